@@ -24,6 +24,7 @@ struct TweenService::Tween {
     bool dead = false;
 };
 
+TweenService::TweenService(World& world) : mWorld(world) {}
 TweenService::~TweenService() { mWorld.RemoveSubsystem(this); }
 
 TweenService& TweenService::Of(World& world) {

@@ -55,7 +55,7 @@ enum class TweenKind { Move, Rotate, RotateAdd, Scale, Value };
 
 class TweenService final : public Service, public Subsystem {
 public:
-    explicit TweenService(World& world) : mWorld(world) {}
+    explicit TweenService(World& world);
     ~TweenService() override;
 
     // The world's tween service, created and hooked into the frame on first use.
