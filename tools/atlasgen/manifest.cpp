@@ -433,10 +433,16 @@ RgbaImage DrawJob(const Job& j, const json& doc, const FontTable& fonts, engine:
 
 }  // namespace
 
-std::vector<std::string> ManifestNames(const std::string& path, const json& doc) {
-    std::vector<std::string> names;
-    for (const Job& j : Expand(path, doc)) names.push_back(j.name);
-    return names;
+std::vector<DeclaredSprite> ManifestSprites(const std::string& path, const json& doc) {
+    std::vector<DeclaredSprite> out;
+    for (const Job& j : Expand(path, doc)) {
+        DeclaredSprite d{j.name};
+        // A digit set's "mugen" sprite is as tall as its cell but wider.
+        if (j.spec->contains("size") && !(j.kind == "digits" && j.digit == 10))
+            ReadSize(j.where, *j.spec, d.width, d.height, false);
+        out.push_back(d);
+    }
+    return out;
 }
 
 std::vector<SpriteArt> DrawManifest(const std::string& path, const json& doc, const FontTable& fonts,

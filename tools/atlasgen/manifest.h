@@ -31,7 +31,12 @@ struct SpriteArt {
 std::vector<SpriteArt> DrawManifest(const std::string& manifestPath, const nlohmann::json& doc,
                                     const FontTable& fonts, engine::FontCache& cache);
 
-// Every name the manifest declares, in order, without drawing (for checks and tests).
-std::vector<std::string> ManifestNames(const std::string& manifestPath, const nlohmann::json& doc);
+// Every sprite the manifest declares, in order, without drawing (for checks and tests): its name
+// and the size its entry declares (0 x 0 when the content decides, as for unboxed labels).
+struct DeclaredSprite {
+    std::string name;
+    int width = 0, height = 0;
+};
+std::vector<DeclaredSprite> ManifestSprites(const std::string& manifestPath, const nlohmann::json& doc);
 
 }  // namespace atlasgen
