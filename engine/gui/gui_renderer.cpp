@@ -20,13 +20,15 @@ namespace engine {
 GuiRenderer::~GuiRenderer() = default;
 
 void GuiRenderer::ReleaseDevice() {
-    if (mDevice) {
+    if (mDevice && (!mKept || !mKeeper.expired())) {
         for (auto& [key, t] : mTextures) mDevice->DestroyTexture(t.id);
         if (mQuadMesh) mDevice->DestroyMesh(mQuadMesh);
     }
     mTextures.clear();
     mQuadMesh = 0;
     mDevice = nullptr;
+    mKeeper.reset();
+    mKept = false;
 }
 
 namespace {
@@ -115,10 +117,13 @@ uint32_t GuiRenderer::Texture(RenderDevice& device, const GuiQuad& q) {
     return c.id;
 }
 
-void GuiRenderer::Draw(RenderDevice& device, int backBufferWidth, int backBufferHeight) {
-    if (mDevice != &device) {
+void GuiRenderer::Draw(RenderDevice& device, int backBufferWidth, int backBufferHeight,
+                       std::weak_ptr<RenderDevice> keeper) {
+    if (mDevice != &device || (mKept && mKeeper.expired())) {
         ReleaseDevice();
         mDevice = &device;
+        mKept = !keeper.expired();
+        mKeeper = keeper;
     }
     if (!mQuadMesh) {
         MeshData quad;

@@ -37,8 +37,11 @@ public:
 
     // What `camera` draws, in drawing order (headless runs and tests read this).
     std::vector<GuiQuad> BuildDrawList(const GuiCamera& camera);
-    void Draw(RenderDevice& device, int backBufferWidth, int backBufferHeight);
-    // Forget device objects (the device went away or changed).
+    // `keeper`, when given, owns the device: once it has expired the old device is gone and its
+    // objects are forgotten rather than freed.
+    void Draw(RenderDevice& device, int backBufferWidth, int backBufferHeight,
+              std::weak_ptr<RenderDevice> keeper = {});
+    // Frees the device objects (when the device is still there) and forgets them.
     void ReleaseDevice();
 
 private:
@@ -46,6 +49,8 @@ private:
 
     GuiSystem& mGui;
     RenderDevice* mDevice = nullptr;
+    std::weak_ptr<RenderDevice> mKeeper;
+    bool mKept = false;
     uint32_t mQuadMesh = 0;
     struct CachedTexture {
         uint32_t id = 0;

@@ -10,6 +10,7 @@
 #include "engine/gui/sprite.h"
 #include "engine/gui/text_mesh.h"
 #include "engine/gui/touch_router.h"
+#include "engine/render/render_system.h"
 
 namespace engine {
 
@@ -148,8 +149,13 @@ void GuiSystem::Draw(RenderDevice& device, int backBufferWidth, int backBufferHe
     mRenderer->Draw(device, backBufferWidth, backBufferHeight);
 }
 
-void GuiSystem::Render(World&) {
-    if (mDevice) Draw(*mDevice, mBackBufferWidth, mBackBufferHeight);
+void GuiSystem::Render(World& world) {
+    if (mDevice) {
+        Draw(*mDevice, mBackBufferWidth, mBackBufferHeight);
+    } else if (auto* rs = world.Get<RenderSystem>(); rs && rs->device()) {
+        // After the world's renderer: the GUI goes over the 3D cameras.
+        mRenderer->Draw(*rs->device(), world.platform().screenWidth, world.platform().screenHeight, rs->device());
+    }
 }
 
 }  // namespace engine

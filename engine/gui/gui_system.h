@@ -72,8 +72,8 @@ public:
     // camera's Update, so button events arrive before most Updates of the frame.
     void RouteTouches();
     TouchRouter& router() { return *mRouter; }
-    // Draws every GUI camera's layout. Render() does it on the device set here (the window host
-    // or a test sets it); without one nothing is drawn.
+    // Draws every GUI camera's layout. Render() does it after the world's RenderSystem, on its
+    // device, or on the device set here (tests); with neither nothing is drawn.
     void SetDevice(RenderDevice* device, int backBufferWidth, int backBufferHeight);
     void Draw(RenderDevice& device, int backBufferWidth, int backBufferHeight);
     GuiRenderer& renderer() { return *mRenderer; }

@@ -9,15 +9,11 @@
 
 namespace engine {
 
-void Sprite::Awake() {
-    GuiSystem::Of(world()).Register(*this);
-    Resolve();
-}
+// The name is looked up when first drawn or measured, so a script may still change it before
+// the first frame (language variants) without an error for the name it replaces.
+void Sprite::Awake() { GuiSystem::Of(world()).Register(*this); }
 
-void Sprite::SetSprite(const std::string& name) {
-    spriteName = name;
-    Resolve();
-}
+void Sprite::SetSprite(const std::string& name) { spriteName = name; }
 
 void Sprite::Resolve() {
     if (mResolved && mResolvedName == spriteName) return;

@@ -1,7 +1,8 @@
 #pragma once
 // Sprite: one frame of a generated atlas, chosen by name and switchable by name at run time.
 // Its size in GUI units is the frame's pixel size times `scale` (then the transform's scale).
-// An unknown name logs one error line naming it and the sprite draws nothing.
+// An unknown name logs one error line naming it (when first drawn or measured) and the sprite
+// draws nothing.
 #include <memory>
 #include <string>
 

@@ -104,9 +104,12 @@ TEST(GuiSprite, SwitchesByNameAndReportsUnknownNamesOnce) {
     EXPECT_EQ(s->Atlas()->name, "Thumbs");
 
     s->SetSprite("no_such_sprite");
+    EXPECT_FALSE(s->HasFrame());
     s->SetSprite("frame_star_off");
+    EXPECT_TRUE(s->HasFrame());
     s->SetSprite("no_such_sprite");
     EXPECT_FALSE(s->HasFrame());
+    EXPECT_EQ(s->FrameSize(), Vector2(0, 0));
     EXPECT_EQ(g.world.log().CountPart("Sprite \"no_such_sprite\" is not in any atlas"), 1);
     auto list = GuiSystem::Of(g.world).renderer().BuildDrawList(*g.Get<GuiCamera>("GUICamera"));
     EXPECT_TRUE(list.empty());  // nothing drawn for the unknown name
