@@ -1,0 +1,100 @@
+#pragma once
+// Component: anything on a GameObject. Behaviour: a component with `enabled` and the lifecycle
+// hooks the world calls (see docs/architecture.md for the order within a frame).
+#include <string>
+
+#include "engine/core/object.h"
+#include "engine/core/reflection.h"
+#include "engine/core/sequence.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class World;
+class Collider;   // defined by engine/physics
+struct Collision;  // defined by engine/physics
+
+class Component : public Object {
+public:
+    ~Component() override = default;
+
+    GameObject& gameObject() const { return *mGameObject; }
+    Transform& transform() const;
+    World& world() const;
+    const std::string& name() const;
+    const std::string& tag() const;
+
+    template <class T>
+    T* GetComponent() const;
+
+    // The registered type (null for a component type that was never registered).
+    const ComponentTypeInfo* GetTypeInfo() const { return mType; }
+    std::string TypeName() const;
+
+    static void Reflect(engine::TypeInfo<Component>&) {}
+
+protected:
+    Component() = default;
+
+private:
+    friend class World;
+    friend class GameObject;
+    GameObject* mGameObject = nullptr;
+    const ComponentTypeInfo* mType = nullptr;
+    bool mAwoken = false;
+    bool mDestroyPending = false;
+};
+
+class Behaviour : public Component {
+public:
+    ~Behaviour() override = default;
+
+    bool enabled() const { return mEnabled; }
+    // Calls OnEnable / OnDisable when the object is active.
+    void SetEnabled(bool on);
+    bool isActiveAndEnabled() const;
+
+    // Lifecycle hooks. Awake once; OnEnable/OnDisable on each change; Start once before the first
+    // Update; OnDestroy when destroyed (only if Awake ran).
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void FixedUpdate() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnTriggerEnter(Collider&) {}
+    virtual void OnTriggerStay(Collider&) {}
+    virtual void OnTriggerExit(Collider&) {}
+    virtual void OnCollisionEnter(const Collision&) {}
+    virtual void OnCollisionExit(const Collision&) {}
+    virtual void OnPreRender() {}
+    virtual void OnPostRender() {}
+
+    // Timed sequences owned by this behaviour. They stop when it is destroyed or its object is
+    // deactivated (not when only the behaviour is disabled, as in classic engines).
+    SequenceHandle StartCoroutine(Task task, std::string name = {});
+    void StopCoroutine(SequenceHandle handle) { mSequences.Stop(handle); }
+    void StopCoroutine(const std::string& name) { mSequences.Stop(name); }
+    void StopAllCoroutines() { mSequences.StopAll(); }
+    bool IsCoroutineRunning(const std::string& name) const { return mSequences.IsRunning(name); }
+    bool IsCoroutineRunning(SequenceHandle h) const { return mSequences.IsRunning(h); }
+
+    static void Reflect(engine::TypeInfo<Behaviour>&) {}
+
+protected:
+    Behaviour() = default;
+
+private:
+    friend class World;
+    bool mEnabled = true;
+    bool mStarted = false;
+    bool mStartQueued = false;
+    bool mEnabledCalled = false;  // OnEnable ran and OnDisable has not
+    SequenceRunner mSequences;
+};
+
+}  // namespace engine
