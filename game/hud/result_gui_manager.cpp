@@ -13,7 +13,7 @@ void ResultGUIManager::Reflect(engine::TypeInfo<ResultGUIManager>& t) {
 ENGINE_REGISTER_COMPONENT(ResultGUIManager);
 
 void ResultGUIManager::Awake() {
-    SingletonBehaviour<ResultGUIManager>::Awake();
+    Instance(world());  // registered before the screen hides itself, so it is still found
     Close();
 }
 
@@ -29,7 +29,7 @@ void ResultGUIManager::Open(ResultInfo info) {
     w.log().Info("StarRank " + std::to_string(rank));
     w.log().Info("resultRank " + std::to_string(mStarCount));
     if (stage && stage->IsGameClear()) {
-        if (auto* gm = GameManager::Instance(w)) gm->SetClearRank(gm->ClassType(), gm->StageNo(), mStarCount);
+        if (auto* gm = GameManager::Instance(w)) gm->SetClearRank(gm->GetClassType(), gm->StageNo(), mStarCount);
     }
 }
 

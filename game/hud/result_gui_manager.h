@@ -3,7 +3,7 @@
 // with the figures below; opening it records the clear rank of a cleared stage.
 #include "engine/core/component.h"
 #include "game/core/singleton_behaviour.h"
-#include "game/core/stage_excel_data.h"
+#include "game/core/game_types.h"
 
 namespace game {
 

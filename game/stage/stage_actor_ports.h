@@ -5,15 +5,13 @@
 // can stand in small components for actors that are not there yet.
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "game/core/game_types.h"
 
 namespace game {
 
 // The character's result animation value.
 enum class AnimatorResultParam { Idle = 0, Strike = 1, Spare = 2, Gutter = 3, Wait = 4, Cleared = 5, Failed = 6 };
-// Ball slot; the Normal slot never wears out.
-enum class BallParamType { Normal = 0, Power = 1, Aim = 2, Num = 3 };
-// Ball object kinds and their weight (the ball holder's own weight type orders them differently).
-enum class BallType { Soccer, AmericanFootball, SuperBall, Bawling, BeachBall, Kettle, Tire, CushionCube, Drum, Can, Num };
+// Weight of a ball object; the ball holder's own weight type orders them differently.
 enum class BallWeightType { Light = 0, Middle = 1, Heavy = 2 };
 enum class BallSelecterWeightType { Middle = 0, Light = 1, Heavy = 2 };
 // States of the player camera.

@@ -2,12 +2,12 @@
 #include "game/stage/stage_flow_base.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/platform/app.h"
+#include "game/core/event_data_component.h"
 #include "game/core/event_manager.h"
 #include "game/core/game_manager.h"
 #include "game/hud/in_game_gui_manager.h"
@@ -52,23 +52,14 @@ ENGINE_REGISTER_COMPONENT(StageFlowBase);
 
 // ---- lifecycle --------------------------------------------------------------------------------
 
-void StageFlowBase::Awake() {
-    SingletonBehaviour<StageFlowBase>::Awake();
-    LoadStageRecord();
-}
+void StageFlowBase::Awake() { LoadStageRecord(); }
 
 void StageFlowBase::LoadStageRecord() {
     auto& w = world();
-    const std::string scene = w.activeSceneName();
-    std::string id;
-    if (auto at = scene.find(SceneName); at != std::string::npos) id = scene.substr(at + 5, 3);
-    auto record = w.assets().LoadData<StageExcelData>("Stage/StageInfo" + id, true);
-    if (!record) {
-        w.log().Error("StageInfo.xls Load Error = " + scene);
-        record = w.assets().LoadData<StageExcelData>("Stage/StageInfo100");
-    }
+    auto record = StageExcelData::LoadForScene(w, w.activeSceneName(), GameManager::Instance(w));
     if (record) mData = *record;
-    const std::string recordName = record ? record->assetPath : std::string("Stage/StageInfo100");
+    const std::string recordName = record ? StageExcelData::AssetPrefix + StageExcelData::StageIdOf(w.activeSceneName())
+                                          : std::string(StageExcelData::FallbackAsset);
 
     // The frame tables hold ten frames; a record asking for more (or for none) would score outside them.
     mFrameLimit = mData._FrameLimit;
@@ -76,17 +67,6 @@ void StageFlowBase::LoadStageRecord() {
         mFrameLimit = std::clamp(mFrameLimit, 1, MaxFrame);
         w.log().Errorf("{}: _FrameLimit {} is outside 1..{}; using {}", recordName, mData._FrameLimit, MaxFrame,
                        mFrameLimit);
-    }
-
-    if (auto* gm = GameManager::Instance(w)) {
-        gm->SetNextSceneName(scene);
-        if (gm->ClassType() == ClassType::Num) {
-            int n = 0;
-            auto [p, ec] = std::from_chars(id.data(), id.data() + id.size(), n);
-            const bool number = !id.empty() && ec == std::errc() && p == id.data() + id.size();
-            gm->SetClassType(number ? static_cast<game::ClassType>(std::max(n / 100 - 1, 0)) : ClassType::Flat);
-        }
-        w.log().Info("GetMissionNo" + std::to_string(gm->GetMissionNo()));
     }
 }
 
@@ -105,9 +85,9 @@ void StageFlowBase::Start() {
     }
     if (ball_shadow) mBallShadow = w.Instantiate(*ball_shadow, engine::vec::zero, engine::quat::Identity());
     if (player_shadow) mPlayerShadow = w.Instantiate(*player_shadow, engine::vec::zero, engine::quat::Identity());
-    if (auto* fade = Fade::Instance(w)) fade->FadeIn(gameObject(), "CompleteFadeIn");
+    if (auto* fade = Fade::Instance(w)) fade->FadeIn(fade->DefaultFadeTime(), &gameObject(), "CompleteFadeIn");
     if (auto* bus = EventManager::Instance(w)) {
-        bus->AddHandler(GameEventType::EventPinDown().Type(), EventManager::HandleEvent(this, &StageFlowBase::RecievePinDown));
+        bus->AddHandler(GameEventType::EventPinDown.Type(), EventHandler::Bind(this, &StageFlowBase::RecievePinDown));
         mPinDownSubscribed = true;
     }
     if (gm) w.log().Info("GetMissionNo = " + std::to_string(gm->GetMissionNo()));
@@ -117,13 +97,12 @@ void StageFlowBase::Start() {
 void StageFlowBase::OnDestroy() {
     // The bus outlives the scene; leave no handler pointing at a dead controller.
     if (mPinDownSubscribed) {
-        if (auto* bus = EventManager::Instance(world(), false)) {
-            bus->RemoveHandler(GameEventType::EventPinDown().Type(),
-                               EventManager::HandleEvent(this, &StageFlowBase::RecievePinDown));
+        if (EventManager::IsAlive(world())) {
+            EventManager::Instance(world())->RemoveHandler(GameEventType::EventPinDown.Type(),
+                                                           EventHandler::Bind(this, &StageFlowBase::RecievePinDown));
         }
         mPinDownSubscribed = false;
     }
-    SingletonBehaviour<StageFlowBase>::OnDestroy();
 }
 
 void StageFlowBase::Update() { UpdateNextScene(); }
@@ -517,7 +496,7 @@ float StageFlowBase::MapBallAutoCurveAddRandomTime() const {
 }
 
 std::string StageFlowBase::LeaderboardID() const {
-    return world().platform().kind == engine::PlatformKind::Android ? mData._LeaderBoardID_Android : mData._LeaderBoardID;
+    return mData.LeaderboardIDFor(world().platform().kind);
 }
 
 }  // namespace game

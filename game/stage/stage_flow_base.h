@@ -22,6 +22,7 @@
 namespace game {
 
 class BaseEventData;
+class EventDataComponent;
 class InGameGUIManager;
 struct ResultInfo;  // what the result screen is opened with (game/hud/result_gui_manager.h)
 
@@ -33,7 +34,7 @@ public:
     static constexpr int FrameShotNum3 = FrameScoreTable::FrameShotNum3;
 
     // Designer fields.
-    engine::Ref<BaseEventData> _EventMoveIsLandStart;
+    engine::Ref<EventDataComponent> _EventMoveIsLandStart;
     std::shared_ptr<engine::Template> player_girl;
     std::shared_ptr<engine::Template> player_boy;
     std::shared_ptr<engine::Template> ball_shadow;
@@ -140,8 +141,8 @@ public:
     int NowLimit() const;
 
     // ---- stage values ----
-    LimitType GetLimitType() const { return mData._LimitType; }
-    ClearType GetClearType() const { return mData._ClearType; }
+    game::LimitType GetLimitType() const { return mData._LimitType; }
+    game::ClearType GetClearType() const { return mData._ClearType; }
     int GetFrameLimit() const { return mFrameLimit; }
     int ClearScore() const { return mData._ClearScore; }
     bool IsContinuityStrike() const { return mData._IsContinuityStrike; }

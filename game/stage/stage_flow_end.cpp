@@ -58,7 +58,7 @@ void StageFlowBase::StageClear() {
     StopCoroutine(kBallCameraSequence);
     SetActiveBallSpinController(false);
     auto& w = world();
-    if (auto* gm = GameManager::Instance(w)) ++gm->PlayerData().PlayCount;
+    if (auto* gm = GameManager::Instance(w)) ++gm->GetPlayerData().playCount;
     mResultStar = int(RankResult());
     w.log().Info(std::string("mResultStar ") + ResultStarName(mResultStar));
     if (auto* production = ProductionManager::Instance(w)) production->StartMissionClearAnimation();
@@ -106,7 +106,7 @@ engine::Task StageFlowBase::GameOverSequence() {
 ResultInfo StageFlowBase::MakeResultInfo() const {
     ResultInfo info;
     if (auto* gm = GameManager::Instance(world())) {
-        info.classType = gm->ClassType();
+        info.classType = gm->GetClassType();
         info.stageNo = gm->StageNo();
     }
     info.limitType = mData._LimitType;

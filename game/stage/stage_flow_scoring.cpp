@@ -5,6 +5,7 @@
 
 #include "engine/core/world.h"
 #include "game/core/event_manager.h"
+#include "game/core/pin_down_event_data.h"
 #include "game/core/game_manager.h"
 #include "game/hud/in_game_gui_manager.h"
 #include "game/sound/sound_manager.h"
@@ -44,7 +45,7 @@ bool StageFlowBase::RecievePinDown(BaseEventData& eventData) {
     if (data->IsGold()) {
         ++mGoldPinDownTotalCount;
     } else if (gm) {
-        ++gm->PlayerData().TotalPinCount;
+        ++gm->GetPlayerData().totalPinCount;
     }
     --mPinCount;
     ++mPinOneShotCount;

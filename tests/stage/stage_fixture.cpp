@@ -173,12 +173,14 @@ StageWorld::StageWorld(const StageRecord& record, int playerNo, bool withPlayerC
     w.Add(std::make_unique<engine::RunSummary>());
     EXPECT_TRUE(w.LoadSceneNow(mScene));
 
-    mGm = Add<GameManager>(w, "GameManager");
-    mGm->playerNo = playerNo;
-    mGm->data.Money = 100;
-    Add<EventManager>(w, "EventManager");
+    w.platform().dataDirectory = (mRoot / "save").string() + "/";
+    std::filesystem::create_directories(mRoot / "save");
     Add<SoundManager>(w, "SoundManager");
     Add<Fade>(w, "Fade");
+    mGm = Add<GameManager>(w, "GameManager");
+    mGm->SetPlayerNo(playerNo);
+    mGm->GetPlayerData().money = 100;
+    Add<EventManager>(w, "EventManager");
 
     // The HUD: the real manager over recording widgets.
     auto* hud = Add<InGameGUIManager>(w, "HUD");

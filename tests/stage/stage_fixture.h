@@ -11,6 +11,7 @@
 #include "engine/core/world.h"
 #include "game/core/event_manager.h"
 #include "game/core/game_manager.h"
+#include "game/core/pin_down_event_data.h"
 #include "game/hud/hud_widget_ports.h"
 #include "game/hud/in_game_gui_manager.h"
 #include "game/hud/production_manager.h"

@@ -185,7 +185,7 @@ TEST(StagePins, FallsCreditCoinsAtOnceAndGoldPinsCountApart) {
     EXPECT_EQ(s.gm().PlayerMoney(), money + 13);
     EXPECT_EQ(s.stage().Coin(), 13);
     EXPECT_EQ(s.stage().GoldPinDownTotalCount(), 1);
-    EXPECT_EQ(s.gm().PlayerData().TotalPinCount, 3);
+    EXPECT_EQ(s.gm().GetPlayerData().totalPinCount, 3);
     EXPECT_EQ(s.stage().PinCount(), 6);
     EXPECT_EQ(s.stage().PinOneShotCount(), 4);
     // Under the pin condition each fall refreshes the progress at once.

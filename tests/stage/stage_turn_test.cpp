@@ -114,25 +114,29 @@ TEST(StageTurn, WornOutPowerBallIsRefusedButTheNormalBallAlwaysThrows) {
 TEST(StageTurn, RestartWithExactlyTheCostPaysItAndReloadsOnTheNextFrame) {
     StageWorld s({});
     s.Frames(1);
-    s.gm().cost = 30;
-    s.gm().data.Money = 29;
+    auto& log = s.world().log();
+    s.gm().SetMissionCost(30);
+    s.gm().GetPlayerData().money = 29;
     s.stage().Restart();
     EXPECT_EQ(s.gm().PlayerMoney(), 29);
     EXPECT_TRUE(s.log().Has("Pause.OpenRetryCoinShortWindow"));
     EXPECT_FALSE(s.log().Has("Pause.VanishButton"));
     s.Frames(1);
-    EXPECT_EQ(s.gm().loaded, "");
+    EXPECT_FALSE(log.ContainsPart("LoadNextScene:"));
 
-    s.gm().data.Money = 30;
-    const int saves = s.gm().saves;
+    s.gm().GetPlayerData().money = 30;
     s.stage().Restart();
     EXPECT_EQ(s.gm().PlayerMoney(), 0);
     EXPECT_EQ(s.gm().RetryCount(), 1);
     EXPECT_TRUE(s.log().Has("Pause.VanishButton"));
-    EXPECT_EQ(s.gm().loaded, "");  // not yet: the change waits for the next frame
+    EXPECT_FALSE(log.ContainsPart("LoadNextScene:"));  // the change waits for the next frame
     s.Frames(1);
-    EXPECT_EQ(s.gm().loaded, s.sceneName());
-    EXPECT_GT(s.gm().saves, saves + 1);  // the payment's save and the one before loading
+    EXPECT_TRUE(log.Contains("LoadNextScene:" + s.sceneName()));
+    // The payment was saved: a fresh manager reading the files sees 0 coins.
+    EXPECT_EQ(s.gm().PlayerMoney(), 0);
+    s.gm().GetPlayerData().money = 77;
+    s.gm().Load();
+    EXPECT_EQ(s.gm().PlayerMoney(), 0);
 }
 
 TEST(StageTurn, CompleteFadeInTwiceStartsTheTimeCountOnce) {
