@@ -58,15 +58,16 @@ void StageFlowBase::LoadStageRecord() {
     auto& w = world();
     auto record = StageExcelData::LoadForScene(w, w.activeSceneName(), GameManager::Instance(w));
     if (record) mData = *record;
-    const std::string recordName = record ? StageExcelData::AssetPrefix + StageExcelData::StageIdOf(w.activeSceneName())
-                                          : std::string(StageExcelData::FallbackAsset);
+    // The loader falls back to the default record when the stage's own is missing.
+    std::string recordName = StageExcelData::AssetPrefix + StageExcelData::StageIdOf(w.activeSceneName());
+    if (!w.assets().Exists(recordName, {".json"})) recordName = StageExcelData::FallbackAsset;
 
     // The frame tables hold ten frames; a record asking for more (or for none) would score outside them.
     mFrameLimit = mData._FrameLimit;
     if (mFrameLimit < 1 || mFrameLimit > MaxFrame) {
         mFrameLimit = std::clamp(mFrameLimit, 1, MaxFrame);
-        w.log().Errorf("{}: _FrameLimit {} is outside 1..{}; using {}", recordName, mData._FrameLimit, MaxFrame,
-                       mFrameLimit);
+        w.log().Errorf("{}.json: field '_FrameLimit': {} is outside 1-{}, the frame tables' size; using {}",
+                       recordName, mData._FrameLimit, MaxFrame, mFrameLimit);
     }
 }
 
