@@ -250,7 +250,7 @@ void StageFlowBase::IdlePlayer() {
     if (mIsGameOver) return;
     auto& w = world();
     if (auto* gm = GameManager::Instance(w)) gm->SetShotCount(gm->ShotCount() + 1);
-    SetPlayerParent(mStartPoint ? mStartPoint->parent() : nullptr);
+    if (mStartPoint) SetPlayerParent(mStartPoint->parent());
     SwitchCamera(mPlayerCamera.get());
     if (mBall) mBall->Wait();
     if (mPlayer) {
