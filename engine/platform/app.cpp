@@ -76,7 +76,7 @@ void ApplyWorldSetups(World& world, const AppOptions& options) {
 std::string AppUsage() {
     return "usage: strike-isles [options]\n"
            "  --headless               no window, null audio, fixed frame time\n"
-           "  --scene NAME             scene to start (default: Title, else Stage100, else Sample)\n"
+           "  --scene NAME             scene to start (default: the title, else the first course or a sample)\n"
            "  --frames N               frames to run, then exit\n"
            "  --seconds S              game seconds to run, then exit\n"
            "  --dt S                   headless frame time (default 1/60)\n"
