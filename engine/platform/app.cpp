@@ -64,7 +64,7 @@ private:
     float mDt = 1.0f / 60.0f;
 };
 
-const char* kDefaultScenes[] = {"Title", "Stage100", "SampleRender", "Sample"};
+const char* kDefaultScenes[] = {"Title", "Stage100", "SampleCourse", "SampleRender", "Sample"};
 }  // namespace
 
 void RegisterWindowedHost(HostFactory f) { WindowedFactory() = f; }
