@@ -547,7 +547,15 @@ struct SweepCollector : btCollisionWorld::ClosestConvexResultCallback {
     const WorldSettings* settings = nullptr;
     int layer = 0;
     BodyId self = 0;
-    SweepCollector(const btVector3& a, const btVector3& b) : ClosestConvexResultCallback(a, b) {}
+    btVector3 dir;
+    SweepCollector(const btVector3& a, const btVector3& b) : ClosestConvexResultCallback(a, b), dir((b - a).normalized()) {}
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+        btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                         : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        // A surface we touch at the start but move away from (or along) does not stop us.
+        if (n.dot(dir) >= -1e-4f) return 1;
+        return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
+    }
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         Body* b = OwnerBody(o);
