@@ -172,7 +172,7 @@ void PhysicsSystem::RelativePose(Collider& c) {
     c.mRelRotation = q;
 }
 
-bool PhysicsSystem::BuildShape(Collider& c, ShapeDesc& out) {
+bool PhysicsSystem::BuildShape(Collider& c, ShapeDesc& out, bool quiet) {
     std::string why;
     ShapeDesc local;
     bool ok = c.Describe(local, why);
@@ -211,7 +211,10 @@ bool PhysicsSystem::BuildShape(Collider& c, ShapeDesc& out) {
         why = "a triangle mesh cannot move under dynamics; set 'convex' (its hull is used meanwhile)";
         out.type = ShapeType::ConvexMesh;
     }
+    // Unchanged since it was accepted: nothing to check (a big mesh costs a pass over its points).
+    if (ok && c.mColliderId && why.empty() && SameShape(out, c.mApplied)) return true;
     if (ok && !physics::PhysicsWorld::ValidateShape(out, why)) ok = false;
+    if (quiet && !ok) return false;  // just added: its fields may be set next; judged at the step
     if (!why.empty() && why != c.mLastError)
         mWorld.log().Errorf("{}: {} {}{}", c.gameObject().name, c.TypeName(), why,
                             ok ? "" : "; left out of the simulation until fixed");
@@ -219,12 +222,12 @@ bool PhysicsSystem::BuildShape(Collider& c, ShapeDesc& out) {
     return ok;
 }
 
-void PhysicsSystem::Attach(Collider& c) {
+void PhysicsSystem::Attach(Collider& c, bool quiet) {
     c.mAttached = AttachmentFor(c);
     RelativePose(c);
     c.mSeenVersion = c.transform().Version();
     ShapeDesc d;
-    if (!BuildShape(c, d)) return;  // retried when its fields change
+    if (!BuildShape(c, d, quiet)) return;  // retried at every step until its fields are good
     physics::BodyId body;
     if (c.mAttached) {
         body = c.mAttached->mBodyId;
@@ -265,7 +268,7 @@ void PhysicsSystem::Register(Collider& c) {
     c.mRegistered = true;
     c.mLastError.clear();
     mColliders.push_back(&c);
-    Attach(c);
+    Attach(c, /*quiet*/ true);  // code often sets the fields just after adding; judged at the step
 }
 
 void PhysicsSystem::Unregister(Collider& c) {

@@ -241,7 +241,6 @@ bool PhysicsWorld::UpdateCollider(ColliderId id, const ShapeDesc& shape) {
     rec.shape = std::move(fresh.shape);
     rec.parts = std::move(fresh.parts);
     rec.meshStorage = std::move(fresh.meshStorage);
-    rec.edgeInfo = std::move(fresh.edgeInfo);
     rec.volume = fresh.volume;
     b->Rebuild();
     return true;
