@@ -33,7 +33,11 @@ bool SameShape(const ShapeDesc& a, const ShapeDesc& b) {
            a.mesh == b.mesh && a.isTrigger == b.isTrigger && SameMaterial(a.material, b.material);
 }
 
-bool IsController(const Collider& c) { return dynamic_cast<const CharacterController*>(&c) != nullptr; }
+}  // namespace
+
+bool PhysicsSystem::IsController(const Collider& c) { return c.mIsController; }
+
+namespace {
 
 int LayerOf(World& world, const Json& j, std::string& err) {
     if (j.is_number_integer()) {
@@ -266,6 +270,7 @@ void PhysicsSystem::Detach(Collider& c) {
 void PhysicsSystem::Register(Collider& c) {
     if (c.mRegistered || !c.gameObject().activeInHierarchy() || c.gameObject().IsDestroyPending()) return;
     c.mRegistered = true;
+    c.mIsController = dynamic_cast<CharacterController*>(&c) != nullptr;
     c.mLastError.clear();
     mColliders.push_back(&c);
     Attach(c, /*quiet*/ true);  // code often sets the fields just after adding; judged at the step

@@ -62,6 +62,7 @@ public:
     Collider* FindCollider(physics::ColliderId id) const;
 
 private:
+    static bool IsController(const Collider& c);
     void SyncBeforeStep();
     void SyncAfterStep();
     void SyncCollider(Collider& c);

@@ -243,6 +243,11 @@ private:
 
     struct PairState {
         bool trigger = false;
+        bool awake = false;
+        bool fresh = false;  // entered this step; points and relVel wait for the event
+        uint32_t stamp = 0;  // the step it was last seen touching
+        Vector3 relVel{0, 0, 0};
+        std::vector<ContactPointData> points;
     };
     std::map<std::pair<ColliderId, ColliderId>, PairState> mPairs;
     std::vector<PairEvent> mEvents;
