@@ -39,14 +39,26 @@ struct Mover {
     }
 
     // Straight move that stops at the first hit; returns the end and the hit normal.
-    Vector3 Straight(const Vector3& p, const Vector3& move, Vector3* normal, bool* hitOut) {
+    Vector3 Straight(const Vector3& p, const Vector3& move, Vector3* normal, bool* hitOut, Vector3* point = nullptr) {
         float len = glm::length(move);
         if (len < 1e-7f) return p;
         PhysicsWorld::SweepHit h = Sweep(p, p + move);
         if (!h.hit) return p + move;
         if (normal) *normal = h.normal;
+        if (point) *point = h.point;
         if (hitOut) *hitOut = true;
         return p + move / len * std::max(0.0f, h.fraction * len - kSkin);
+    }
+
+    // Landing on the edge of a step gives a slanted normal; the face just past the edge tells
+    // whether it is a step (walkable) or a real slope.
+    Vector3 SurfaceBelow(const Vector3& at, const Vector3& horiz, const Vector3& fallback) {
+        Vector3 in = SafeNormalize(horiz) * 0.02f;
+        uint32_t mask = world.settings().collide[size_t(std::clamp(spec.layer, 0, 31))];
+        for (auto& h : world.RaycastAll(at + in + Vector3(0, 0.05f, 0), Vector3(0, -1, 0), 0.1f, mask,
+                                        QueryTriggerInteraction::Ignore))
+            if (h.body != spec.self) return h.normal;
+        return fallback;
     }
 
     Vector3 Slide(Vector3 p, Vector3 move) {
@@ -93,12 +105,17 @@ CapsuleMoveResult Attempt(PhysicsWorld& world, const CapsuleSpec& spec, const Ve
     // Side, then down by the step we took plus any downward part of the move.
     Vector3 pSide = m.Slide(pUp, horiz);
     float down = stepUsed + downWanted;
-    Vector3 ground(0, 1, 0);
+    // Probe a little further than we go, so standing on the ground counts as touching it.
+    Vector3 ground(0, 1, 0), at(0);
     bool hitDown = false;
-    Vector3 pDown = m.Straight(pSide, Vector3(0, -down, 0), &ground, &hitDown);
+    Vector3 pDown = m.Straight(pSide, Vector3(0, -(down + 2 * kSkin), 0), &ground, &hitDown, &at);
+    if (!hitDown) pDown = pSide - Vector3(0, down, 0);
     if (hitDown) {
+        if (ground.y < m.walkable) ground = m.SurfaceBelow(at, horiz, ground);
         m.Classify(ground);
-        if (step > 0 && ground.y < m.walkable) *steepLanding = true;
+        // Landed too high (a ledge taller than the step) or on a slope we may not stand on.
+        const float bottom = p.y - 0.5f * spec.height;
+        if (step > 0 && (ground.y < m.walkable || at.y - bottom > step + kSkin)) *steepLanding = true;
     }
     out.position = pDown;
     return out;

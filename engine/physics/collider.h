@@ -37,7 +37,8 @@ protected:
 
 private:
     friend class PhysicsSystem;
-    bool mRegistered = false;  // wanted in the simulation (built once its fields are valid)
+    bool mRegistered = false;
+    bool mIsController = false;  // a CharacterController: its own upright kinematic body  // wanted in the simulation (built once its fields are valid)
     physics::ColliderId mColliderId = 0;
     physics::BodyId mBodyId = 0;
     bool mOwnsBody = false;  // a static body of its own

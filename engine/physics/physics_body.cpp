@@ -196,8 +196,15 @@ void Body::ApplyCcd() {
 }
 
 void Body::PlaceTriggers() {
+    // The triggers of a sleeping body sleep with it: they still meet anything awake, but not the
+    // static ground they rest in (which would cost a narrow-phase test every step).
+    const bool asleep = IsSleeping();
     for (auto* c : mColliders) {
         if (!c->triggerObject) continue;
+        if (mKind == BodyKind::Dynamic && c->inWorld) {
+            int want = asleep ? ISLAND_SLEEPING : DISABLE_DEACTIVATION;
+            if (c->triggerObject->getActivationState() != want) c->triggerObject->forceActivationState(want);
+        }
         Vector3 o = mPose.origin + mPose.rotation * c->desc.center;
         Quaternion r = mPose.rotation * c->desc.rotation;
         c->triggerObject->setWorldTransform(ToBtFrame(o, r));

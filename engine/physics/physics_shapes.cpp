@@ -1,6 +1,5 @@
 // Bullet shapes from collider descriptions, and their checks.
-#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
-#include <BulletCollision/CollisionShapes/btTriangleInfoMap.h>
+#include <BulletCollision/CollisionShapes/btTriangleShape.h>
 
 #include <algorithm>
 #include <fmt/format.h>
@@ -10,6 +9,9 @@
 namespace engine::physics {
 
 namespace {
+
+// Contacts within about 35 degrees of a triangle's face normal are seams, not edges.
+constexpr float kSmoothSeamCos = 0.82f;
 
 bool Positive(float v) { return std::isfinite(v) && v > 0; }
 
@@ -114,7 +116,6 @@ bool BuildShape(ColliderRec& rec, std::string& why) {
     if (!PhysicsWorld::ValidateShape(s, why)) return false;
     rec.parts.clear();
     rec.meshStorage.reset();
-    rec.edgeInfo.reset();
     const float kPi3 = kPi;
     switch (s.type) {
         case ShapeType::Box: {
@@ -175,9 +176,6 @@ bool BuildShape(ColliderRec& rec, std::string& why) {
                 int(st->indices.size() / 3), st->indices.data(), int(3 * sizeof(int)), int(st->vertices.size()),
                 st->vertices[0].m_floats, int(sizeof(btVector3)));
             auto mesh = std::make_unique<btBvhTriangleMeshShape>(st->array.get(), true);
-            // Smooth rolling across the seams between triangles.
-            rec.edgeInfo = std::make_unique<btTriangleInfoMap>();
-            btGenerateInternalEdgeInfo(mesh.get(), rec.edgeInfo.get());
             rec.shape = std::move(mesh);
             rec.meshStorage = st;
             rec.volume = 0;
@@ -188,12 +186,37 @@ bool BuildShape(ColliderRec& rec, std::string& why) {
 }
 
 bool ContactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int /*part0*/, int index0,
-                  const btCollisionObjectWrapper* w1, int part1, int index1) {
-    // Bullet puts the mesh second in convex-mesh pairs; fix the normals at inner edges first.
-    if (w1->getCollisionShape()->getShapeType() == TRIANGLE_SHAPE_PROXYTYPE &&
-        w1->getCollisionObject()->getCollisionShape()->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE &&
-        static_cast<const btBvhTriangleMeshShape*>(w1->getCollisionObject()->getCollisionShape())->getTriangleInfoMap())
-        btAdjustInternalEdgeContacts(cp, w1, w0, part1, index1);
+                  const btCollisionObjectWrapper* w1, int /*part1*/, int index1) {
+    // Bullet puts the mesh second in convex-mesh pairs. A body crossing the seam between two
+    // triangles meets the edge of the next one with a slanted normal and hops; a contact close
+    // to the face normal takes the face normal (the mesh is taken as smooth there).
+    if (w1->getCollisionShape()->getShapeType() == TRIANGLE_SHAPE_PROXYTYPE) {
+        auto* tri = static_cast<const btTriangleShape*>(w1->getCollisionShape());
+        btVector3 n = (tri->m_vertices1[1] - tri->m_vertices1[0]).cross(tri->m_vertices1[2] - tri->m_vertices1[0]);
+        if (n.length2() > 1e-20f) {
+            n = w1->getWorldTransform().getBasis() * n.normalized();
+            float d = n.dot(cp.m_normalWorldOnB);
+            if (d < 0) {
+                n = -n;
+                d = -d;
+            }
+            if (d > kSmoothSeamCos && d < 0.99999f && w0->getCollisionShape()->isConvex()) {
+                // The face contact: the deepest point of the body along the face normal, and its
+                // distance to the triangle's plane.
+                auto* convex = static_cast<const btConvexShape*>(w0->getCollisionShape());
+                const btTransform& ta = w0->getWorldTransform();
+                btVector3 pa = ta * convex->localGetSupportingVertex(ta.getBasis().transpose() * -n);
+                btVector3 v0 = w1->getWorldTransform() * tri->m_vertices1[0];
+                float dist = (pa - v0).dot(n);
+                cp.m_normalWorldOnB = n;
+                cp.m_positionWorldOnA = pa;
+                cp.m_positionWorldOnB = pa - n * dist;
+                cp.m_distance1 = dist;
+                cp.m_localPointA = ta.invXform(pa);
+                cp.m_localPointB = w1->getWorldTransform().invXform(cp.m_positionWorldOnB);
+            }
+        }
+    }
 
     const btCollisionObject* o0 = w0->getCollisionObject();
     const btCollisionObject* o1 = w1->getCollisionObject();

@@ -33,7 +33,11 @@ bool SameShape(const ShapeDesc& a, const ShapeDesc& b) {
            a.mesh == b.mesh && a.isTrigger == b.isTrigger && SameMaterial(a.material, b.material);
 }
 
-bool IsController(const Collider& c) { return dynamic_cast<const CharacterController*>(&c) != nullptr; }
+}  // namespace
+
+bool PhysicsSystem::IsController(const Collider& c) { return c.mIsController; }
+
+namespace {
 
 int LayerOf(World& world, const Json& j, std::string& err) {
     if (j.is_number_integer()) {
@@ -172,7 +176,7 @@ void PhysicsSystem::RelativePose(Collider& c) {
     c.mRelRotation = q;
 }
 
-bool PhysicsSystem::BuildShape(Collider& c, ShapeDesc& out) {
+bool PhysicsSystem::BuildShape(Collider& c, ShapeDesc& out, bool quiet) {
     std::string why;
     ShapeDesc local;
     bool ok = c.Describe(local, why);
@@ -211,7 +215,10 @@ bool PhysicsSystem::BuildShape(Collider& c, ShapeDesc& out) {
         why = "a triangle mesh cannot move under dynamics; set 'convex' (its hull is used meanwhile)";
         out.type = ShapeType::ConvexMesh;
     }
+    // Unchanged since it was accepted: nothing to check (a big mesh costs a pass over its points).
+    if (ok && c.mColliderId && why.empty() && SameShape(out, c.mApplied)) return true;
     if (ok && !physics::PhysicsWorld::ValidateShape(out, why)) ok = false;
+    if (quiet && !ok) return false;  // just added: its fields may be set next; judged at the step
     if (!why.empty() && why != c.mLastError)
         mWorld.log().Errorf("{}: {} {}{}", c.gameObject().name, c.TypeName(), why,
                             ok ? "" : "; left out of the simulation until fixed");
@@ -219,12 +226,12 @@ bool PhysicsSystem::BuildShape(Collider& c, ShapeDesc& out) {
     return ok;
 }
 
-void PhysicsSystem::Attach(Collider& c) {
+void PhysicsSystem::Attach(Collider& c, bool quiet) {
     c.mAttached = AttachmentFor(c);
     RelativePose(c);
     c.mSeenVersion = c.transform().Version();
     ShapeDesc d;
-    if (!BuildShape(c, d)) return;  // retried when its fields change
+    if (!BuildShape(c, d, quiet)) return;  // retried at every step until its fields are good
     physics::BodyId body;
     if (c.mAttached) {
         body = c.mAttached->mBodyId;
@@ -263,9 +270,10 @@ void PhysicsSystem::Detach(Collider& c) {
 void PhysicsSystem::Register(Collider& c) {
     if (c.mRegistered || !c.gameObject().activeInHierarchy() || c.gameObject().IsDestroyPending()) return;
     c.mRegistered = true;
+    c.mIsController = dynamic_cast<CharacterController*>(&c) != nullptr;
     c.mLastError.clear();
     mColliders.push_back(&c);
-    Attach(c);
+    Attach(c, /*quiet*/ true);  // code often sets the fields just after adding; judged at the step
 }
 
 void PhysicsSystem::Unregister(Collider& c) {

@@ -62,14 +62,15 @@ public:
     Collider* FindCollider(physics::ColliderId id) const;
 
 private:
+    static bool IsController(const Collider& c);
     void SyncBeforeStep();
     void SyncAfterStep();
     void SyncCollider(Collider& c);
-    void Attach(Collider& c);
+    void Attach(Collider& c, bool quiet = false);
     void Detach(Collider& c);
     Rigidbody* AttachmentFor(const Collider& c) const;
     void RelativePose(Collider& c);
-    bool BuildShape(Collider& c, physics::ShapeDesc& out);
+    bool BuildShape(Collider& c, physics::ShapeDesc& out, bool quiet = false);
     void DispatchPending();
     void Dispatch(const physics::PairEvent& ev);
     void RegisterExisting(GameObject& go);

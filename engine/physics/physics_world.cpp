@@ -241,7 +241,6 @@ bool PhysicsWorld::UpdateCollider(ColliderId id, const ShapeDesc& shape) {
     rec.shape = std::move(fresh.shape);
     rec.parts = std::move(fresh.parts);
     rec.meshStorage = std::move(fresh.meshStorage);
-    rec.edgeInfo = std::move(fresh.edgeInfo);
     rec.volume = fresh.volume;
     b->Rebuild();
     return true;
@@ -328,14 +327,9 @@ void PhysicsWorld::Step(float dt) {
 }
 
 void PhysicsWorld::CollectPairs() {
-    struct Cur {
-        bool trigger = false;
-        bool awake = false;
-        bool fresh = false;
-        std::vector<ContactPointData> points;
-        Vector3 relVel{0, 0, 0};
-    };
-    std::map<std::pair<ColliderId, ColliderId>, Cur> cur;
+    // Mark and sweep over the known pairs: touching ones are stamped with this step; the rest
+    // exit. Pairs of two sleepers keep their (stale) manifold and so stay, quietly.
+    const uint32_t stamp = uint32_t(mStepCount);
     btDispatcher* disp = mImpl->world.getDispatcher();
     const int n = disp->getNumManifolds();
     for (int i = 0; i < n; ++i) {
@@ -349,47 +343,61 @@ void PhysicsWorld::CollectPairs() {
         if (!b0 || !b1) continue;
         const bool trigger = !o0->hasContactResponse() || !o1->hasContactResponse();
         const float touch = trigger ? 0.0f : kContactSlop;
+        const bool awake = b0->IsAwake() || b1->IsAwake();
+        ColliderId last0 = 0, last1 = 0;
         for (int p = 0; p < np; ++p) {
             const btManifoldPoint& cp = m->getContactPoint(p);
             if (cp.getDistance() > touch) continue;
             ColliderId c0 = ColliderAt(o0, cp.m_index0);
             ColliderId c1 = ColliderAt(o1, cp.m_index1);
-            if (!c0 || !c1 || c0 == c1) continue;
+            if (!c0 || !c1 || c0 == c1 || (c0 == last0 && c1 == last1)) continue;
+            last0 = c0;
+            last1 = c1;
             const bool swapped = c0 > c1;
             auto key = swapped ? std::make_pair(c1, c0) : std::make_pair(c0, c1);
-            auto [it, inserted] = cur.try_emplace(key);
-            Cur& e = it->second;
-            if (inserted) {
-                e.trigger = trigger;
-                e.awake = b0->IsAwake() || b1->IsAwake();
-                e.fresh = !mPairs.count(key);
+            auto it = mPairs.find(key);
+            if (it != mPairs.end()) {
+                if (it->second.stamp != stamp) {
+                    it->second.stamp = stamp;
+                    it->second.awake = awake;
+                }
+                it->second.awake |= awake;
+                continue;
             }
-            if (!e.fresh || trigger) continue;
-            // A new contact: its points (normal from the key's second towards its first) and the
+            // A new pair: its points (normal from the key's second towards its first) and the
             // approach velocity from before the solver.
-            ContactPointData d;
-            d.point = FromBt((cp.getPositionWorldOnA() + cp.getPositionWorldOnB()) * 0.5f);
-            Vector3 nrm = FromBt(cp.m_normalWorldOnB);  // from o1 towards o0
-            d.normal = swapped ? -nrm : nrm;
-            d.separation = cp.getDistance();
-            e.points.push_back(d);
-            if (e.points.size() == 1) {
-                auto vel = [&](const Body* b) {
-                    if (b->kind() == BodyKind::Dynamic)
-                        return b->mPreSolveVel + glm::cross(b->mPreSolveAngVel, d.point - b->worldCenterOfMass());
-                    if (b->kind() == BodyKind::Kinematic)
-                        return b->velocity() + glm::cross(b->angularVelocity(), d.point - b->worldCenterOfMass());
-                    return Vector3(0);
-                };
-                Vector3 v0 = vel(b0), v1 = vel(b1);  // o0 and o1
-                e.relVel = swapped ? v0 - v1 : v1 - v0;
+            PairState& st = mPairs[key];
+            st.trigger = trigger;
+            st.stamp = stamp;
+            st.awake = awake;
+            st.fresh = true;
+            if (trigger) continue;
+            auto vel = [](const Body* b, const Vector3& at) {
+                if (b->kind() == BodyKind::Dynamic)
+                    return b->mPreSolveVel + glm::cross(b->mPreSolveAngVel, at - b->worldCenterOfMass());
+                if (b->kind() == BodyKind::Kinematic)
+                    return b->velocity() + glm::cross(b->angularVelocity(), at - b->worldCenterOfMass());
+                return Vector3(0);
+            };
+            for (int q = p; q < np; ++q) {
+                const btManifoldPoint& pt = m->getContactPoint(q);
+                if (pt.getDistance() > touch || ColliderAt(o0, pt.m_index0) != c0 || ColliderAt(o1, pt.m_index1) != c1)
+                    continue;
+                ContactPointData d;
+                d.point = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
+                Vector3 nrm = FromBt(pt.m_normalWorldOnB);  // from o1 towards o0
+                d.normal = swapped ? -nrm : nrm;
+                d.separation = pt.getDistance();
+                st.points.push_back(d);
             }
+            Vector3 v0 = vel(b0, st.points[0].point), v1 = vel(b1, st.points[0].point);
+            st.relVel = swapped ? v0 - v1 : v1 - v0;
         }
     }
 
     // Exits first (pairs gone), then enters and stays, each in id order.
     for (auto it = mPairs.begin(); it != mPairs.end();) {
-        if (cur.count(it->first)) {
+        if (it->second.stamp == stamp) {
             ++it;
             continue;
         }
@@ -400,17 +408,18 @@ void PhysicsWorld::CollectPairs() {
         mEvents.push_back(std::move(ev));
         it = mPairs.erase(it);
     }
-    for (auto& [key, e] : cur) {
+    for (auto& [key, st] : mPairs) {
         PairEvent ev;
         ev.a = key.first;
         ev.b = key.second;
-        if (e.fresh) {
-            ev.type = e.trigger ? PairEventType::TriggerEnter : PairEventType::CollisionEnter;
-            ev.points = std::move(e.points);
-            ev.relativeVelocity = e.relVel;
-            mPairs[key].trigger = e.trigger;
+        if (st.fresh) {
+            st.fresh = false;
+            ev.type = st.trigger ? PairEventType::TriggerEnter : PairEventType::CollisionEnter;
+            ev.points = std::move(st.points);
+            st.points.clear();
+            ev.relativeVelocity = st.relVel;
             mEvents.push_back(std::move(ev));
-        } else if (e.trigger && e.awake) {
+        } else if (st.trigger && st.awake) {
             // Two sleepers keep a stale manifold; classic engines stay quiet then.
             ev.type = PairEventType::TriggerStay;
             mEvents.push_back(std::move(ev));
@@ -547,7 +556,15 @@ struct SweepCollector : btCollisionWorld::ClosestConvexResultCallback {
     const WorldSettings* settings = nullptr;
     int layer = 0;
     BodyId self = 0;
-    SweepCollector(const btVector3& a, const btVector3& b) : ClosestConvexResultCallback(a, b) {}
+    btVector3 dir;
+    SweepCollector(const btVector3& a, const btVector3& b) : ClosestConvexResultCallback(a, b), dir((b - a).normalized()) {}
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+        btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                         : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        // A surface we touch at the start but move away from (or along) does not stop us.
+        if (n.dot(dir) >= -1e-4f) return 1;
+        return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
+    }
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         Body* b = OwnerBody(o);

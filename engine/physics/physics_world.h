@@ -25,7 +25,6 @@ class btCollisionShape;
 class btCompoundShape;
 class btDiscreteDynamicsWorld;
 class btDynamicsWorld;
-class btTriangleInfoMap;
 
 namespace engine {
 class Log;
@@ -141,7 +140,6 @@ struct ColliderRec {
     std::unique_ptr<btCollisionShape> shape;
     std::vector<std::unique_ptr<btCollisionShape>> parts;  // owned helpers (mesh interface...)
     std::shared_ptr<void> meshStorage;
-    std::unique_ptr<btTriangleInfoMap> edgeInfo;
     std::unique_ptr<btCollisionObject> triggerObject;  // triggers are objects of their own
     bool inWorld = false;
     float volume = 0;
@@ -245,6 +243,11 @@ private:
 
     struct PairState {
         bool trigger = false;
+        bool awake = false;
+        bool fresh = false;  // entered this step; points and relVel wait for the event
+        uint32_t stamp = 0;  // the step it was last seen touching
+        Vector3 relVel{0, 0, 0};
+        std::vector<ContactPointData> points;
     };
     std::map<std::pair<ColliderId, ColliderId>, PairState> mPairs;
     std::vector<PairEvent> mEvents;

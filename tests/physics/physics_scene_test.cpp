@@ -257,6 +257,7 @@ TEST_F(Scene, BadValuesNameTheObjectAndFieldAndKeepTheLastGoodState) {
        "components": [{"type": "Rigidbody", "mass": -3}, {"type": "BoxCollider", "size": [0.5, 0, 0.5]}]}
     ]})");
     Log& log = w->log();
+    Steps(*w, 1);
     EXPECT_TRUE(log.ContainsPart("Odd: Rigidbody field 'mass': -3 must be positive; keeping 1"));
     EXPECT_TRUE(log.ContainsPart("Odd: BoxCollider size (0.5, 0, 0.5) must be positive"));
     Rigidbody* rb = Body("Odd");

@@ -561,3 +561,42 @@ TEST(Determinism, TwoFreshRunsAreBitIdentical) {
     auto c = RunScene(8);
     EXPECT_NE(0, std::memcmp(a.data(), c.data(), a.size() * sizeof(float)));
 }
+
+// A lane of many small triangles: a rolling ball stays on top and runs straight over the seams.
+TEST(TriangleMesh, BallRollsAlongALaneOfTriangles) {
+    auto m = std::make_shared<MeshData>();
+    const int nx = 12, nz = 200;
+    for (int z = 0; z <= nz; ++z)
+        for (int x = 0; x <= nx; ++x) m->vertices.push_back({-0.6f + 0.1f * float(x), 0, 0.1f * float(z)});
+    auto at = [&](int x, int z) { return uint32_t(z * (nx + 1) + x); };
+    for (int z = 0; z < nz; ++z)
+        for (int x = 0; x < nx; ++x) {
+            m->indices.insert(m->indices.end(), {at(x, z), at(x, z + 1), at(x + 1, z)});
+            m->indices.insert(m->indices.end(), {at(x + 1, z), at(x, z + 1), at(x + 1, z + 1)});
+        }
+    for (bool ccd : {false, true}) {
+        PhysicsWorld w;
+        BodyId lane = w.CreateBody(BodyKind::Static, {0, 0, 0}, Quaternion(1, 0, 0, 0));
+        ShapeDesc s;
+        s.type = ShapeType::TriangleMesh;
+        s.mesh = m;
+        ASSERT_NE(w.AddCollider(lane, s), 0u);
+        BodyId ball = w.CreateBody(BodyKind::Dynamic, {0.05f, 0.11f, 1}, Quaternion(1, 0, 0, 0));
+        w.AddCollider(ball, Sphere(0.11f));
+        Body& b = *w.GetBody(ball);
+        b.maxAngularVelocity = 100;
+        b.SetCollisionDetection(ccd ? CollisionDetectionMode::Continuous : CollisionDetectionMode::Discrete);
+        b.SetVelocity({0, 0, 8});
+        float lowest = 1, widest = 0;
+        for (int i = 0; i < 100; ++i) {
+            w.Step(0.02f);
+            lowest = std::min(lowest, b.position().y);
+            widest = std::max(widest, std::abs(b.position().x - 0.05f));
+        }
+        EXPECT_GT(lowest, 0.1f) << "ccd " << ccd;
+        EXPECT_LT(widest, 0.02f) << "ccd " << ccd;
+        // Sliding at first, then rolling at 5/7 of 8 m/s.
+        EXPECT_NEAR(b.velocity().z, 8.0f * 5 / 7, 0.15f) << "ccd " << ccd;
+        EXPECT_NEAR(b.angularVelocity().x * 0.11f, b.velocity().z, 0.05f) << "ccd " << ccd;
+    }
+}
