@@ -1,7 +1,9 @@
 // Renderer costs on Mesa's software rasteriser (llvmpipe) at 540 × 960, vsync off:
 //   BM_Draw200Meshes      200 mesh renderers, 5000 triangles, lit, one camera, sky and fog.
 //                         fps = whole frames (world step, draws, GL finished); render_cpu_ms =
-//                         our render step alone (collect, sort, issue).
+//                         the render step alone (our collect, sort and issue, plus Mesa's
+//                         per-draw work on this thread).
+//   BM_EmptyFrame         the same window with one camera and nothing to draw: the floor.
 //   BM_StartupToFirstFrame  window + GL context + device + empty scene + first presented frame.
 // Uses the display when there is one, else SDL's offscreen driver. Peak RSS is reported too.
 #include <benchmark/benchmark.h>
@@ -22,6 +24,19 @@
 using namespace engine;
 
 namespace {
+
+// Around the render step: one subsystem just before the render system, one just after.
+struct StopWatch final : Subsystem {
+    StopWatch(std::chrono::steady_clock::time_point* s, double* t, bool first) : start(s), total(t), isStart(first) {}
+    std::chrono::steady_clock::time_point* start;
+    double* total;
+    bool isStart;
+    void Render(World&) override {
+        auto now = std::chrono::steady_clock::now();
+        if (isStart) *start = now;
+        else *total += std::chrono::duration<double>(now - *start).count();
+    }
+};
 
 double PeakRssMb() {
     rusage u{};
@@ -103,24 +118,47 @@ void BM_Draw200Meshes(benchmark::State& state) {
     }
     gl.Finish();
     double renderSeconds = 0;
+    std::chrono::steady_clock::time_point t0;
+    StopWatch before(&t0, &renderSeconds, true), after(&t0, &renderSeconds, false);
+    w.RemoveSubsystem(gl.rs);
+    w.AddSubsystem(&before);
+    w.AddSubsystem(gl.rs);
+    w.AddSubsystem(&after);
     int64_t frames = 0;
     for (auto _ : state) {
         w.Step(1.0f / 60);
-        auto t0 = std::chrono::steady_clock::now();
-        gl.rs->Render(w);  // a second, timed render of the same frame: our CPU cost on its own
-        renderSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         gl.window->Swap();
         gl.Finish();
         ++frames;
     }
+    w.RemoveSubsystem(&before);
+    w.RemoveSubsystem(&after);
     state.counters["triangles"] = double(gl.rs->LastFrameStats().triangles);
     state.counters["draw_calls"] = double(gl.rs->LastFrameStats().drawCalls);
-    // Each iteration draws the frame twice (the step's render and the timed one).
-    state.counters["fps"] = benchmark::Counter(double(frames) * 2, benchmark::Counter::kIsRate);
+    state.counters["fps"] = benchmark::Counter(double(frames), benchmark::Counter::kIsRate);
     state.counters["render_cpu_ms"] = renderSeconds * 1000.0 / double(std::max<int64_t>(frames, 1));
     state.counters["peak_rss_mb"] = PeakRssMb();
 }
 BENCHMARK(BM_Draw200Meshes)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+
+// The floor the rasteriser sets: clear, sky, present, nothing else.
+void BM_EmptyFrame(benchmark::State& state) {
+    GlSetup gl;
+    if (!gl.Make(540, 960)) {
+        state.SkipWithError("no GL context");
+        return;
+    }
+    GameObject& cam = gl.world->CreateGameObject("Camera");
+    cam.tag = "MainCamera";
+    cam.AddComponent<Camera>();
+    for (auto _ : state) {
+        gl.world->Step(1.0f / 60);
+        gl.window->Swap();
+        gl.Finish();
+    }
+    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 void BM_StartupToFirstFrame(benchmark::State& state) {
     for (auto _ : state) {
