@@ -100,7 +100,10 @@ bool WindowHost::BeginFrame(World& world, float& dt) {
     return true;
 }
 
-void WindowHost::EndFrame(World&) { mWindow->Swap(); }
+void WindowHost::EndFrame(World& world) {
+    TakeDueScreenshot(world);  // everything is drawn, nothing presented yet
+    mWindow->Swap();
+}
 
 void SetUpRenderingHeadless(World& world, const AppOptions& o) {
     if (world.Get<RenderSystem>()) return;  // the window host made one

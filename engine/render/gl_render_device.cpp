@@ -77,9 +77,10 @@ bool GlRenderDevice::Init(std::string& error) {
     auto loc = [&](const char* n) { return glGetUniformLocation(mProgram, n); };
     u = {loc("uModel"),       loc("uView"),           loc("uProjection"), loc("uNormalMatrix"), loc("uUvTransform"),
          loc("uTexture"),     loc("uColor"),          loc("uLit"),        loc("uLightDirection"), loc("uLightColor"),
-         loc("uAmbient"),     loc("uFog"),            loc("uFogColor"),   loc("uFogRange")};
+         loc("uAmbient"),     loc("uFog"),            loc("uFogColor"),   loc("uFogRange"),
+         loc("uTextured")};
     auto sloc = [&](const char* n) { return glGetUniformLocation(mSkyProgram, n); };
-    su = {sloc("uInverseViewProjection"), sloc("uCameraPosition"), sloc("uTop"), sloc("uHorizon"), sloc("uBottom")};
+    su = {sloc("uInverseViewProjection"), sloc("uTop"), sloc("uHorizon"), sloc("uBottom")};
     glGenVertexArrays(1, &mEmptyVao);
     const uint8_t white[4] = {255, 255, 255, 255};
     glGenTextures(1, &mWhite);
@@ -286,21 +287,7 @@ void GlRenderDevice::BeginPass(const PassDesc& pass) {
         glClear(bits);
         glDisable(GL_SCISSOR_TEST);
     }
-    if (pass.sky) {
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_BLEND);
-        glDisable(GL_CULL_FACE);
-        mDepthTest = mBlend = mCull = -1;
-        glUseProgram(mSkyProgram);
-        Matrix4 inv = glm::inverse(pass.projection * pass.view);
-        glUniformMatrix4fv(su.inverseViewProjection, 1, GL_FALSE, glm::value_ptr(inv));
-        glUniform3fv(su.cameraPosition, 1, glm::value_ptr(pass.cameraPosition));
-        glUniform4f(su.top, pass.skyTop.r, pass.skyTop.g, pass.skyTop.b, 1);
-        glUniform4f(su.horizon, pass.skyHorizon.r, pass.skyHorizon.g, pass.skyHorizon.b, 1);
-        glUniform4f(su.bottom, pass.skyBottom.r, pass.skyBottom.g, pass.skyBottom.b, 1);
-        glBindVertexArray(mEmptyVao);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-    }
+    mSkyPending = pass.sky;
     glUseProgram(mProgram);
     glUniformMatrix4fv(u.view, 1, GL_FALSE, glm::value_ptr(pass.view));
     glUniformMatrix4fv(u.projection, 1, GL_FALSE, glm::value_ptr(pass.projection));
@@ -389,12 +376,13 @@ void GlRenderDevice::Draw(const DrawItem& item) {
                                                         : mPass.fogColor;
         glUniform3f(u.fogColor, fc.r, fc.g, fc.b);
     }
-    unsigned tex = mWhite;
+    unsigned tex = 0;
     if (item.texture) {
         auto t = mTextures.find(item.texture);
         if (t != mTextures.end()) tex = t->second.id;
     }
-    glBindTexture(GL_TEXTURE_2D, tex);
+    glUniform1i(u.textured, tex ? 1 : 0);
+    glBindTexture(GL_TEXTURE_2D, tex ? tex : mWhite);
     glBindVertexArray(m.vao);
     glDrawElements(GL_TRIANGLES, GLsizei(count), GL_UNSIGNED_INT,
                    reinterpret_cast<void*>(size_t(start) * sizeof(uint32_t)));
@@ -402,7 +390,32 @@ void GlRenderDevice::Draw(const DrawItem& item) {
     mStats.triangles += count / 3;
 }
 
-void GlRenderDevice::EndPass() { glBindVertexArray(0); }
+void GlRenderDevice::DrawSky() {
+    if (!mSkyPending) return;
+    mSkyPending = false;
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    mDepthTest = mBlend = mCull = mDepthWrite = -1;
+    mBias = -1;
+    glUseProgram(mSkyProgram);
+    Matrix4 inv = glm::inverse(mPass.projection * mPass.view);
+    glUniformMatrix4fv(su.inverseViewProjection, 1, GL_FALSE, glm::value_ptr(inv));
+    glUniform4f(su.top, mPass.skyTop.r, mPass.skyTop.g, mPass.skyTop.b, 1);
+    glUniform4f(su.horizon, mPass.skyHorizon.r, mPass.skyHorizon.g, mPass.skyHorizon.b, 1);
+    glUniform4f(su.bottom, mPass.skyBottom.r, mPass.skyBottom.g, mPass.skyBottom.b, 1);
+    glBindVertexArray(mEmptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glUseProgram(mProgram);
+}
+
+void GlRenderDevice::EndPass() {
+    DrawSky();
+    glBindVertexArray(0);
+}
 
 bool GlRenderDevice::ReadPixels(uint32_t target, int x, int y, int w, int h, std::vector<uint8_t>& rgba) {
     unsigned fbo = 0;

@@ -31,6 +31,7 @@ public:
     void SetBackBufferSize(int width, int height) override { mBackWidth = width, mBackHeight = height; }
     void BeginPass(const PassDesc& pass) override;
     void Draw(const DrawItem& item) override;
+    void DrawSky() override;
     void EndPass() override;
     bool ReadPixels(uint32_t target, int x, int y, int w, int h, std::vector<uint8_t>& rgba) override;
 
@@ -62,11 +63,12 @@ private:
     unsigned mProgram = 0, mSkyProgram = 0, mEmptyVao = 0, mWhite = 0;
     struct Uniforms {
         int model, view, projection, normalMatrix, uvTransform, texture, color, lit, lightDirection, lightColor,
-            ambient, fog, fogColor, fogRange;
+            ambient, fog, fogColor, fogRange, textured;
     } u{};
     struct SkyUniforms {
-        int inverseViewProjection, cameraPosition, top, horizon, bottom;
+        int inverseViewProjection, top, horizon, bottom;
     } su{};
+    bool mSkyPending = false;
     PassDesc mPass;
     int mBackWidth = 0, mBackHeight = 0;
     // Current fixed-function state, to skip redundant calls.

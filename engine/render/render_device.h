@@ -49,7 +49,7 @@ struct PassDesc {
     bool clearColor = true;
     bool clearDepth = true;
     Color clear{0, 0, 0, 1};
-    // Drawn over the cleared colour before the draws: a vertical gradient by view direction.
+    // A vertical gradient by view direction, drawn by DrawSky() where nothing else is.
     bool sky = false;
     Color skyTop{0.25f, 0.45f, 0.85f, 1}, skyHorizon{0.75f, 0.85f, 0.95f, 1}, skyBottom{0.55f, 0.6f, 0.65f, 1};
     Matrix4 view{1.0f};        // world to view: left-handed world, camera looking along +z
@@ -97,6 +97,9 @@ public:
     virtual void BeginFrame() { mStats.passes = mStats.drawCalls = 0, mStats.triangles = 0; }
     virtual void BeginPass(const PassDesc& pass) = 0;
     virtual void Draw(const DrawItem& item) = 0;
+    // The pass's sky, where the draws so far left the far plane: call after the opaque draws
+    // (it is cheapest when they hide most of it) and before the see-through ones.
+    virtual void DrawSky() {}
     virtual void EndPass() = 0;
     // Pixels of a target (0: the back buffer, before it is presented), rows bottom-up, RGBA.
     // False when nothing can be read (the null device).

@@ -90,8 +90,9 @@ void RenderQueue::Sort() {
         if (a.key.queue != b.key.queue) return a.key.queue < b.key.queue;
         if (a.key.sortingLayer != b.key.sortingLayer) return a.key.sortingLayer < b.key.sortingLayer;
         if (a.key.sortingOrder != b.key.sortingOrder) return a.key.sortingOrder < b.key.sortingOrder;
-        // See-through queues go far to near; opaque keeps submission order.
-        if (a.key.queue > 2500 && a.distance != b.distance) return a.distance > b.distance;
+        // See-through queues go far to near; opaque ones near to far, so hidden pixels fail
+        // the depth test before they are shaded.
+        if (a.distance != b.distance) return a.key.queue > 2500 ? a.distance > b.distance : a.distance < b.distance;
         return a.seq < b.seq;
     });
 }
@@ -101,10 +102,16 @@ void RenderQueue::Submit(uint32_t& batchMesh) {
         if (!batchMesh) batchMesh = mDevice->CreateMesh(mBatch, true);
         else mDevice->UpdateMesh(batchMesh, mBatch);
     }
+    bool skyDone = false;
     for (Entry& e : mItems) {
+        if (!skyDone && e.key.queue > 2500) {
+            mDevice->DrawSky();
+            skyDone = true;
+        }
         if (e.batched) e.item.mesh = batchMesh;
         mDevice->Draw(e.item);
     }
+    if (!skyDone) mDevice->DrawSky();
 }
 
 }  // namespace engine

@@ -1,8 +1,8 @@
 #pragma once
 // What renderers hand to a camera's pass: mesh draws and geometry made this frame (particles,
 // trails, GUI quads). The pass sorts by material queue (opaque 2000 before transparent 3000),
-// then sorting layer and order, then, for see-through queues, far to near; ties keep the order
-// of submission. Geometry made this frame goes into one vertex batch uploaded once per pass.
+// then sorting layer and order, then by distance (see-through queues far to near, opaque ones
+// near to far); ties keep the order of submission. Geometry made this frame goes into one vertex batch uploaded once per pass.
 #include <memory>
 #include <span>
 #include <vector>

@@ -166,6 +166,13 @@ void RenderSystem::Render(World& world) {
         mDevice->EndPass();
     }
     mLastStats = mDevice->Stats();
+}
+
+void TakeDueScreenshot(World& world) {
+    if (auto* rs = world.Get<RenderSystem>()) rs->CaptureScreenshotIfDue(world);
+}
+
+void RenderSystem::CaptureScreenshotIfDue(World& world) {
     if (mShotFrame > 0 && !mShotDone && world.time().frameCount >= mShotFrame) {
         mShotDone = true;
         int w = world.platform().screenWidth, h = world.platform().screenHeight;

@@ -44,8 +44,11 @@ public:
     std::vector<Camera*> Cameras() const;
     size_t RendererCount() const { return mRenderers.size(); }
 
-    // Writes the back buffer of frame `frame` (world frameCount) as PNG after it is drawn.
+    // Writes the back buffer of frame `frame` (world frameCount) as PNG once it is drawn: the
+    // host calls CaptureScreenshotIfDue at the end of each frame, after every subsystem (the GUI
+    // too) has drawn and before the picture is presented.
     void RequestScreenshot(std::string path, long frame);
+    void CaptureScreenshotIfDue(World& world);
     bool ScreenshotDone() const { return mShotDone; }
 
     // Draws one camera now (tests and the frame's render step).
@@ -69,5 +72,8 @@ private:
     bool mWarnedNoPixels = false;
     RenderStats mLastStats;
 };
+
+// For hosts: the world's due screenshot, if it has a render system.
+void TakeDueScreenshot(World& world);
 
 }  // namespace engine

@@ -28,7 +28,6 @@ struct HostedWorld {
     bool ok = false;
     std::string error;
     explicit HostedWorld(int w, int h, const char* platform = "desktop") {
-        if (!std::getenv("DISPLAY")) return;
         world.log().SetStderrLevel(LogLevel::Warning);
         AppOptions o;
         o.windowWidth = w;
@@ -109,8 +108,9 @@ TEST(WindowInput, XdotoolClickArrivesAsYUpPixel) {
 }
 
 TEST(WindowInput, FocusAndMinimisePauseTheGameAndQuitEndsTheRun) {
+    // Offscreen: no other window on a shared display can take the focus in the middle.
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
     HostedWorld h(120, 80);
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (./test starts Xvfb)";
     ASSERT_TRUE(h.ok) << h.error;
     std::vector<bool> pauses;
     gPauses = &pauses;
