@@ -19,10 +19,18 @@ void BM_Update1000Tweens(benchmark::State& state) {
         p.loop = i % 2 ? engine::LoopType::PingPong : engine::LoopType::Loop;
         p.ease = engine::EaseType(i % int(engine::EaseType::Count));
         switch (i % 4) {
-            case 0: tweens.MoveTo(go, {float(i), 1, 2}, p); break;
-            case 1: tweens.RotateTo(go, {0, 90, 0}, p); break;
-            case 2: tweens.ScaleTo(go, {2, 2, 2}, p); break;
-            default: tweens.ValueTo(go, 0, 1, p); break;
+            case 0:
+                tweens.MoveTo(go, {float(i), 1, 2}, p);
+                break;
+            case 1:
+                tweens.RotateTo(go, {0, 90, 0}, p);
+                break;
+            case 2:
+                tweens.ScaleTo(go, {2, 2, 2}, p);
+                break;
+            default:
+                tweens.ValueTo(go, 0, 1, p);
+                break;
         }
     }
     tweens.Advance(0.0f, 0.0f);
@@ -40,8 +48,12 @@ std::shared_ptr<engine::AnimatorController> TwentyTrackController(engine::Log& l
                           {i % 2 ? "position" : "rotation", keys},
                           {"interpolation", i % 3 ? "smooth" : "linear"}});
     }
-    engine::Json clip = {{"length", 2.0}, {"loop", true}, {"tracks", tracks},
-                         {"curves", {{"Lift", engine::Json::array({engine::Json::array({0, 0}), engine::Json::array({2, 1})})}}}};
+    engine::Json clip = {
+        {"length", 2.0},
+        {"loop", true},
+        {"tracks", tracks},
+        {"curves",
+         {{"Lift", engine::Json::array({engine::Json::array({0, 0}), engine::Json::array({2, 1})})}}}};
     engine::Json c = {{"states", {{{"name", "Move"}, {"clip", "Move"}}}}, {"clips", {{"Move", clip}}}};
     return engine::AnimatorController::FromJson(c, "bench", log, nullptr);
 }

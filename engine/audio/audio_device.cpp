@@ -100,7 +100,9 @@ float AudioDevice::Time(int voice) const {
     return float(std::min(t, len));
 }
 
-float AudioDevice::Volume(int voice) const { return Valid(voice) ? mVoices[size_t(voice)].volume : 0.0f; }
+float AudioDevice::Volume(int voice) const {
+    return Valid(voice) ? mVoices[size_t(voice)].volume : 0.0f;
+}
 
 int AudioDevice::PlayingCount() const {
     int n = 0;

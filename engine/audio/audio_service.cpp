@@ -21,8 +21,10 @@ namespace {
 void SetUpAudio(World& world, const AppOptions& options) {
     auto& audio = AudioService::Of(world);
     if (options.headless) return;
-    if (auto sdl = SdlAudioDevice::Open(world.log())) audio.SetDevice(std::move(sdl));
-    else world.log().Warning("audio: playing silently");
+    if (auto sdl = SdlAudioDevice::Open(world.log()))
+        audio.SetDevice(std::move(sdl));
+    else
+        world.log().Warning("audio: playing silently");
 }
 const bool kRegistered = (RegisterWorldSetup(&SetUpAudio), true);
 }  // namespace

@@ -11,7 +11,7 @@ namespace engine {
 class World;
 
 class AudioService final : public Service {
-public:
+  public:
     explicit AudioService(World& world);
     ~AudioService() override;
 
@@ -21,7 +21,7 @@ public:
     // Only before any source has a voice (at set-up).
     void SetDevice(std::unique_ptr<AudioDevice> device) { mDevice = std::move(device); }
 
-private:
+  private:
     std::unique_ptr<AudioDevice> mDevice;
 };
 

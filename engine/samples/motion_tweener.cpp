@@ -15,17 +15,22 @@ void MotionTweener::Start() {
     p.local = local;
     p.onComplete = "OnTweenPass";
     auto& tweens = TweenService::Of(world());
-    if (kind == "move") tweens.MoveTo(gameObject(), to, p);
-    else if (kind == "rotateAdd") tweens.RotateAdd(gameObject(), to, p);
-    else if (kind == "scale") tweens.ScaleTo(gameObject(), to, p);
-    else world().log().Error("MotionTweener on '" + gameObject().name + "': unknown kind '" + kind +
-                             "' (move, rotateAdd, scale)");
+    if (kind == "move")
+        tweens.MoveTo(gameObject(), to, p);
+    else if (kind == "rotateAdd")
+        tweens.RotateAdd(gameObject(), to, p);
+    else if (kind == "scale")
+        tweens.ScaleTo(gameObject(), to, p);
+    else
+        world().log().Error("MotionTweener on '" + gameObject().name + "': unknown kind '" + kind +
+                            "' (move, rotateAdd, scale)");
 }
 
 void MotionTweener::OnTweenPass() {
     ++passes;
     if (!colors.empty())
-        if (auto* r = GetComponent<MeshRenderer>()) r->material().color = colors[size_t(passes) % colors.size()];
+        if (auto* r = GetComponent<MeshRenderer>())
+            r->material().color = colors[size_t(passes) % colors.size()];
 }
 
 void MotionTweener::Reflect(TypeInfo<MotionTweener>& t) {

@@ -10,7 +10,7 @@
 namespace engine::samples {
 
 class MotionTweener final : public Behaviour {
-public:
+  public:
     std::string kind = "move";  // "move", "rotateAdd", "scale"
     Vector3 to{0, 0, 0};        // target position / scale, or degrees to turn by
     float time = 1;

@@ -81,12 +81,12 @@ TEST(AudioSource, EightVoicesPlayAtOnceAndFreeUpInTurn) {
 
 // A device that records what reaches the backend.
 class RecordingDevice final : public engine::AudioDevice {
-public:
+  public:
     explicit RecordingDevice(engine::World& w) : AudioDevice([&w] { return w.time().unscaledTime; }) {}
     std::vector<std::pair<int, float>> volumes;
     int plays = 0;
 
-protected:
+  protected:
     bool OnPlay(int voice, const AudioClip&, bool, float volume) override {
         ++plays;
         volumes.emplace_back(voice, volume);
@@ -136,7 +136,8 @@ TEST(AudioSource, DisablingStopsAndPlayOnAwakeStartsOnEnable) {
     EXPECT_FALSE(src->isPlaying());
 }
 
-std::vector<uint8_t> OggPage(uint8_t type, int64_t granule, uint32_t serial, uint32_t seq, const std::vector<uint8_t>& body) {
+std::vector<uint8_t> OggPage(uint8_t type, int64_t granule, uint32_t serial, uint32_t seq,
+                             const std::vector<uint8_t>& body) {
     std::vector<uint8_t> p = {'O', 'g', 'g', 'S', 0, type};
     for (int i = 0; i < 8; ++i) p.push_back(uint8_t(uint64_t(granule) >> (8 * i)));
     for (int i = 0; i < 4; ++i) p.push_back(uint8_t(serial >> (8 * i)));

@@ -16,7 +16,8 @@ std::vector<float> Samples16(const engine::AudioClip& clip) {
     while (pos + 8 <= b.size() && std::memcmp(b.data() + pos, "data", 4) != 0)
         pos += 8 + (b[pos + 4] | b[pos + 5] << 8 | b[pos + 6] << 16 | size_t(b[pos + 7]) << 24);
     std::vector<float> out;
-    for (size_t i = pos + 8; i + 1 < b.size(); i += 2) out.push_back(float(int16_t(b[i] | b[i + 1] << 8)) / 32768.0f);
+    for (size_t i = pos + 8; i + 1 < b.size(); i += 2)
+        out.push_back(float(int16_t(b[i] | b[i + 1] << 8)) / 32768.0f);
     return out;
 }
 
@@ -27,13 +28,27 @@ struct SoundCase {
 };
 
 const SoundCase kSounds[] = {
-    {"TitleBGM", true, 10, 60},     {"GameBGM", true, 10, 60},      {"EnvironmentBGM", true, 8, 60},
-    {"Strike", false, 0.5f, 3},     {"Spare", false, 0.5f, 3},      {"GameClear", false, 1, 5},
-    {"GameOver", false, 1, 5},      {"Ball00", true, 0.5f, 5},      {"Pin00", false, 0.2f, 2},
-    {"Pin01", false, 0.1f, 1.5f},   {"Coin", false, 0.1f, 1},       {"WaterLight", false, 0.2f, 2},
-    {"WaterMiddle", false, 0.2f, 2}, {"WaterHeavy", false, 0.3f, 2.5f}, {"Decide", false, 0.1f, 1},
-    {"ButtonDown", false, 0.02f, 0.3f}, {"ButtonUp", false, 0.02f, 0.3f}, {"ImpactSoft", false, 0.1f, 1},
-    {"ImpactHard", false, 0.1f, 1}, {"ImpactMetal", false, 0.1f, 1.5f}, {"ImpactBouncy", false, 0.1f, 1.5f},
+    {"TitleBGM", true, 10, 60},
+    {"GameBGM", true, 10, 60},
+    {"EnvironmentBGM", true, 8, 60},
+    {"Strike", false, 0.5f, 3},
+    {"Spare", false, 0.5f, 3},
+    {"GameClear", false, 1, 5},
+    {"GameOver", false, 1, 5},
+    {"Ball00", true, 0.5f, 5},
+    {"Pin00", false, 0.2f, 2},
+    {"Pin01", false, 0.1f, 1.5f},
+    {"Coin", false, 0.1f, 1},
+    {"WaterLight", false, 0.2f, 2},
+    {"WaterMiddle", false, 0.2f, 2},
+    {"WaterHeavy", false, 0.3f, 2.5f},
+    {"Decide", false, 0.1f, 1},
+    {"ButtonDown", false, 0.02f, 0.3f},
+    {"ButtonUp", false, 0.02f, 0.3f},
+    {"ImpactSoft", false, 0.1f, 1},
+    {"ImpactHard", false, 0.1f, 1},
+    {"ImpactMetal", false, 0.1f, 1.5f},
+    {"ImpactBouncy", false, 0.1f, 1.5f},
 };
 
 TEST(GeneratedSounds, EveryNamedSoundExistsAtASensibleLoudness) {
