@@ -12,6 +12,18 @@ void Animator::Awake() {
     Reset();
 }
 
+void Animator::Start() {
+    if (!mController) return;
+    std::vector<std::string> checked;
+    for (const auto& st : mController->states)
+        for (const auto& ev : st.clip->events) {
+            if (std::find(checked.begin(), checked.end(), ev.function) != checked.end()) continue;
+            checked.push_back(ev.function);
+            world().CheckMessageTarget(&gameObject(), ev.function,
+                                       "Animator on '" + gameObject().name + "', clip '" + st.clip->name + "' event");
+        }
+}
+
 void Animator::OnEnable() {
     AnimationService::Of(world()).Add(*this);
 }

@@ -47,6 +47,7 @@ class Animator final : public Behaviour {
     void Evaluate(float dt);
 
     void Awake() override;
+    void Start() override;  // checks that every event method has a receiver on this object
     void OnEnable() override;
     void OnDisable() override;
     static void Reflect(TypeInfo<Animator>& t);

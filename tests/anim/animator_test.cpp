@@ -191,6 +191,12 @@ TEST(Animator, PlayByNameJumpsAtOnceAndUnknownNamesAreErrors) {
     f.animator->SetBool("Missing", true);
     EXPECT_EQ(f.world.log().CountPart("parameter 'Missing' does not exist"), 1);
 
+    // Event methods nobody on the object has are named when the animator starts.
+    auto& mute = f.world.CreateGameObject("Mute");
+    mute.AddComponent<Animator>()->SetController(f.animator->controller());
+    f.world.Step(0.01f);
+    EXPECT_TRUE(f.world.log().ContainsPart("no method 'OnStep' on 'Mute'"));
+
     f.root->SetActive(false);  // an inactive figure holds still
     float y = f.body->localPosition().y;
     f.Run(0.3f);

@@ -51,4 +51,5 @@ TEST(SampleMotion, BouncesCyclesStatesAndPlaysSound) {
     EXPECT_EQ(sources[0]->clip()->name(), "GameBGM");
     EXPECT_TRUE(world.log().Contains("play Coin"));
     EXPECT_FALSE(sources[2]->isPlaying());
+    EXPECT_EQ(world.log().ErrorCount(), 0);
 }
