@@ -1,6 +1,7 @@
 #pragma once
 // Sample behaviour: starts one tween of its object when it starts (move, rotate, scale) and, at
-// the end of every pass, steps the object's colour through `colors` and counts the passes.
+// the end of every pass, steps the object's colour through `colors`, counts the passes and
+// writes "<labelText><count>" into the text mesh of `label` (if set) in the new colour.
 #include <string>
 #include <vector>
 
@@ -19,6 +20,8 @@ class MotionTweener final : public Behaviour {
     LoopType loopType = LoopType::Loop;
     bool local = false;
     std::vector<Color> colors;
+    Ref<GameObject> label;
+    std::string labelText = "Passes: ";
     int passes = 0;
 
     void Start() override;

@@ -33,8 +33,8 @@ Range RangeOf(const std::string& name, bool loop) {
 }
 
 // Designer-set names (button clicks, ball release impacts) reach the same player.
-const char* kDesignerSounds[] = {"se_button_down", "se_button_up", "se_impact_soft", "se_impact_hard",
-                                 "se_impact_metal", "se_impact_bouncy"};
+const char* kDesignerSounds[] = {"se_button_down", "se_button_up",    "se_impact_soft",
+                                 "se_impact_hard", "se_impact_metal", "se_impact_bouncy"};
 
 TEST(GeneratedSounds, EveryRegisteredSoundExistsAtASensibleLoudness) {
     engine::World world;
@@ -46,7 +46,8 @@ TEST(GeneratedSounds, EveryRegisteredSoundExistsAtASensibleLoudness) {
     auto registry = world.assets().LoadJson("Data/SoundRegistry");
     ASSERT_TRUE(registry);
     for (const auto& e : (*registry)["infos"])
-        entries.push_back({e["name"].get<std::string>(), e["resourceName"].get<std::string>(), e.value("isLoop", false)});
+        entries.push_back(
+            {e["name"].get<std::string>(), e["resourceName"].get<std::string>(), e.value("isLoop", false)});
     EXPECT_GE(entries.size(), 15u);
     for (const char* f : kDesignerSounds) entries.push_back({f, f, false});
     for (const auto& s : entries) {
