@@ -38,6 +38,11 @@ class AudioDevice {
     float Volume(int voice) const;  // as applied
     int PlayingCount() const;
 
+    // The app went to the background (or came back): every playing voice holds, and only those
+    // resume; voices paused by the game stay paused.
+    void SetSuspended(bool suspended);
+    bool Suspended() const { return mSuspended; }
+
   protected:
     // Backend hooks; the null device has none.
     virtual bool OnCreateVoice(int /*voice*/) { return true; }
@@ -59,6 +64,7 @@ class AudioDevice {
         float volume = 1;
         double start = 0;  // clock time the clip's time 0 corresponds to
         double pausedAt = 0;
+        bool suspended = false;  // held by SetSuspended, not by the game
     };
     bool Valid(int voice) const {
         return voice >= 0 && voice < int(mVoices.size()) && mVoices[size_t(voice)].used;
@@ -67,6 +73,7 @@ class AudioDevice {
 
     std::function<double()> mClock;
     std::vector<Voice> mVoices;
+    bool mSuspended = false;
 };
 
 // The null device: no sound, exact timing. Used headless and when no audio device opens.

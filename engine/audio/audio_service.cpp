@@ -7,13 +7,16 @@
 namespace engine {
 
 AudioService::AudioService(World& world)
-    : mDevice(std::make_unique<NullAudioDevice>([&world] { return world.time().unscaledTime; })) {}
+    : mWorld(world),
+      mDevice(std::make_unique<NullAudioDevice>([&world] { return world.time().unscaledTime; })) {}
 
-AudioService::~AudioService() = default;
+AudioService::~AudioService() { mWorld.RemoveSubsystem(this); }
 
 AudioService& AudioService::Of(World& world) {
     if (auto* s = world.Get<AudioService>()) return *s;
-    return world.Add(std::make_unique<AudioService>(world));
+    auto& s = world.Add(std::make_unique<AudioService>(world));
+    world.AddSubsystem(&s);
+    return s;
 }
 
 namespace {

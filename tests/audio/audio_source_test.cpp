@@ -85,6 +85,7 @@ class RecordingDevice final : public engine::AudioDevice {
     explicit RecordingDevice(engine::World& w) : AudioDevice([&w] { return w.time().unscaledTime; }) {}
     std::vector<std::pair<int, float>> volumes;
     int plays = 0;
+    std::vector<int> pauses, resumes;
 
   protected:
     bool OnPlay(int voice, const AudioClip&, bool, float volume) override {
@@ -93,7 +94,34 @@ class RecordingDevice final : public engine::AudioDevice {
         return true;
     }
     void OnVolume(int voice, float volume) override { volumes.emplace_back(voice, volume); }
+    void OnPause(int voice) override { pauses.push_back(voice); }
+    void OnResume(int voice) override { resumes.push_back(voice); }
 };
+
+TEST(AudioSource, TheAppGoingToTheBackgroundHoldsOnlyWhatPlays) {
+    engine::World world;
+    auto device = std::make_unique<RecordingDevice>(world);
+    auto* rec = device.get();
+    engine::AudioService::Of(world).SetDevice(std::move(device));
+    auto& go = world.CreateGameObject("Music");
+    auto* music = go.AddComponent<AudioSource>();
+    auto* paused = go.AddComponent<AudioSource>();
+    for (auto* s : {music, paused}) {
+        s->SetClip(Tone(2.0f));
+        s->Play();
+    }
+    paused->Pause();
+    world.RunFrames(5, 0.1f);
+    world.SetApplicationPaused(true);
+    EXPECT_FALSE(music->isPlaying());
+    world.SetApplicationPaused(false);
+    EXPECT_TRUE(music->isPlaying());
+    EXPECT_FALSE(paused->isPlaying());  // the game's own pause stays
+    EXPECT_NEAR(music->time(), 0.5f, 1e-4f);
+    ASSERT_EQ(rec->resumes.size(), 1u);
+    EXPECT_EQ(rec->pauses.size(), 2u);  // the game's pause, then the app's hold of the music
+    EXPECT_EQ(rec->resumes[0], rec->pauses[1]);
+}
 
 TEST(AudioSource, VolumeReachesAPlayingVoiceAtOnce) {
     engine::World world;
