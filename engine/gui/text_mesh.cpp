@@ -16,10 +16,13 @@ constexpr const char* kDefaultFont = "DejaVuSans-Bold";
 constexpr const char* kJapaneseFont = "IPAGothic";
 }  // namespace
 
-void TextMesh::Awake() { GuiSystem::Of(world()).Register(*this); }
+void TextMesh::Awake() {
+    GuiSystem::Of(world()).Register(*this);
+}
 
 bool TextMesh::IsVisible() const {
-    return rendererEnabled && enabled() && gameObject().activeInHierarchy() && !gameObject().IsDestroyPending();
+    return rendererEnabled && enabled() && gameObject().activeInHierarchy() &&
+           !gameObject().IsDestroyPending();
 }
 
 std::string TextMesh::FontFileFor(const std::string& value) {
@@ -38,9 +41,9 @@ const RgbaImage& TextMesh::Picture(float pixelScale) {
     if (pixelScale <= 0) pixelScale = 1;
     int px = std::max(1, int(std::lround(fontSize * pixelScale)));
     int outline = outlineWidth > 0 ? std::max(1, int(std::lround(outlineWidth * pixelScale))) : 0;
-    std::string key = fmt::format("{}|{}|{}|{}|{}|{:.3f}|{:.3f}|{:.3f}|{:.3f}|{:.3f}|{:.3f}|{:.3f}", text, font, px,
-                                  outline, int(alignment), lineSpacing, color.r, color.g, color.b, outlineColor.r,
-                                  outlineColor.g, outlineColor.b);
+    std::string key = fmt::format("{}|{}|{}|{}|{}|{:.3f}|{:.3f}|{:.3f}|{:.3f}|{:.3f}|{:.3f}|{:.3f}", text,
+                                  font, px, outline, int(alignment), lineSpacing, color.r, color.g, color.b,
+                                  outlineColor.r, outlineColor.g, outlineColor.b);
     if (key == mKey) return mPicture;
     mKey = key;
     mPictureScale = pixelScale;

@@ -15,19 +15,27 @@
 namespace engine {
 
 enum class TextAnchor {
-    UpperLeft = 0, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight
+    UpperLeft = 0,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
 };
 
 class TextMesh final : public Behaviour {
-public:
+  public:
     // Designer fields.
     std::string text;
-    std::string font;                 // empty: DejaVuSans-Bold, IPA Gothic for Japanese
-    int fontSize = 32;                // GUI units (pixels of the native resolution)
+    std::string font;   // empty: DejaVuSans-Bold, IPA Gothic for Japanese
+    int fontSize = 32;  // GUI units (pixels of the native resolution)
     Color color{1, 1, 1, 1};
     Color outlineColor{0, 0, 0, 1};
-    int outlineWidth = 0;             // GUI units; 0 = none
-    TextAnchor anchor = TextAnchor::MiddleCenter;  // which point of the text box sits at the transform
+    int outlineWidth = 0;                             // GUI units; 0 = none
+    TextAnchor anchor = TextAnchor::MiddleCenter;     // which point of the text box sits at the transform
     TextAlignment alignment = TextAlignment::Center;  // lines within the box
     float lineSpacing = 1.0f;
     Vector3 scale{1, 1, 1};
@@ -56,7 +64,7 @@ public:
     void Awake() override;
     static void Reflect(TypeInfo<TextMesh>& t);
 
-private:
+  private:
     std::string mKey;
     RgbaImage mPicture;
     float mPictureScale = 0;

@@ -33,7 +33,9 @@ std::vector<fs::path> Manifests() {
     return out;
 }
 
-fs::path AtlasDir() { return fs::path(STRIKE_GENERATED_ASSETS) / "Gui/Atlas"; }
+fs::path AtlasDir() {
+    return fs::path(STRIKE_GENERATED_ASSETS) / "Gui/Atlas";
+}
 
 atlasgen::FontTable Fonts() {
     fs::path d(STRIKE_FONT_DIR);
@@ -93,16 +95,39 @@ TEST(GuiAtlases, HoldTheSpriteNamesTheGameAsksFor) {
         json frames = ReadJson(AtlasDir() / (m.stem().string() + ".json"));
         for (auto& [name, f] : frames["sprites"].items()) all.insert(name);
     }
-    std::vector<std::string> wanted = {
-        "score_strike", "score_spear", "num_s_gutter", "num_s_miss", "score_now", "score_now_l",
-        "botton_a_ball_", "botton_a_ball_nomal", "botton_a_ball_heavy", "botton_a_ball_courve",
-        "moji_course_flat", "moji_course_updown", "moji_course_special", "result_ster_on",
-        "botton_agree_jp", "botton_agree_en", "frame_flat", "frame_updown", "frame_special",
-        "frame_star_on", "frame_star_off", "samune_course_000", "samune_course_101", "samune_pin_101",
-        "samune_pin_208", "ball_set_m_00_jp", "ball_set_l_01_en", "ball_set_h_02_jp",
-        "03_knock_down_all_pins_s_jp", "03_knock_down_all_pins_jp"};
+    std::vector<std::string> wanted = {"score_strike",
+                                       "score_spear",
+                                       "num_s_gutter",
+                                       "num_s_miss",
+                                       "score_now",
+                                       "score_now_l",
+                                       "botton_a_ball_",
+                                       "botton_a_ball_nomal",
+                                       "botton_a_ball_heavy",
+                                       "botton_a_ball_courve",
+                                       "moji_course_flat",
+                                       "moji_course_updown",
+                                       "moji_course_special",
+                                       "result_ster_on",
+                                       "botton_agree_jp",
+                                       "botton_agree_en",
+                                       "frame_flat",
+                                       "frame_updown",
+                                       "frame_special",
+                                       "frame_star_on",
+                                       "frame_star_off",
+                                       "samune_course_000",
+                                       "samune_course_101",
+                                       "samune_pin_101",
+                                       "samune_pin_208",
+                                       "ball_set_m_00_jp",
+                                       "ball_set_l_01_en",
+                                       "ball_set_h_02_jp",
+                                       "03_knock_down_all_pins_s_jp",
+                                       "03_knock_down_all_pins_jp"};
     for (const char* run : {"03_get_the_double", "03_get_the_turkey", "03_get_the_fourth"})
-        for (const char* suffix : {"_s_en", "_s_jp", "_en", "_jp"}) wanted.push_back(std::string(run) + suffix);
+        for (const char* suffix : {"_s_en", "_s_jp", "_en", "_jp"})
+            wanted.push_back(std::string(run) + suffix);
     for (const char* prefix : {"num_s_", "num_m_", "num_l_", "num_coin_", "num_red_"}) {
         for (int d = 0; d <= 9; ++d) wanted.push_back(prefix + std::to_string(d));
         wanted.push_back(std::string(prefix) + "mugen");
@@ -166,7 +191,8 @@ TEST(GuiAtlases, BadEntriesNameTheManifestAndEntry) {
     engine::FontCache cache;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.entry);
-        json doc = json::parse(std::string(R"({"sprites": [{"name": "fine", "panel": {"size": [4, 4]}}, )") + c.entry + "]}");
+        json doc = json::parse(std::string(R"({"sprites": [{"name": "fine", "panel": {"size": [4, 4]}}, )") +
+                               c.entry + "]}");
         try {
             atlasgen::DrawManifest("Gui/Manifests/Bad.json", doc, Fonts(), cache);
             ADD_FAILURE() << "accepted";

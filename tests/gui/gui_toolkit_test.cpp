@@ -20,7 +20,7 @@ namespace {
 
 // Receives button messages by name.
 class PressCounter final : public Behaviour {
-public:
+  public:
     int presses = 0, downs = 0, ups = 0;
     void Pressed() { ++presses; }
     void Down() { ++downs; }
@@ -41,8 +41,9 @@ struct GuiWorld {
         world.platform().screenHeight = screenH;
         world.log().SetCapture(true);
         world.log().SetStderrLevel(LogLevel::None);
-        std::string doc = std::string(R"({"objects": [{"name": "GUICamera", "components": [{"type": "GuiCamera"}]},)") +
-                          objects + "]}";
+        std::string doc =
+            std::string(R"({"objects": [{"name": "GUICamera", "components": [{"type": "GuiCamera"}]},)") +
+            objects + "]}";
         EXPECT_TRUE(world.LoadSceneFromJson(Json::parse(doc), "test-scene"));
         Frame();
     }
@@ -58,7 +59,6 @@ struct GuiWorld {
     // Screen pixel (origin bottom-left) of a GUI point.
     Vector2 Screen(float x, float y) { return Get<GuiCamera>("GUICamera")->GuiToScreen(Vector3(x, y, 0)); }
 };
-
 
 struct Recorder {
     std::vector<std::string> events;
@@ -123,9 +123,9 @@ TEST(GuiCameraMapping, NativeCoordinatesMapToTheWindow) {
         Vector2 screen;
     };
     const Case cases[] = {
-        {540, 960, {0, 0, 0}, {270, 480}},       {540, 960, {320, 0, 0}, {540, 480}},
-        {540, 960, {-320, -568, 0}, {0, 0.75f}}, {540, 960, {0, 568, 0}, {270, 959.25f}},
-        {1080, 1920, {0, 0, 0}, {540, 960}},     {1080, 1920, {320, 0, 0}, {1080, 960}},
+        {540, 960, {0, 0, 0}, {270, 480}},          {540, 960, {320, 0, 0}, {540, 480}},
+        {540, 960, {-320, -568, 0}, {0, 0.75f}},    {540, 960, {0, 568, 0}, {270, 959.25f}},
+        {1080, 1920, {0, 0, 0}, {540, 960}},        {1080, 1920, {320, 0, 0}, {1080, 960}},
         {1080, 1920, {-320, 568, 0}, {0, 1918.5f}}, {1080, 1920, {100, 50, 0}, {708.75f, 1044.375f}},
     };
     for (const Case& c : cases) {

@@ -25,9 +25,9 @@ struct Job {
     std::string where;  // "manifest: entry #n "name"" for error lines
     std::string kind;
     const json* spec = nullptr;
-    std::string lang;    // "" when the entry has one text for every language
-    int digit = -1;      // digit sets: 0-9, 10 = the "mugen" infinity sprite
-    std::string number;  // numbered thumbnails
+    std::string lang;      // "" when the entry has one text for every language
+    int digit = -1;        // digit sets: 0-9, 10 = the "mugen" infinity sprite
+    std::string number;    // numbered thumbnails
     std::string fontLang;  // language whose font draws the text ("" = English)
 };
 
@@ -115,7 +115,8 @@ std::vector<Job> Expand(const std::string& path, const json& doc) {
         base.name = e["name"].get<std::string>();
         if (spec.contains("text") && spec["text"].is_object()) {
             for (const char* lang : kLanguages) {
-                if (!spec["text"].contains(lang)) Fail(where, fmt::format("text has no \"{}\" variant", lang));
+                if (!spec["text"].contains(lang))
+                    Fail(where, fmt::format("text has no \"{}\" variant", lang));
                 Job j = base;
                 j.name = base.name + "_" + lang;
                 j.lang = lang;
@@ -138,7 +139,8 @@ std::vector<Job> Expand(const std::string& path, const json& doc) {
 
 Color ParseColor(const std::string& where, const json& v, const char* field) {
     if (v.is_array() && (v.size() == 3 || v.size() == 4)) {
-        Color c(v[0].get<float>(), v[1].get<float>(), v[2].get<float>(), v.size() == 4 ? v[3].get<float>() : 1.0f);
+        Color c(v[0].get<float>(), v[1].get<float>(), v[2].get<float>(),
+                v.size() == 4 ? v[3].get<float>() : 1.0f);
         return c;
     }
     if (v.is_string()) {
@@ -204,7 +206,8 @@ engine::TextStyle ToTextStyle(const std::string& where, const json& st, const st
                               const FontTable& fonts) {
     engine::TextStyle ts;
     std::string font = FontName(st, lang);
-    if (font.empty()) Fail(where, fmt::format("no font given for language \"{}\"", lang.empty() ? "en" : lang));
+    if (font.empty())
+        Fail(where, fmt::format("no font given for language \"{}\"", lang.empty() ? "en" : lang));
     auto it = fonts.find(font);
     if (it == fonts.end() || it->second.empty()) {
         std::string known;
@@ -255,7 +258,8 @@ RgbaImage DrawText(const std::string& where, const std::string& text, engine::Te
     std::u32string missing = cache.MissingGlyphs(ts.fontPath, text, &err);
     if (!err.empty()) Fail(where, err);
     if (!missing.empty())
-        Fail(where, fmt::format("font {} has no glyph for {} in \"{}\"", ts.fontPath, CodePoints(missing), text));
+        Fail(where,
+             fmt::format("font {} has no glyph for {} in \"{}\"", ts.fontPath, CodePoints(missing), text));
     for (;;) {
         RgbaImage img = engine::RasterText(cache, text, ts, &err);
         if (img.empty()) Fail(where, err);
@@ -286,7 +290,9 @@ void DrawPanel(const std::string& where, const json& spec, RgbaImage& img) {
     if (bw > 0) Fill(img, RoundBox(c, half, radius), bc);
     FillGradient(img, RoundBox(c, half - Vector2(bw), std::max(0.0f, radius - bw)), fill, fill2);
     if (spec.value("gloss", false))
-        Fill(img, RoundBox(Vector2(c.x, bw + h * 0.18f), Vector2(half.x - bw - radius * 0.5f, h * 0.14f), h * 0.14f),
+        Fill(img,
+             RoundBox(Vector2(c.x, bw + h * 0.18f), Vector2(half.x - bw - radius * 0.5f, h * 0.14f),
+                      h * 0.14f),
              Color(1, 1, 1, 0.25f));
 }
 
@@ -306,7 +312,9 @@ RgbaImage DrawThumbnail(const Job& j, int w, int h) {
         FillGradient(img, RoundBox(c, half, 8), Color(0.16f, 0.2f, 0.32f), Color(0.08f, 0.1f, 0.18f));
         int rows = 2 + int(rnd(0, 3.99f));
         float pinH = (h - 16.0f) / rows, pinW = pinH * 0.6f;
-        IconColors pc{.fill = Color(1, 1, 1), .outline = Color(0, 0, 0, 1), .outlineWidth = 1,
+        IconColors pc{.fill = Color(1, 1, 1),
+                      .outline = Color(0, 0, 0, 1),
+                      .outlineWidth = 1,
                       .accent = Color(0.85f, 0.1f, 0.1f)};
         RgbaImage pin = DrawIcon("pin", std::max(4, int(pinW)), std::max(4, int(pinH)), pc);
         for (int r = 0; r < rows; ++r)
@@ -317,7 +325,9 @@ RgbaImage DrawThumbnail(const Job& j, int w, int h) {
             }
     } else {
         int cls = j.number.empty() ? 0 : (j.number[0] - '0');
-        Color land = cls == 2 ? Color(0.85f, 0.6f, 0.25f) : cls == 3 ? Color(0.6f, 0.4f, 0.8f) : Color(0.35f, 0.75f, 0.3f);
+        Color land = cls == 2   ? Color(0.85f, 0.6f, 0.25f)
+                     : cls == 3 ? Color(0.6f, 0.4f, 0.8f)
+                                : Color(0.35f, 0.75f, 0.3f);
         FillGradient(img, RoundBox(c, half, 8), Color(0.5f, 0.8f, 1.0f), Color(0.15f, 0.45f, 0.8f));
         int islands = 2 + int(rnd(0, 2.99f));
         for (int i = 0; i < islands; ++i) {
@@ -339,7 +349,8 @@ RgbaImage DrawJob(const Job& j, const json& doc, const FontTable& fonts, engine:
             Fail(j.where, "empty text");
         json st = MergedStyle(j.where, doc, spec);
         bool boxed = ReadSize(j.where, spec, w, h, false);
-        RgbaImage text = DrawText(j.where, TextOf(j), ToTextStyle(j.where, st, j.fontLang, fonts), cache, w, h);
+        RgbaImage text =
+            DrawText(j.where, TextOf(j), ToTextStyle(j.where, st, j.fontLang, fonts), cache, w, h);
         return boxed ? Centred(text, w, h) : text;
     }
     if (j.kind == "panel") {
@@ -362,20 +373,24 @@ RgbaImage DrawJob(const Job& j, const json& doc, const FontTable& fonts, engine:
             std::string shape = ic.value("shape", "");
             if (!IsIconShape(shape)) Fail(j.where, fmt::format("unknown icon shape \"{}\"", shape));
             int side = stacked ? h * 11 / 20 : std::min(w, h) * 3 / 4;
-            IconColors cols{.fill = ParseColor(j.where, ic.value("fill", json("#ffffff")), "icon.fill"),
-                            .accent = ParseColor(j.where, ic.value("accent", json("#333333")), "icon.accent")};
+            IconColors cols{
+                .fill = ParseColor(j.where, ic.value("fill", json("#ffffff")), "icon.fill"),
+                .accent = ParseColor(j.where, ic.value("accent", json("#333333")), "icon.accent")};
             RgbaImage icon = DrawIcon(shape, side, side, cols, ic.value("angle", 0.0f));
             int x = stacked || !spec.contains("text") ? (w - side) / 2 : h / 8;
             int y = stacked ? h / 10 : (h - side) / 2;
             img.BlendImage(icon, x, y);
-            if (stacked) textTop = y + side;
-            else if (spec.contains("text")) textLeft = x + side;
+            if (stacked)
+                textTop = y + side;
+            else if (spec.contains("text"))
+                textLeft = x + side;
         }
         if (spec.contains("text")) {
             json st = MergedStyle(j.where, doc, spec, true);
             int boxW = w - 16 - textLeft, boxH = h - 8 - textTop;
             if (boxW <= 0 || boxH <= 0) Fail(j.where, "button too small for its text");
-            RgbaImage text = DrawText(j.where, TextOf(j), ToTextStyle(j.where, st, j.fontLang, fonts), cache, boxW, boxH);
+            RgbaImage text =
+                DrawText(j.where, TextOf(j), ToTextStyle(j.where, st, j.fontLang, fonts), cache, boxW, boxH);
             int x = textLeft + (w - textLeft - text.width()) / 2;
             int y = stacked ? textTop + (h - textTop - text.height()) / 2 - h / 20 : (h - text.height()) / 2;
             img.BlendImage(text, x, y);
@@ -389,7 +404,8 @@ RgbaImage DrawJob(const Job& j, const json& doc, const FontTable& fonts, engine:
         IconColors cols;
         cols.fill = ParseColor(j.where, spec.value("fill", json("#ffffff")), "fill");
         if (spec.contains("outline")) {
-            cols.outline = ParseColor(j.where, spec["outline"].value("color", json("#000000")), "outline.color");
+            cols.outline =
+                ParseColor(j.where, spec["outline"].value("color", json("#000000")), "outline.color");
             cols.outlineWidth = spec["outline"].value("width", 2.0f);
         }
         if (spec.contains("accent")) cols.accent = ParseColor(j.where, spec["accent"], "accent");
