@@ -11,7 +11,9 @@
 #include <nlohmann/json.hpp>
 
 #include "atlas_packer.h"
+#include "engine/core/log.h"
 #include "engine/gui/rgba_image.h"
+#include "engine/gui/sprite_atlas.h"
 #include "engine/gui/text_raster.h"
 #include "manifest.h"
 
@@ -243,4 +245,27 @@ TEST(GuiAtlases, PackedFramesCopyTheirSprites) {
         for (int y = 0; y < f.h; ++y)
             for (int x = 0; x < f.w; ++x) ASSERT_EQ(packed.page.at(f.x + x, f.y + y), art[i].image.at(x, y));
     }
+}
+
+// A damaged atlas at run time: frames outside the picture are dropped, a missing picture loads
+// nothing; both say which file.
+TEST(GuiAtlases, DamagedAtlasFilesAreReportedByName) {
+    fs::path dir = fs::temp_directory_path() / ("atlas_load_test_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    engine::RgbaImage page(8, 8);
+    ASSERT_TRUE(page.SavePng((dir / "Small.png").string(), nullptr));
+    std::ofstream(dir / "Small.json") << R"({"image": "Small.png", "sprites": {
+        "inside": {"x": 0, "y": 0, "w": 8, "h": 8}, "outside": {"x": 4, "y": 4, "w": 8, "h": 8}}})";
+    std::ofstream(dir / "NoPicture.json") << R"({"image": "Gone.png", "sprites": {}})";
+    engine::Log log;
+    log.SetCapture(true);
+    log.SetStderrLevel(engine::LogLevel::None);
+    auto atlas = engine::AssetTraits<engine::SpriteAtlas>::LoadFile(dir / "Small.json", log);
+    ASSERT_TRUE(atlas);
+    EXPECT_TRUE(atlas->Find("inside"));
+    EXPECT_FALSE(atlas->Find("outside"));
+    EXPECT_TRUE(log.ContainsPart("Small.json: sprite \"outside\" lies outside the 8 x 8 picture"));
+    EXPECT_FALSE(engine::AssetTraits<engine::SpriteAtlas>::LoadFile(dir / "NoPicture.json", log));
+    EXPECT_TRUE(log.ContainsPart("NoPicture.json: cannot read"));
+    fs::remove_all(dir);
 }
