@@ -257,6 +257,39 @@ TEST(GuiTouchRouting, SkipsDisabledAndInactiveButtonsAndTakesTheMouse) {
     EXPECT_TRUE(back.events.empty());
 }
 
+// The hit box comes from the button's own box first, then a BoxCollider, then the sprite.
+TEST(GuiTouchRouting, HitBoxFromFieldsColliderOrSprite) {
+    GuiWorld g(R"(
+        {"name": "Own", "transform": {"position": [0, 200, 0], "scale": [2, 2, 1]},
+         "components": [{"type": "Sprite", "spriteName": "botton_ok"}, {"type": "BoxCollider", "size": [10, 10, 1]},
+                        {"type": "Button", "hitBoxSize": [50, 20], "hitBoxCenter": [5, 0]}]},
+        {"name": "Collider", "transform": {"position": [0, -200, 0]},
+         "components": [{"type": "Sprite", "spriteName": "botton_ok"}, {"type": "BoxCollider", "center": [0, 30, 0], "size": [300, 40, 1]},
+                        {"type": "Button"}]},
+        {"name": "Plain", "transform": {"position": [0, 400, 0]},
+         "components": [{"type": "Sprite", "spriteName": "botton_ok", "scale": [0.5, 1, 1]}, {"type": "Button"}]}
+    )");
+    struct Case {
+        const char* button;
+        Vector3 center, size;
+    };
+    const Case cases[] = {
+        {"Own", {10, 200, 0}, {100, 40, 0}},
+        {"Collider", {0, -170, 0}, {300, 40, 0}},
+        {"Plain", {0, 400, 0}, {110, 84, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        GuiBounds b;
+        ASSERT_TRUE(g.Get<Button>(c.button)->GetHitBounds(b));
+        EXPECT_EQ(b.center, c.center);
+        EXPECT_EQ(b.size, c.size);
+    }
+    EXPECT_EQ(GuiSystem::Of(g.world).router().HitTest({140, -170}), g.Get<Button>("Collider"));
+    EXPECT_EQ(GuiSystem::Of(g.world).router().HitTest({100, -200}),
+              nullptr);  // on the sprite, off the collider
+}
+
 // Designer bindings call methods by name on the target object; a wrong name is reported when the
 // scene starts, naming the button and listing what the target offers.
 TEST(GuiButtonMessages, BindingCallsTheNamedMethod) {
