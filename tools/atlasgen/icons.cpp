@@ -192,6 +192,8 @@ engine::RgbaImage DrawIcon(const std::string& shape, int width, int height, cons
     engine::RgbaImage img(width, height);
     float margin = colors.outlineWidth + 1.0f;
     float side = std::max(1.0f, std::min(width, height) - 2 * margin);
+    // The pin is a tall shape (0.4 of its box wide): a tall box lets it take the whole height.
+    if (shape == "pin") side = std::max(1.0f, std::min(height - 2 * margin, (width - 2 * margin) / 0.42f));
     Frame f{Vector2((width - side) / 2, (height - side) / 2), side};
     // Wide icons (the infinity sign) stretch to the box so a digit cell is filled sideways too.
     if (shape == "infinity" && width > height) f = Frame{Vector2(margin, (height - side) / 2), side};

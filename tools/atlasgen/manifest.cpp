@@ -304,14 +304,20 @@ RgbaImage DrawThumbnail(const Job& j, int w, int h) {
     for (char ch : j.number) seed = (seed ^ (unsigned char)ch) * 16777619u;
     auto rnd = [&](float lo, float hi) {
         seed = seed * 1664525u + 1013904223u;
-        return lo + (hi - lo) * ((seed >> 8) & 0xFFFF) / 65535.0f;
+        uint32_t x = seed;  // mixed, so neighbouring numbers look different
+        x ^= x >> 16;
+        x *= 0x7feb352du;
+        x ^= x >> 15;
+        x *= 0x846ca68bu;
+        x ^= x >> 16;
+        return lo + (hi - lo) * (x & 0xFFFF) / 65535.0f;
     };
     std::string style = spec.value("kind", "course");
     Vector2 c(w / 2.0f, h / 2.0f), half(w / 2.0f, h / 2.0f);
     if (style == "pins") {
         FillGradient(img, RoundBox(c, half, 8), Color(0.16f, 0.2f, 0.32f), Color(0.08f, 0.1f, 0.18f));
         int rows = 2 + int(rnd(0, 3.99f));
-        float pinH = (h - 16.0f) / rows, pinW = pinH * 0.6f;
+        float pinH = (h - 16.0f) / rows, pinW = pinH * 0.55f;
         IconColors pc{.fill = Color(1, 1, 1),
                       .outline = Color(0, 0, 0, 1),
                       .outlineWidth = 1,
