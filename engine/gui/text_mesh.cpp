@@ -7,6 +7,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
+#include "engine/gui/gui_camera.h"
 #include "engine/gui/gui_system.h"
 
 namespace engine {
@@ -74,6 +75,10 @@ Vector2 TextMesh::Pivot() const {
 }
 
 Vector2 TextMesh::Size(float pixelScale) {
+    if (pixelScale <= 0) {
+        GuiCamera* cam = GuiSystem::Of(world()).MainCamera();
+        pixelScale = mPictureScale > 0 ? mPictureScale : cam ? cam->PixelScale() : 1.0f;
+    }
     const RgbaImage& p = Picture(pixelScale);
     if (p.empty()) return Vector2(0, 0);
     return Vector2(p.width() / mPictureScale * scale.x, p.height() / mPictureScale * scale.y);

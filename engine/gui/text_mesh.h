@@ -54,9 +54,11 @@ class TextMesh final : public Behaviour {
     uint64_t Version() const { return mVersion; }
     float PictureScale() const { return mPictureScale; }
     // Size of the text box in GUI units (scale included) and bounds like a sprite's.
-    Vector2 Size(float pixelScale = 1);
-    GuiBounds GetBounds(float pixelScale = 1);
-    GuiBounds GetWorldBounds(float pixelScale = 1);
+    // pixelScale 0: the scale the text was last drawn at, else the main GUI camera's, so asking
+    // for bounds every frame never redraws the picture.
+    Vector2 Size(float pixelScale = 0);
+    GuiBounds GetBounds(float pixelScale = 0);
+    GuiBounds GetWorldBounds(float pixelScale = 0);
     Vector2 Pivot() const;  // (0..1, 0..1) from the anchor, y up
     // The font file the text is drawn with (after the Japanese fallback); empty if none.
     std::string FontFileFor(const std::string& value);

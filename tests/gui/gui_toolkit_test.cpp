@@ -169,6 +169,16 @@ TEST(GuiDrawList, SortsByLayerThenOrderThenDepth) {
     TextMesh* t = g.Get<TextMesh>("Label");
     EXPECT_NE(t->FontFileFor(t->text).find("IPAGothic"), std::string::npos);
     EXPECT_GT(t->Size().x, 100);
+    // Measuring between draws keeps the drawn picture: no redraw per frame.
+    uint64_t version = t->Version();
+    for (int i = 0; i < 3; ++i) {
+        t->GetWorldBounds();
+        GuiSystem::Of(g.world).renderer().BuildDrawList(*g.Get<GuiCamera>("GUICamera"));
+    }
+    EXPECT_EQ(t->Version(), version);
+    t->SetText("スペア");
+    GuiSystem::Of(g.world).renderer().BuildDrawList(*g.Get<GuiCamera>("GUICamera"));
+    EXPECT_EQ(t->Version(), version + 1);
 }
 
 // Down, auto-fire while held, up, then click, all on the topmost button; the one under it hears
