@@ -13,6 +13,7 @@
 #include "engine/gui/sprite.h"
 #include "engine/gui/text_mesh.h"
 #include "engine/gui/touch_router.h"
+#include "engine/render/null_render_device.h"
 
 using namespace engine;
 
@@ -346,4 +347,40 @@ TEST(GuiButtonMessages, SubscribersDieWithTheirOwner) {
     g.Frame();
     b->OnDown.Invoke(*b);
     EXPECT_EQ(calls, 1);
+}
+
+// Pictures go to the device once: later frames draw from the same textures, a changed text
+// updates its own, and a text that stops drawing gives its texture back.
+TEST(GuiDrawList, UploadsPicturesOnceAndFreesTextTextures) {
+    struct CountingDevice : NullRenderDevice {
+        int created = 0, updated = 0, destroyed = 0;
+        uint32_t CreateTexture(const TextureDesc& d, const uint8_t* rgba) override {
+            ++created;
+            return NullRenderDevice::CreateTexture(d, rgba);
+        }
+        void UpdateTexture(uint32_t t, const uint8_t* rgba) override {
+            ++updated;
+            NullRenderDevice::UpdateTexture(t, rgba);
+        }
+        void DestroyTexture(uint32_t t) override {
+            ++destroyed;
+            NullRenderDevice::DestroyTexture(t);
+        }
+    } device;
+    GuiWorld g(R"(
+        {"name": "A", "components": [{"type": "Sprite", "spriteName": "icon_coin"}]},
+        {"name": "B", "components": [{"type": "Sprite", "spriteName": "window_base"}]},
+        {"name": "Label", "components": [{"type": "TextMesh", "text": "12"}]}
+    )");
+    GuiSystem& gui = GuiSystem::Of(g.world);
+    for (int i = 0; i < 5; ++i) gui.Draw(device, 540, 960);
+    EXPECT_EQ(device.created, 3);  // the Hud and Menu atlases and the label
+    EXPECT_EQ(device.updated, 0);
+    g.Get<TextMesh>("Label")->SetText("34");  // same size: updated in place
+    gui.Draw(device, 540, 960);
+    EXPECT_EQ(device.created + device.updated, 4);
+    g.world.Find("Label")->SetActive(false);
+    gui.Draw(device, 540, 960);
+    EXPECT_EQ(device.destroyed, 1);
+    gui.SetDevice(nullptr, 0, 0);
 }
