@@ -49,7 +49,7 @@ TEST(Fader, AOneSecondFadeInIsAlmostClearHalfWay) {
     EXPECT_NEAR(f.fade->FilterAlpha(), 1.0f - (1.0f - std::pow(2.0f, -5.0f)), 1e-4);  // 0.03125
     EXPECT_TRUE(f.fade->FilterVisible());
     EXPECT_EQ(f.target->fadeIns, 0);
-    f.w->RunFrames(30);
+    f.w->RunFrames(31);  // a frame of slack for the sum of float frame times
     EXPECT_EQ(f.target->fadeIns, 1);
     EXPECT_FALSE(f.fade->FilterVisible());
     EXPECT_TRUE(f.w->log().Contains("CompleteFadeIn"));

@@ -1,6 +1,7 @@
 // The sound manager: its registry, the music channels, the pool of eight effect voices, volumes,
 // and the null voices that keep time.
 #include "game/core/game_manager.h"
+#include "engine/audio/audio_clip.h"
 #include "game/sound/sound_manager.h"
 #include "gamecore_support.h"
 
@@ -8,53 +9,28 @@ using namespace game;
 
 namespace {
 
-// Voices that record what was asked of them; clips of a fixed length, never read from disk.
-class RecordingVoice final : public SoundVoice {
-public:
-    std::shared_ptr<const SoundClip> c;
-    float vol = 1;
-    bool looping = false, playing = false;
-    int plays = 0;
-    void SetClip(std::shared_ptr<const SoundClip> clip) override { c = std::move(clip); }
-    const SoundClip* clip() const override { return c.get(); }
-    void SetVolume(float v) override { vol = v; }
-    float volume() const override { return vol; }
-    void SetLoop(bool l) override { looping = l; }
-    bool loop() const override { return looping; }
-    void Play() override {
-        playing = true;
-        ++plays;
-    }
-    void Pause() override { playing = false; }
-    void Stop() override { playing = false; }
-    bool isPlaying() const override { return playing; }
-};
-
-class RecordingBackend final : public SoundBackend {
-public:
-    std::shared_ptr<const SoundClip> LoadClip(engine::World&, const std::string& path,
-                                              const std::string& name) override {
-        paths.push_back(path);
-        return std::make_shared<SoundClip>(SoundClip{name, 2.0f});
-    }
-    std::unique_ptr<SoundVoice> CreateVoice(engine::World&) override { return std::make_unique<RecordingVoice>(); }
-    std::vector<std::string> paths;
-};
+// Clips the tests play: silent WAV files in the scratch assets, never the game's own sounds.
+void WriteClip(const gctest::Scratch& s, const std::string& name, float seconds) {
+    const int rate = 8000;
+    auto bytes = engine::EncodeWav16(std::vector<float>(size_t(seconds * rate), 0.0f), 1, rate);
+    s.WriteAsset("Sound/" + name + ".wav", std::string(bytes.begin(), bytes.end()));
+}
 
 struct SoundWorld {
     gctest::Scratch scratch;
     std::unique_ptr<engine::World> w = gctest::MakeWorld(scratch);
-    RecordingBackend* backend = nullptr;
     SoundManager* sm = nullptr;
     SoundWorld() {
-        backend = static_cast<RecordingBackend*>(
-            &w->Add<SoundBackend>(std::unique_ptr<SoundBackend>(new RecordingBackend())));
+        for (const char* n : {"bgm_title", "bgm_game", "bgm_environment", "se_coin", "se_ball_roll", "se_pin_00",
+                              "se_strike", "se_game_over"})
+            WriteClip(scratch, n, 2.0f);
         EXPECT_TRUE(gctest::LoadSystemScene(*w));
         sm = SoundManager::Instance(*w);
+        w->Step(1.0f / 60);
         w->log().ClearCaptured();
     }
-    RecordingVoice& SE(int i) { return *static_cast<RecordingVoice*>(sm->SESource(i)); }
-    RecordingVoice& BGM(BGMType t) { return *static_cast<RecordingVoice*>(sm->BGMSource(t)); }
+    engine::AudioSource& SE(int i) { return *sm->SESource(i); }
+    engine::AudioSource& BGM(BGMType t) { return *sm->BGMSource(t); }
 };
 
 TEST(SoundRegistry, KnowsEveryNameTheGamePlays) {
@@ -71,7 +47,6 @@ TEST(SoundRegistry, KnowsEveryNameTheGamePlays) {
     EXPECT_FALSE(s.sm->StopSE("Fanfare"));
     EXPECT_FALSE(s.sm->PlayBGM("Fanfare", BGMType::Primary));
     EXPECT_TRUE(s.w->log().Contains("not register bgm:Fanfare"));
-    EXPECT_TRUE(s.backend->paths.empty());
 }
 
 TEST(SoundRegistry, BadAndDuplicateEntriesAreReportedAndTheFirstWins) {
@@ -79,7 +54,6 @@ TEST(SoundRegistry, BadAndDuplicateEntriesAreReportedAndTheFirstWins) {
     scratch.WriteAsset("Data/TestSounds.json", R"({"infos": [{"name": "Hit", "resourceName": "hit_a"},
         {"name": "Hit", "resourceName": "hit_b"}, {"name": "", "resourceName": "nothing"}]})");
     auto w = gctest::MakeWorld(scratch);
-    w->Add<SoundBackend>(std::unique_ptr<SoundBackend>(new RecordingBackend()));
     ASSERT_TRUE(w->LoadSceneFromJson(engine::Json::parse(R"({"objects": [{"name": "S", "components": [
         {"type": "SoundManager", "registryAsset": "Data/TestSounds",
          "infos": [{"name": "Own", "resourceName": "own"}]}]}]})"), "test"));
@@ -94,17 +68,19 @@ TEST(SoundMusic, ARepeatedRequestDoesNotRestartTheMusic) {
     SoundWorld s;
     s.sm->SetBGMVolume(0.5f);
     EXPECT_TRUE(s.sm->PlayBGM("TitleBGM", BGMType::Primary));
-    RecordingVoice& v = s.BGM(BGMType::Primary);
-    EXPECT_EQ(v.clip()->name, "bgm_title");
-    EXPECT_EQ(s.backend->paths.back(), "Sound/bgm_title");
-    EXPECT_TRUE(v.looping);
-    EXPECT_FLOAT_EQ(v.vol, 0.5f);
+    engine::AudioSource& v = s.BGM(BGMType::Primary);
+    ASSERT_TRUE(v.clip());
+    EXPECT_EQ(v.clip()->assetPath, "Sound/bgm_title");
+    EXPECT_TRUE(v.loop());
+    EXPECT_FLOAT_EQ(v.volume(), 0.5f);
+    s.w->RunFrames(30);
     EXPECT_FALSE(s.sm->PlayBGM("TitleBGM", BGMType::Primary));
     EXPECT_TRUE(s.w->log().Contains("TitleBGM is already playing."));
-    EXPECT_EQ(v.plays, 1);
+    EXPECT_GT(v.time(), 0.4f) << "not restarted";
     EXPECT_TRUE(s.sm->PlayBGM("TitleBGM", BGMType::Secondary)) << "the other channel is independent";
     EXPECT_TRUE(s.sm->PlayBGM("GameBGM", BGMType::Primary));
-    EXPECT_EQ(v.clip()->name, "bgm_game");
+    EXPECT_EQ(v.clip()->assetPath, "Sound/bgm_game");
+    EXPECT_LT(v.time(), 0.01f);
     s.sm->StopBGM(BGMType::Primary);
     EXPECT_FALSE(v.isPlaying());
     EXPECT_EQ(v.clip(), nullptr);
@@ -124,9 +100,9 @@ TEST(SoundEffects, ANinthEffectIsDroppedAndStopSEStopsTheLowestVoice) {
     EXPECT_FALSE(s.SE(1).isPlaying());
     EXPECT_EQ(s.SE(1).clip(), nullptr);
     EXPECT_TRUE(s.SE(2).isPlaying());
-    EXPECT_EQ(s.SE(2).clip()->name, "se_ball_roll");
+    EXPECT_EQ(s.SE(2).clip()->name(), "se_ball_roll");
     EXPECT_TRUE(s.sm->PlaySE("Strike")) << "the freed voice takes the next effect";
-    EXPECT_EQ(s.SE(1).clip()->name, "se_strike");
+    EXPECT_EQ(s.SE(1).clip()->name(), "se_strike");
     EXPECT_TRUE(s.sm->StopSE("Ball00"));
     EXPECT_FALSE(s.sm->StopSE("Ball00"));
 }
@@ -139,15 +115,15 @@ TEST(SoundVolumes, MusicFollowsAtOnceEffectsOnlyFromTheNextOne) {
     s.sm->PlayBGM("EnvironmentBGM", BGMType::Secondary, 0.5f);
     s.sm->PlaySE("Ball00");
     s.sm->PlaySE("GameOver", 0.3f);
-    EXPECT_FLOAT_EQ(s.SE(1).vol, 0.24f) << "GameOver at 0.3 x the effect volume";
+    EXPECT_FLOAT_EQ(s.SE(1).volume(), 0.24f) << "GameOver at 0.3 x the effect volume";
 
     s.sm->SetBGMVolume(0.4f);
-    EXPECT_FLOAT_EQ(s.BGM(BGMType::Primary).vol, 0.4f);
-    EXPECT_FLOAT_EQ(s.BGM(BGMType::Secondary).vol, 0.2f);
+    EXPECT_FLOAT_EQ(s.BGM(BGMType::Primary).volume(), 0.4f);
+    EXPECT_FLOAT_EQ(s.BGM(BGMType::Secondary).volume(), 0.2f);
     s.sm->SetSEVolume(0.1f);
-    EXPECT_FLOAT_EQ(s.SE(0).vol, 0.8f) << "a looping effect keeps its volume";
+    EXPECT_FLOAT_EQ(s.SE(0).volume(), 0.8f) << "a looping effect keeps its volume";
     s.sm->PlaySE("Coin");
-    EXPECT_FLOAT_EQ(s.SE(2).vol, 0.1f);
+    EXPECT_FLOAT_EQ(s.SE(2).volume(), 0.1f);
 }
 
 TEST(SoundLifetime, ALaterCopyDestroysItselfAndTheFirstKeepsPlaying) {
@@ -163,32 +139,11 @@ TEST(SoundLifetime, ALaterCopyDestroysItselfAndTheFirstKeepsPlaying) {
     EXPECT_FALSE(s.sm->PlayBGM("TitleBGM", BGMType::Primary)) << "the title music runs on";
 }
 
-// The built-in null voices: a WAV's header gives the length, and the voice plays for that long in
-// real time, paused game or not.
-std::string Wav(float seconds) {
-    const uint32_t rate = 8000, bytes = uint32_t(seconds * rate);
-    auto le = [](std::string& s, uint32_t v, int n) {
-        for (int i = 0; i < n; ++i) s.push_back(char(v >> (8 * i)));
-    };
-    std::string w = "RIFF";
-    le(w, 36 + bytes, 4);
-    w += "WAVEfmt ";
-    le(w, 16, 4);
-    le(w, 1, 2);
-    le(w, 1, 2);
-    le(w, rate, 4);
-    le(w, rate, 4);
-    le(w, 1, 2);
-    le(w, 8, 2);
-    w += "data";
-    le(w, bytes, 4);
-    w.append(bytes, char(128));
-    return w;
-}
-
-TEST(SoundNullVoices, KeepTimeInRealTime) {
+// The null audio device of headless runs keeps time: an effect plays for its clip's length in real
+// time, paused game or not, and then frees its voice.
+TEST(SoundEffects, EndOnTheirOwnInRealTime) {
     gctest::Scratch scratch;
-    scratch.WriteAsset("Sound/short_clip.wav", Wav(0.25f));
+    WriteClip(scratch, "short_clip", 0.25f);
     scratch.WriteAsset("Sound/broken.wav", "RIFF----WAVEjunk");
     auto w = gctest::MakeWorld(scratch);
     ASSERT_TRUE(w->LoadSceneFromJson(engine::Json::parse(R"({"objects": [{"name": "S", "components": [
@@ -198,20 +153,21 @@ TEST(SoundNullVoices, KeepTimeInRealTime) {
                                            {"name": "Absent", "resourceName": "absent"}]}]}]})"), "test"));
     SoundManager* sm = SoundManager::Instance(*w);
     w->Step(1.0f / 60);
-    w->time().timeScale = 0;  // paused: sound goes on
+    w->time().timeScale = 0;
     ASSERT_TRUE(sm->PlaySE("Short"));
     ASSERT_TRUE(sm->PlaySE("Loop"));
-    EXPECT_NEAR(sm->SESource(0)->clip()->length, 0.25f, 1e-6);
     w->RunFrames(14);  // 0.233 s
     EXPECT_TRUE(sm->SESource(0)->isPlaying());
     w->RunFrames(2);
     EXPECT_FALSE(sm->SESource(0)->isPlaying());
     w->RunFrames(30);
     EXPECT_TRUE(sm->SESource(1)->isPlaying());
+    EXPECT_TRUE(sm->PlaySE("Short"));
+    EXPECT_TRUE(sm->SESource(0)->isPlaying()) << "the freed voice is the first free one again";
 
     w->log().ClearCaptured();
     EXPECT_FALSE(sm->PlaySE("Broken"));
-    EXPECT_TRUE(w->log().ContainsPart("Sound/broken.wav"));
+    EXPECT_TRUE(w->log().ContainsPart("broken"));
     EXPECT_FALSE(sm->PlaySE("Absent"));
     EXPECT_TRUE(w->log().ContainsPart("Sound/absent"));
 }
