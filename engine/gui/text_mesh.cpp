@@ -50,7 +50,11 @@ const RgbaImage& TextMesh::Picture(float pixelScale) {
     mPictureScale = pixelScale;
     ++mVersion;
     mPicture = RgbaImage();
-    if (text.empty() || fontSize <= 0) return mPicture;
+    if (fontSize <= 0) {
+        world().log().Errorf("TextMesh '{}': fontSize {} must be above zero", gameObject().name, fontSize);
+        return mPicture;
+    }
+    if (text.empty()) return mPicture;
     TextStyle st;
     st.fontPath = FontFileFor(text);
     if (st.fontPath.empty()) return mPicture;

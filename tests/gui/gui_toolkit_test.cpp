@@ -177,6 +177,12 @@ TEST(GuiDrawList, SortsByLayerThenOrderThenDepth) {
         GuiSystem::Of(g.world).renderer().BuildDrawList(*g.Get<GuiCamera>("GUICamera"));
     }
     EXPECT_EQ(t->Version(), version);
+    t->fontSize = 0;  // bad data: said once, nothing drawn
+    for (int i = 0; i < 2; ++i)
+        GuiSystem::Of(g.world).renderer().BuildDrawList(*g.Get<GuiCamera>("GUICamera"));
+    EXPECT_EQ(g.world.log().CountPart("TextMesh 'Label': fontSize 0 must be above zero"), 1);
+    t->fontSize = 32;
+    version = t->Version();
     t->SetText("スペア");
     GuiSystem::Of(g.world).renderer().BuildDrawList(*g.Get<GuiCamera>("GUICamera"));
     EXPECT_EQ(t->Version(), version + 1);
