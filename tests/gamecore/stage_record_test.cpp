@@ -23,6 +23,8 @@ struct LookupCase {
     bool loadError;
 };
 
+void PrintTo(const LookupCase& c, std::ostream* os) { *os << c.scene << " from class " << int(c.before); }
+
 class StageLookup : public ::testing::TestWithParam<LookupCase> {};
 
 TEST_P(StageLookup, FindsTheRecordAndTheClass) {

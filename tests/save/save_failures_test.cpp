@@ -53,6 +53,8 @@ struct CutCase {
     const char* missing;  // first field named in the error
 };
 
+void PrintTo(const CutCase& c, std::ostream* os) { *os << c.file << " cut to " << c.cut; }
+
 class CutShort : public ::testing::TestWithParam<CutCase> {};
 
 TEST_P(CutShort, ReadsWhatIsThereKeepsTheRestAndLoadsTheOtherFiles) {

@@ -133,6 +133,8 @@ struct StageCountCase {
     bool expectError;
 };
 
+void PrintTo(const StageCountCase& c, std::ostream* os) { *os << "count " << c.count; }
+
 class StageCount : public ::testing::TestWithParam<StageCountCase> {};
 
 TEST_P(StageCount, ReadsWhatTheCountAllowsAndRewritesWith64) {
