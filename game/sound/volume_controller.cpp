@@ -2,12 +2,17 @@
 
 #include <cmath>
 
+#include "engine/gui/sprite.h"
 #include "game/core/game_manager.h"
 #include "game/sound/sound_manager.h"
 
 namespace game {
 
 void VolumeController::Start() {
+    if (auto* button = GetComponent<engine::Button>()) {
+        button->OnDown.Subscribe([this](engine::Button& b) { ButtonDownController(b); }, this);
+        button->OnAutoFire.Subscribe([this](engine::Button& b) { ButtonAutoFireController(b); }, this);
+    }
     // The GUI's resolution scale is not available yet; until it is the slider is laid out at the
     // base resolution (scale 1).
     GameManager* gm = GameManager::Instance(world());
@@ -18,8 +23,12 @@ void VolumeController::Start() {
 void VolumeController::Show(float v) {
     const float L = MinPosX(), R = MaxPosX(), W = std::fabs(R - L);
     if (engine::GameObject* bar = barSprite.get()) {
-        engine::Vector3 s = bar->transform().localScale();
-        bar->transform().SetLocalScale({MaxBarScale() * v, s.y, 1.0f});
+        if (auto* sprite = bar->GetComponent<engine::Sprite>()) {
+            sprite->scale = {MaxBarScale() * v, sprite->scale.y, 1.0f};
+        } else {
+            engine::Vector3 s = bar->transform().localScale();
+            bar->transform().SetLocalScale({MaxBarScale() * v, s.y, 1.0f});
+        }
     }
     if (engine::GameObject* knob = cursorSprite.get()) {
         engine::Vector3 p = knob->transform().localPosition();
@@ -70,8 +79,10 @@ void VolumeController::Reflect(engine::TypeInfo<VolumeController>& t) {
     t.Field("maxBarScale", &VolumeController::maxBarScale);
     t.Field("barSprite", &VolumeController::barSprite);
     t.Field("cursorSprite", &VolumeController::cursorSprite);
-    t.Method("ButtonDownController", &VolumeController::ButtonDownController);
-    t.Method("ButtonAutoFireController", &VolumeController::ButtonAutoFireController);
+    t.Method("ButtonDownController",
+             static_cast<void (VolumeController::*)(engine::GameObject*)>(&VolumeController::ButtonDownController));
+    t.Method("ButtonAutoFireController",
+             static_cast<void (VolumeController::*)(engine::GameObject*)>(&VolumeController::ButtonAutoFireController));
     t.Method("SetVolume", &VolumeController::SetVolume);
 }
 

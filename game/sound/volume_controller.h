@@ -3,9 +3,10 @@
 // music or effect volume with a level bar and a knob and sets the volume from where the player
 // touches it. The slider does not save; the option screens save when they close.
 //
-// Its button calls ButtonDownController and ButtonAutoFireController by name (the button's
-// target and message), with the button as the argument.
+// It follows the down and auto-fire events of the GUI button on its object (a button elsewhere may
+// also call ButtonDownController and ButtonAutoFireController by name).
 #include "engine/core/world.h"
+#include "engine/gui/button.h"
 
 namespace game {
 
@@ -17,7 +18,7 @@ public:
     float minPosX = -200.0f;  // slider ends, GUI units from the screen centre, before scaling
     float maxPosX = 200.0f;
     float maxBarScale = 25.0f;  // horizontal scale of the bar at full volume, before scaling
-    engine::Ref<engine::GameObject> barSprite;     // its horizontal scale shows the level
+    engine::Ref<engine::GameObject> barSprite;     // its sprite's horizontal scale shows the level
     engine::Ref<engine::GameObject> cursorSprite;  // moved along x
     float mResolutionScale = 1.0f;
 
@@ -34,6 +35,8 @@ public:
     void SetTargetVolume(float volume);
     void ButtonDownController(engine::GameObject* source);
     void ButtonAutoFireController(engine::GameObject* source);
+    void ButtonDownController(engine::Button& source) { ButtonDownController(&source.gameObject()); }
+    void ButtonAutoFireController(engine::Button& source) { ButtonAutoFireController(&source.gameObject()); }
 
     static void Reflect(engine::TypeInfo<VolumeController>& t);
 

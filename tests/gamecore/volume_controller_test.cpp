@@ -1,5 +1,7 @@
 // The volume slider: the touch-to-volume mapping with its clamped ends, the bar and the knob, and
 // the two volumes it sets.
+#include "engine/gui/button.h"
+#include "engine/gui/sprite.h"
 #include "game/core/game_manager.h"
 #include "game/sound/sound_manager.h"
 #include "game/sound/volume_controller.h"
@@ -59,6 +61,28 @@ TEST(VolumeSlider, TouchPositionsMapLinearlyBetweenTheEndsAndClampPastThem) {
     EXPECT_FLOAT_EQ(SoundManager::Instance(*s.w)->SEVolume(), 0.0f);
     s.effects->SetVolumeFromPosition(centre + 100);
     EXPECT_FLOAT_EQ(SoundManager::Instance(*s.w)->SEVolume(), 0.5f);
+}
+
+TEST(VolumeSlider, ItsButtonDrivesItAndASpriteBarShowsTheLevel) {
+    SliderWorld s;
+    ASSERT_TRUE(s.w->LoadSceneFromJson(engine::Json::parse(R"({"objects": [
+        {"name": "Slider", "components": [{"type": "Button", "hitBoxSize": [400, 40], "autoFire": true},
+            {"type": "VolumeController", "volumeType": "SE", "barSprite": "Slider/Bar"}],
+         "children": [{"name": "Bar", "components": [{"type": "Sprite", "scale": [1, 2, 3]}]}]}]})"),
+                                        "slider", /*additive*/ true));
+    s.w->Step(1.0f / 60);
+    auto* sprite = s.w->Find("Slider/Bar")->GetComponent<engine::Sprite>();
+    EXPECT_NEAR(sprite->scale.x, 25 * 0.6f, 1e-4) << "shows the saved effect volume";
+    EXPECT_EQ(sprite->scale.y, 2.0f);
+    EXPECT_EQ(sprite->scale.z, 1.0f);
+    auto* button = s.w->Find("Slider")->GetComponent<engine::Button>();
+    s.w->input().SetMousePosition({270 + 200, 10});
+    button->Press(1, {470, 10}, {200, 0});
+    EXPECT_FLOAT_EQ(SoundManager::Instance(*s.w)->SEVolume(), 1.0f);
+    s.w->input().SetMousePosition({270 - 100, 10});
+    button->Hold({170, 10}, {-100, 0}, true, 0.5f);  // past the auto-fire delay
+    EXPECT_FLOAT_EQ(SoundManager::Instance(*s.w)->SEVolume(), 0.25f);
+    EXPECT_NEAR(sprite->scale.x, 25 * 0.25f, 1e-4);
 }
 
 TEST(VolumeSlider, TheButtonSetsTheVolumeFromTheTouchAndTheManagerStoresIt) {
