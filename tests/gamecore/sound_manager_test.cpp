@@ -44,6 +44,12 @@ TEST(SoundRegistry, KnowsEveryNameTheGamePlays) {
     EXPECT_TRUE(s.sm->mAudioClipInfos.at("GameBGM").isLoop);
     EXPECT_FALSE(s.sm->mAudioClipInfos.at("Strike").isLoop);
 
+    // Every entry names a sound the build renders from a recipe.
+    for (const auto& [name, info] : s.sm->mAudioClipInfos)
+        EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(STRIKE_SOURCE_ASSETS) / "SoundRecipes" /
+                                            (info.resourceName + ".json")))
+            << name << " -> " << info.resourceName;
+
     EXPECT_FALSE(s.sm->PlaySE("Fanfare"));
     EXPECT_TRUE(s.w->log().Contains("not register se:Fanfare"));
     EXPECT_FALSE(s.sm->StopSE("Fanfare"));
