@@ -8,7 +8,7 @@
 namespace game {
 
 class ButtonSoundEvent final : public engine::Behaviour {
-public:
+  public:
     engine::Ref<engine::Button> parent;  // none: the button on this object
     std::string buttonDownSoundName;     // empty: no sound
     std::string buttonUpSoundName;

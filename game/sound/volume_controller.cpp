@@ -45,9 +45,12 @@ void VolumeController::SetVolumeFromPosition(float posX) {
     const float L = MinPosX(), R = MaxPosX(), W = std::fabs(R - L);
     const float x = posX - float(world().platform().screenWidth) * 0.5f;
     float v;
-    if (x > R) v = 1.0f;
-    else if (x < L) v = 0.0f;
-    else v = W > 0 ? (x - L) / W : 0.0f;  // from the left end; the same as (x + R) / W for centred ends
+    if (x > R)
+        v = 1.0f;
+    else if (x < L)
+        v = 0.0f;
+    else
+        v = W > 0 ? (x - L) / W : 0.0f;  // from the left end; the same as (x + R) / W for centred ends
     Show(v);
     SetTargetVolume(v);
 }
@@ -79,10 +82,10 @@ void VolumeController::Reflect(engine::TypeInfo<VolumeController>& t) {
     t.Field("maxBarScale", &VolumeController::maxBarScale);
     t.Field("barSprite", &VolumeController::barSprite);
     t.Field("cursorSprite", &VolumeController::cursorSprite);
-    t.Method("ButtonDownController",
-             static_cast<void (VolumeController::*)(engine::GameObject*)>(&VolumeController::ButtonDownController));
-    t.Method("ButtonAutoFireController",
-             static_cast<void (VolumeController::*)(engine::GameObject*)>(&VolumeController::ButtonAutoFireController));
+    t.Method("ButtonDownController", static_cast<void (VolumeController::*)(engine::GameObject*)>(
+                                         &VolumeController::ButtonDownController));
+    t.Method("ButtonAutoFireController", static_cast<void (VolumeController::*)(engine::GameObject*)>(
+                                             &VolumeController::ButtonAutoFireController));
     t.Method("SetVolume", &VolumeController::SetVolume);
 }
 

@@ -13,12 +13,12 @@ namespace game {
 enum class VolumeType { BGM = 0, SE = 1 };
 
 class VolumeController final : public engine::Behaviour {
-public:
+  public:
     VolumeType volumeType = VolumeType::BGM;
     float minPosX = -200.0f;  // slider ends, GUI units from the screen centre, before scaling
     float maxPosX = 200.0f;
-    float maxBarScale = 25.0f;  // horizontal scale of the bar at full volume, before scaling
-    engine::Ref<engine::GameObject> barSprite;     // its sprite's horizontal scale shows the level
+    float maxBarScale = 25.0f;                  // horizontal scale of the bar at full volume, before scaling
+    engine::Ref<engine::GameObject> barSprite;  // its sprite's horizontal scale shows the level
     engine::Ref<engine::GameObject> cursorSprite;  // moved along x
     float mResolutionScale = 1.0f;
 
@@ -40,7 +40,7 @@ public:
 
     static void Reflect(engine::TypeInfo<VolumeController>& t);
 
-private:
+  private:
     void Show(float volume);
 };
 

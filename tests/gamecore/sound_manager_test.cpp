@@ -1,10 +1,10 @@
 // The sound manager: its registry, the music channels, the pool of eight effect voices, volumes,
 // and the null voices that keep time.
-#include "game/core/game_manager.h"
+#include "game/sound/sound_manager.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/gui/button.h"
+#include "game/core/game_manager.h"
 #include "game/sound/button_sound_event.h"
-#include "game/sound/sound_manager.h"
 #include "gamecore_support.h"
 
 using namespace game;
@@ -23,7 +23,8 @@ struct SoundWorld {
     std::unique_ptr<engine::World> w = gctest::MakeWorld(scratch);
     SoundManager* sm = nullptr;
     SoundWorld() {
-        for (const char* n : {"TitleBGM", "GameBGM", "EnvironmentBGM", "Coin", "Ball00", "Pin00", "Strike", "GameOver"})
+        for (const char* n :
+             {"TitleBGM", "GameBGM", "EnvironmentBGM", "Coin", "Ball00", "Pin00", "Strike", "GameOver"})
             WriteClip(scratch, n, 2.0f);
         EXPECT_TRUE(gctest::LoadSystemScene(*w));
         sm = SoundManager::Instance(*w);
@@ -36,9 +37,11 @@ struct SoundWorld {
 
 TEST(SoundRegistry, KnowsEveryNameTheGamePlays) {
     SoundWorld s;
-    for (const char* name : {"TitleBGM", "GameBGM", "EnvironmentBGM", "Strike", "Spare", "GameClear", "GameOver",
-                             "Ball00", "Pin00", "Pin01", "Coin", "WaterLight", "WaterMiddle", "WaterHeavy", "Decide",
-                             "ButtonDown", "ButtonUp", "ImpactSoft", "ImpactHard", "ImpactBouncy", "ImpactMetal"})
+    for (const char* name :
+         {"TitleBGM",    "GameBGM",      "EnvironmentBGM", "Strike",     "Spare",    "GameClear",
+          "GameOver",    "Ball00",       "Pin00",          "Pin01",      "Coin",     "WaterLight",
+          "WaterMiddle", "WaterHeavy",   "Decide",         "ButtonDown", "ButtonUp", "ImpactSoft",
+          "ImpactHard",  "ImpactBouncy", "ImpactMetal"})
         EXPECT_TRUE(s.sm->IsRegistered(name)) << name;
     EXPECT_TRUE(s.sm->mAudioClipInfos.at("Ball00").isLoop);
     EXPECT_TRUE(s.sm->mAudioClipInfos.at("GameBGM").isLoop);
@@ -64,7 +67,8 @@ TEST(SoundRegistry, BadAndDuplicateEntriesAreReportedAndTheFirstWins) {
     auto w = gctest::MakeWorld(scratch);
     ASSERT_TRUE(w->LoadSceneFromJson(engine::Json::parse(R"({"objects": [{"name": "S", "components": [
         {"type": "SoundManager", "registryAsset": "Data/TestSounds",
-         "infos": [{"name": "Own", "resourceName": "own"}]}]}]})"), "test"));
+         "infos": [{"name": "Own", "resourceName": "own"}]}]}]})"),
+                                     "test"));
     SoundManager* sm = SoundManager::Instance(*w);
     EXPECT_EQ(sm->mAudioClipInfos.at("Hit").resourceName, "hit_a");
     EXPECT_TRUE(sm->IsRegistered("Own"));
@@ -158,7 +162,8 @@ TEST(SoundEffects, EndOnTheirOwnInRealTime) {
         {"type": "SoundManager", "infos": [{"name": "Short", "resourceName": "short_clip"},
                                            {"name": "Loop", "resourceName": "short_clip", "isLoop": true},
                                            {"name": "Broken", "resourceName": "broken"},
-                                           {"name": "Absent", "resourceName": "absent"}]}]}]})"), "test"));
+                                           {"name": "Absent", "resourceName": "absent"}]}]}]})"),
+                                     "test"));
     SoundManager* sm = SoundManager::Instance(*w);
     w->Step(1.0f / 60);
     w->time().timeScale = 0;
@@ -192,7 +197,7 @@ TEST(ButtonSounds, PlayOnDownAndUpAndRemoveThemselvesWithoutAButton) {
         {"name": "Quiet", "components": [{"type": "Button", "hitBoxSize": [10, 10]},
             {"type": "ButtonSoundEvent", "buttonDownSoundName": ""}]},
         {"name": "Label", "components": [{"type": "ButtonSoundEvent", "buttonDownSoundName": "Coin"}]}]})"),
-                                        "buttons", /*additive*/ true));
+                                       "buttons", /*additive*/ true));
     s.w->Step(1.0f / 60);
     EXPECT_EQ(s.w->Find("Label")->GetComponent<ButtonSoundEvent>(), nullptr) << "no button: removed";
 

@@ -1,10 +1,10 @@
 // The volume slider: the touch-to-volume mapping with its clamped ends, the bar and the knob, and
 // the two volumes it sets.
+#include "game/sound/volume_controller.h"
 #include "engine/gui/button.h"
 #include "engine/gui/sprite.h"
 #include "game/core/game_manager.h"
 #include "game/sound/sound_manager.h"
-#include "game/sound/volume_controller.h"
 #include "gamecore_support.h"
 
 using namespace game;
@@ -47,9 +47,10 @@ TEST(VolumeSlider, StartsAtTheSavedVolume) {
 TEST(VolumeSlider, TouchPositionsMapLinearlyBetweenTheEndsAndClampPastThem) {
     SliderWorld s;
     const float centre = 540 * 0.5f;  // the screen's width is 540 pixels
-    struct Case { float touchX, volume; } cases[] = {
-        {centre + 250, 1.0f}, {centre - 250, 0.0f}, {centre, 0.5f}, {centre + 100, 0.75f},
-        {centre + 200, 1.0f}, {centre - 200, 0.0f}};
+    struct Case {
+        float touchX, volume;
+    } cases[] = {{centre + 250, 1.0f},  {centre - 250, 0.0f}, {centre, 0.5f},
+                 {centre + 100, 0.75f}, {centre + 200, 1.0f}, {centre - 200, 0.0f}};
     for (const auto& c : cases) {
         s.music->SetVolumeFromPosition(c.touchX);
         EXPECT_FLOAT_EQ(SoundManager::Instance(*s.w)->BGMVolume(), c.volume) << c.touchX;
@@ -69,7 +70,7 @@ TEST(VolumeSlider, ItsButtonDrivesItAndASpriteBarShowsTheLevel) {
         {"name": "Slider", "components": [{"type": "Button", "hitBoxSize": [400, 40], "autoFire": true},
             {"type": "VolumeController", "volumeType": "SE", "barSprite": "Slider/Bar"}],
          "children": [{"name": "Bar", "components": [{"type": "Sprite", "scale": [1, 2, 3]}]}]}]})"),
-                                        "slider", /*additive*/ true));
+                                       "slider", /*additive*/ true));
     s.w->Step(1.0f / 60);
     auto* sprite = s.w->Find("Slider/Bar")->GetComponent<engine::Sprite>();
     EXPECT_NEAR(sprite->scale.x, 25 * 0.6f, 1e-4) << "shows the saved effect volume";
@@ -88,7 +89,8 @@ TEST(VolumeSlider, ItsButtonDrivesItAndASpriteBarShowsTheLevel) {
 TEST(VolumeSlider, TheButtonSetsTheVolumeFromTheTouchAndTheManagerStoresIt) {
     SliderWorld s;
     s.w->input().SetMousePosition({270 + 100, 10});
-    s.w->SendMessage(*s.w->Find("Music"), "ButtonDownController", engine::Ref<engine::GameObject>(s.w->Find("Music")));
+    s.w->SendMessage(*s.w->Find("Music"), "ButtonDownController",
+                     engine::Ref<engine::GameObject>(s.w->Find("Music")));
     EXPECT_EQ(GameManager::Instance(*s.w)->Data().systemData.bgmVolume, 75);
     s.w->input().SetMousePosition({270 - 20, 10});
     s.w->SendMessage(*s.w->Find("Effects"), "ButtonAutoFireController",
