@@ -51,8 +51,8 @@ TEST(SampleMotion, BouncesCyclesStatesAndPlaysSound) {
     ASSERT_EQ(sources.size(), 10u);
     EXPECT_TRUE(sources[0]->isPlaying());
     EXPECT_TRUE(sources[1]->isPlaying());
-    EXPECT_EQ(sources[0]->clip()->name(), "bgm_game");
-    EXPECT_TRUE(world.log().Contains("play se_coin"));
+    EXPECT_EQ(sources[0]->clip()->name(), "GameBGM");
+    EXPECT_TRUE(world.log().Contains("play Coin"));
     EXPECT_FALSE(sources[2]->isPlaying());
     EXPECT_EQ(world.log().ErrorCount(), 0);
 }

@@ -33,8 +33,8 @@ Range RangeOf(const std::string& name, bool loop) {
 }
 
 // Designer-set names (button clicks, ball release impacts) reach the same player.
-const char* kDesignerSounds[] = {"se_button_down", "se_button_up",    "se_impact_soft",
-                                 "se_impact_hard", "se_impact_metal", "se_impact_bouncy"};
+const char* kDesignerSounds[] = {"ButtonDown", "ButtonUp",    "ImpactSoft",
+                                 "ImpactHard", "ImpactMetal", "ImpactBouncy"};
 
 TEST(GeneratedSounds, EveryRegisteredSoundExistsAtASensibleLoudness) {
     engine::World world;
