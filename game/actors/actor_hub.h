@@ -1,0 +1,44 @@
+#pragma once
+// What the bowling actors ask of the stage controller and the event bus, in one place. Each call
+// is safe without a stage controller or an event bus (a headless scene holding only actors): it
+// answers the value a stage opened on its own would have.
+#include <functional>
+#include <string>
+
+#include "engine/core/service.h"
+
+#include "engine/core/math.h"
+#include "game/actors/actor_types.h"
+
+namespace engine {
+class World;
+class GameObject;
+class Behaviour;
+}  // namespace engine
+
+namespace game::hub {
+
+// Stands in for the stage controller and the event bus in a world that has neither (headless
+// tools, actor tests): the stage values it answers and where posted events go. Event names come
+// lower-cased; `coin` and `isGold` are set for "pindown" only.
+struct StageStandIn : engine::Service {
+    bool isResult = false;
+    BallParamType currentBallType = BallParamType::Normal;
+    int goldPinRandom = 0;
+    engine::GameObject* pinZoomCamera = nullptr;
+    bool pinZoomCameraActive = false;
+    std::function<bool(const std::string& name, int coin, bool isGold)> post;
+};
+
+bool IsResult(engine::World& w);
+BallParamType CurrentBallType(engine::World& w);
+int GoldPinRandom(engine::World& w);
+void RegisterPinZoomCamera(engine::World& w, engine::GameObject* camera);
+void SetActivePinZoomCamera(engine::World& w, bool active);
+
+// Posts a named plain event (names compare without case). False when nobody listens.
+bool PostNamedEvent(engine::World& w, const std::string& name);
+// Posts "PinDown" with its coin value and gold flag.
+bool PostPinDown(engine::World& w, int coin, bool isGold);
+
+}  // namespace game::hub

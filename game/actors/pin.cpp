@@ -1,0 +1,112 @@
+#include "game/actors/pin.h"
+
+#include "engine/core/world.h"
+#include "game/actors/actor_hub.h"
+
+namespace game {
+
+using engine::Vector3;
+
+bool Pin::IsTilted(const Vector3& e, float a) {
+    // Angles read back from a rotation carry float noise: a pin set at exactly the stand angle
+    // must stay up.
+    constexpr float kNoise = 1e-3f;
+    a += kNoise;
+    bool aboutX = e.x > a && e.x < 360.0f - a;
+    bool aboutZ = e.z > a && e.z < 360.0f - a;
+    return aboutX || aboutZ;
+}
+
+bool Pin::IsOffSpot(const Vector3& p, bool onLane, float far) {
+    return !onLane && glm::dot(p, p) >= far * far;
+}
+
+bool Pin::IsHit(const Vector3& v, float m) { return v.x >= m || v.z >= m; }
+
+void Pin::Start() {
+    mIsAlive = true;
+    if (!_EventPinEntry.empty()) hub::PostNamedEvent(world(), _EventPinEntry);
+    Reset();
+}
+
+void Pin::Update() {
+    if (!mIsAlive || hub::IsResult(world())) return;
+    if (IsTilted(transform().localEulerAngles(), standAngle)) PinDown();
+    if (IsOffSpot(transform().localPosition(), mIsHitLane, pinDownFar)) PinDown();
+    if (IsHit(BodyVelocity(), soundHitMagnitude)) CallPinHitSound();
+}
+
+void Pin::Reset() {
+    ChageGoldPin(false);
+    ResetPosition();
+    mIsCallHitSound = false;
+    mIsAlive = true;
+    if (!_EventPinReset.empty()) hub::PostNamedEvent(world(), _EventPinReset);
+}
+
+void Pin::ResetPosition() {
+    transform().SetLocalPosition(engine::vec::zero);
+    transform().SetLocalRotation(engine::quat::Identity());
+    ResetBodyMotion();
+    mIsCallHitSound = false;
+}
+
+void Pin::PinDown() {
+    if (!mIsAlive) return;
+    int c = mIsGold ? goldCoin : coin;
+    // Cleared first: a listener that looks at the pin sees it down.
+    mIsAlive = false;
+    hub::PostPinDown(world(), c, mIsGold);
+}
+
+void Pin::CallPinHitSound() {
+    if (mIsCallHitSound) return;
+    mIsCallHitSound = true;
+    if (!_EventPinHitObject.empty()) hub::PostNamedEvent(world(), _EventPinHitObject);
+}
+
+void Pin::ChageGoldPin(bool isGold) {
+    mIsGold = isGold;
+    ApplyLook();
+}
+
+// ---- body (physics) ----
+
+Vector3 Pin::BodyVelocity() const { return engine::vec::zero; }
+void Pin::ResetBodyMotion() {}
+void Pin::SetKinematic(bool) {}
+void Pin::WakeUp() {}
+bool Pin::IsSleep() const { return true; }
+
+// ---- look (renderer) ----
+
+void Pin::ApplyLook() {}
+
+void Pin::Reflect(engine::TypeInfo<Pin>& t) {
+    t.Field("standAngle", &Pin::standAngle);
+    t.Field("sleepMagnitude", &Pin::sleepMagnitude);
+    t.Field("soundHitMagnitude", &Pin::soundHitMagnitude);
+    t.Field("coin", &Pin::coin);
+    t.Field("goldCoin", &Pin::goldCoin);
+    t.Field("pinModel", &Pin::pinModel);
+    t.Field("normalMaterial", &Pin::normalMaterial);
+    t.Field("goldMaterial", &Pin::goldMaterial);
+    t.Field("_EventPinEntry", &Pin::_EventPinEntry);
+    t.Field("_EventPinReset", &Pin::_EventPinReset);
+    t.Field("_EventPinHitObject", &Pin::_EventPinHitObject);
+    t.Field("attackNormal", &Pin::attackNormal);
+    t.Field("attackPower", &Pin::attackPower);
+    t.Field("attackSpecial", &Pin::attackSpecial);
+    t.Field("upRate", &Pin::upRate);
+    t.Field("randForce", &Pin::randForce);
+    t.Field("pinDownFar", &Pin::pinDownFar);
+    t.Method("Reset", &Pin::Reset);
+    t.Method("ResetPosition", &Pin::ResetPosition);
+    t.Method("PinDown", &Pin::PinDown);
+    t.Method("WakeUp", &Pin::WakeUp);
+}
+
+}  // namespace game
+
+using game::Pin;
+ENGINE_REGISTER_COMPONENT(Pin);
