@@ -37,6 +37,34 @@ void SetActivePinZoomCamera(engine::World& w, bool active) {
     if (auto* s = w.Get<StageStandIn>()) s->pinZoomCameraActive = active;
 }
 
+void AddBallTorque(engine::World& w, const engine::Vector3& torque) {
+    if (auto* s = w.Get<StageStandIn>()) {
+        s->ballTorque = torque;
+        ++s->ballTorqueCalls;
+    }
+}
+
+float BallBlurSpinRateMin(engine::World& w) {
+    auto* s = w.Get<StageStandIn>();
+    return s ? s->blurSpinRateMin : 1.0f;
+}
+
+float BallBlurSpinRate(engine::World& w) {
+    auto* s = w.Get<StageStandIn>();
+    return s ? s->blurSpinRate : 0.3f;
+}
+
+void RegisterBallSpinController(engine::World&, engine::Behaviour* pad) {
+    // The stage keeps the pad off until the ball is thrown.
+    pad->gameObject().SetActive(false);
+}
+
+engine::Vector3 TouchPosition(engine::World& w) {
+    auto& in = w.input();
+    engine::Vector2 p = in.touchCount() > 0 ? in.GetTouch(0).position : in.mousePosition();
+    return {p.x, p.y, 0};
+}
+
 bool PostNamedEvent(engine::World& w, const std::string& name) {
     if (auto* sink = w.Get<StageStandIn>(); sink && sink->post) return sink->post(Lower(name), 0, false);
     return false;

@@ -27,6 +27,9 @@ struct StageStandIn : engine::Service {
     int goldPinRandom = 0;
     engine::GameObject* pinZoomCamera = nullptr;
     bool pinZoomCameraActive = false;
+    engine::Vector3 ballTorque{0, 0, 0};  // the last spin sent to the ball
+    int ballTorqueCalls = 0;
+    float blurSpinRateMin = 1.0f, blurSpinRate = 0.3f;
     std::function<bool(const std::string& name, int coin, bool isGold)> post;
 };
 
@@ -35,6 +38,14 @@ BallParamType CurrentBallType(engine::World& w);
 int GoldPinRandom(engine::World& w);
 void RegisterPinZoomCamera(engine::World& w, engine::GameObject* camera);
 void SetActivePinZoomCamera(engine::World& w, bool active);
+
+// The ball relays of the stage controller.
+void AddBallTorque(engine::World& w, const engine::Vector3& torque);
+float BallBlurSpinRateMin(engine::World& w);
+float BallBlurSpinRate(engine::World& w);
+void RegisterBallSpinController(engine::World& w, engine::Behaviour* pad);
+// The current touch (first finger, else the mouse), in screen pixels, z = 0.
+engine::Vector3 TouchPosition(engine::World& w);
 
 // Posts a named plain event (names compare without case). False when nobody listens.
 bool PostNamedEvent(engine::World& w, const std::string& name);
