@@ -4,6 +4,8 @@
 #include <cctype>
 
 #include "engine/core/world.h"
+#include "game/actors/ball.h"
+#include "game/actors/pin_manager.h"
 
 namespace game::hub {
 
@@ -63,6 +65,76 @@ engine::Vector3 TouchPosition(engine::World& w) {
     auto& in = w.input();
     engine::Vector2 p = in.touchCount() > 0 ? in.GetTouch(0).position : in.mousePosition();
     return {p.x, p.y, 0};
+}
+
+bool RegisterBall(engine::World& w, engine::Behaviour* ball) {
+    auto* s = w.Get<StageStandIn>();
+    if (!s || s->ball == ball) return false;
+    s->ball = ball;
+    return true;
+}
+
+void ChangeRegisterBall(engine::World& w, engine::Behaviour* ball) {
+    if (auto* s = w.Get<StageStandIn>()) s->ball = ball;
+}
+
+float MapBallAutoCurveStartTime(engine::World& w) {
+    auto* s = w.Get<StageStandIn>();
+    return s ? s->autoCurveStartTime : 1.0f;
+}
+
+float MapBallAutoCurveAddRandomTime(engine::World& w) {
+    auto* s = w.Get<StageStandIn>();
+    return s ? s->autoCurveAddRandomTime : 0.5f;
+}
+
+float CurrentCameraYaw(engine::World& w) {
+    auto* s = w.Get<StageStandIn>();
+    return s ? s->cameraYaw : 0.0f;
+}
+
+bool GetIsPlayerCameraActive(engine::World& w) {
+    auto* s = w.Get<StageStandIn>();
+    return s && s->playerCameraActive;
+}
+
+void SetBallCameraMoveDirection(engine::World& w, const engine::Vector3& direction) {
+    if (auto* s = w.Get<StageStandIn>()) s->ballCameraDirection = direction;
+}
+
+void BallInOB(engine::World& w) {
+    if (auto* s = w.Get<StageStandIn>()) ++s->ballInOBCalls;
+}
+
+void SetActiveBallSpinController(engine::World& w, bool active) {
+    if (auto* s = w.Get<StageStandIn>()) s->spinControllerActive = active;
+}
+
+void ScoreResult(engine::World& w) {
+    if (auto* s = w.Get<StageStandIn>()) {
+        ++s->scoreResultCalls;
+        s->isResult = true;
+    }
+}
+
+BallWeightType CurrentBallWeight(engine::World& w) {
+    auto* s = w.Get<StageStandIn>();
+    if (s && s->ball)
+        if (auto* b = dynamic_cast<Ball*>(s->ball)) return b->Weight();
+    return BallWeightType::Middle;
+}
+
+bool SerchMovePins(engine::World& w) {
+    PinManager* pm = PinManager::Find(w);
+    return pm && pm->SerchMovePins(false);
+}
+
+void PlaySE(engine::World& w, const std::string& name, float) {
+    if (auto* s = w.Get<StageStandIn>()) s->sounds.push_back("play:" + name);
+}
+
+void StopSE(engine::World& w, const std::string& name) {
+    if (auto* s = w.Get<StageStandIn>()) s->sounds.push_back("stop:" + name);
 }
 
 bool PostNamedEvent(engine::World& w, const std::string& name) {

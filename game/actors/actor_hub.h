@@ -4,6 +4,7 @@
 // answers the value a stage opened on its own would have.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/core/service.h"
 
@@ -30,6 +31,15 @@ struct StageStandIn : engine::Service {
     engine::Vector3 ballTorque{0, 0, 0};  // the last spin sent to the ball
     int ballTorqueCalls = 0;
     float blurSpinRateMin = 1.0f, blurSpinRate = 0.3f;
+    float autoCurveStartTime = 1.0f, autoCurveAddRandomTime = 0.5f;
+    float cameraYaw = 0;
+    bool playerCameraActive = false;
+    bool spinControllerActive = false;
+    engine::Vector3 ballCameraDirection{0, 0, 0};
+    engine::Behaviour* ball = nullptr;
+    int scoreResultCalls = 0;
+    int ballInOBCalls = 0;
+    std::vector<std::string> sounds;  // "play:Name" and "stop:Name", in order
     std::function<bool(const std::string& name, int coin, bool isGold)> post;
 };
 
@@ -46,6 +56,23 @@ float BallBlurSpinRate(engine::World& w);
 void RegisterBallSpinController(engine::World& w, engine::Behaviour* pad);
 // The current touch (first finger, else the mouse), in screen pixels, z = 0.
 engine::Vector3 TouchPosition(engine::World& w);
+
+// The ball's side of the stage controller.
+bool RegisterBall(engine::World& w, engine::Behaviour* ball);
+void ChangeRegisterBall(engine::World& w, engine::Behaviour* ball);
+float MapBallAutoCurveStartTime(engine::World& w);
+float MapBallAutoCurveAddRandomTime(engine::World& w);
+float CurrentCameraYaw(engine::World& w);  // degrees about world up
+bool GetIsPlayerCameraActive(engine::World& w);
+void SetBallCameraMoveDirection(engine::World& w, const engine::Vector3& direction);
+void BallInOB(engine::World& w);
+void SetActiveBallSpinController(engine::World& w, bool active);
+void ScoreResult(engine::World& w);
+BallWeightType CurrentBallWeight(engine::World& w);
+// True when some standing pin of the scene is not at rest (false without pins).
+bool SerchMovePins(engine::World& w);
+void PlaySE(engine::World& w, const std::string& name, float volume = 1.0f);
+void StopSE(engine::World& w, const std::string& name);
 
 // Posts a named plain event (names compare without case). False when nobody listens.
 bool PostNamedEvent(engine::World& w, const std::string& name);
