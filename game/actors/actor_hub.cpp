@@ -1,20 +1,14 @@
 #include "game/actors/actor_hub.h"
 
-#include <algorithm>
-#include <cctype>
-
 #include "engine/core/world.h"
 #include "game/actors/ball.h"
 #include "game/actors/pin_manager.h"
+#include "game/core/event_manager.h"
+#include "game/core/game_manager.h"
+#include "game/core/pin_down_event_data.h"
+#include "game/sound/sound_manager.h"
 
 namespace game::hub {
-
-namespace {
-std::string Lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return s;
-}
-}  // namespace
 
 bool IsResult(engine::World& w) {
     auto* s = w.Get<StageStandIn>();
@@ -61,11 +55,7 @@ void RegisterBallSpinController(engine::World&, engine::Behaviour* pad) {
     pad->gameObject().SetActive(false);
 }
 
-engine::Vector3 TouchPosition(engine::World& w) {
-    auto& in = w.input();
-    engine::Vector2 p = in.touchCount() > 0 ? in.GetTouch(0).position : in.mousePosition();
-    return {p.x, p.y, 0};
-}
+engine::Vector3 TouchPosition(engine::World& w) { return GameManager::GetTouchPosition(w); }
 
 bool RegisterBall(engine::World& w, engine::Behaviour* ball) {
     auto* s = w.Get<StageStandIn>();
@@ -129,22 +119,36 @@ bool SerchMovePins(engine::World& w) {
     return pm && pm->SerchMovePins(false);
 }
 
-void PlaySE(engine::World& w, const std::string& name, float) {
+void PlaySE(engine::World& w, const std::string& name, float volume) {
     if (auto* s = w.Get<StageStandIn>()) s->sounds.push_back("play:" + name);
+    if (SoundManager::IsAlive(w) || w.FindObjectOfType<SoundManager>(true))
+        if (auto* sm = SoundManager::Instance(w)) sm->PlaySE(name, volume);
 }
 
 void StopSE(engine::World& w, const std::string& name) {
     if (auto* s = w.Get<StageStandIn>()) s->sounds.push_back("stop:" + name);
+    if (SoundManager::IsAlive(w) || w.FindObjectOfType<SoundManager>(true))
+        if (auto* sm = SoundManager::Instance(w)) sm->StopSE(name);
+}
+
+GameManager* Game(engine::World& w) {
+    if (GameManager::IsAlive(w) || w.FindObjectOfType<GameManager>(true)) return GameManager::Instance(w);
+    return nullptr;
+}
+
+bool PostEvent(engine::World& w, BaseEventData& event) {
+    if (EventManager::IsAlive(w) || w.FindObjectOfType<EventManager>(true))
+        if (auto* bus = EventManager::Instance(w)) return bus->TriggerEvent(event);
+    if (auto* sink = w.Get<StageStandIn>(); sink && sink->post) {
+        auto* down = dynamic_cast<PinDownEventData*>(&event);
+        return sink->post(event.TypeName(), down ? down->Coin() : 0, down && down->IsGold());
+    }
+    return false;
 }
 
 bool PostNamedEvent(engine::World& w, const std::string& name) {
-    if (auto* sink = w.Get<StageStandIn>(); sink && sink->post) return sink->post(Lower(name), 0, false);
-    return false;
-}
-
-bool PostPinDown(engine::World& w, int coin, bool isGold) {
-    if (auto* sink = w.Get<StageStandIn>(); sink && sink->post) return sink->post("pindown", coin, isGold);
-    return false;
+    EventTypeString event(name);
+    return PostEvent(w, event);
 }
 
 }  // namespace game::hub

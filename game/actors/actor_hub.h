@@ -11,6 +11,11 @@
 #include "engine/core/math.h"
 #include "game/actors/actor_types.h"
 
+namespace game {
+class BaseEventData;
+class GameManager;
+}  // namespace game
+
 namespace engine {
 class World;
 class GameObject;
@@ -74,9 +79,11 @@ bool SerchMovePins(engine::World& w);
 void PlaySE(engine::World& w, const std::string& name, float volume = 1.0f);
 void StopSE(engine::World& w, const std::string& name);
 
-// Posts a named plain event (names compare without case). False when nobody listens.
+// Posts on the event bus (names compare without case); false when nobody listens.
+bool PostEvent(engine::World& w, BaseEventData& event);
 bool PostNamedEvent(engine::World& w, const std::string& name);
-// Posts "PinDown" with its coin value and gold flag.
-bool PostPinDown(engine::World& w, int coin, bool isGold);
+
+// The game manager when the world has one (never logs a miss).
+GameManager* Game(engine::World& w);
 
 }  // namespace game::hub

@@ -136,7 +136,5 @@ private:
 
 }  // namespace game
 
-ENGINE_ENUM_NAMES(game::BallType, "Soccer", "AmericanFootball", "SuperBall", "Bawling", "BeachBall", "Kettle", "Tire",
-                  "CushionCube", "Drum", "Can", "Num");
 ENGINE_ENUM_NAMES(game::BallWeightType, "Light", "Middle", "Heavy");
 ENGINE_ENUM_NAMES(game::EffectType, "Splash", "SandDust", "Bunker", "Reef", "Num");

@@ -1,6 +1,8 @@
 #include "game/actors/ball_param.h"
 
 #include "engine/core/world.h"
+#include "game/actors/actor_hub.h"
+#include "game/core/game_manager.h"
 
 namespace game {
 
@@ -11,12 +13,23 @@ void BallParam::LoadData() {
 void BallParam::Start() {
     world().log().Info("BallParam Start");
     LoadData();
+    if (GameManager* gm = hub::Game(world())) {
+        BallInfo& info = ballType == BallParamType::Power ? gm->PowerBallInfo()
+                         : ballType == BallParamType::Aim ? gm->AimBallInfo()
+                                                          : gm->NormalBallInfo();
+        BindLife(info.life);
+    }
     // -1 is the save data's "never loaded" value.
     if (Life() == -1) SetLife(MaxLife());
 }
 
+bool BallParam::IsTutorial() {
+    GameManager* gm = hub::Game(world());
+    return gm ? gm->IsTutorial() : mIsTutorial;
+}
+
 void BallParam::Use() {
-    if (ballType == BallParamType::Normal || mIsTutorial) return;
+    if (ballType == BallParamType::Normal || IsTutorial()) return;
     SetLife(Life() - 1);
     if (Life() <= 0) {
         SetLife(0);

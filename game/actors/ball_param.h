@@ -30,20 +30,20 @@ public:
 
     // The save record's life field this slot wears (the game manager's ball info). Without one
     // the slot keeps its own, starting at -1 (full at the first load).
-    void BindLife(int& life) { mLife = &life; }
+    void BindLife(int32_t& life) { mLife = &life; }
     // Loads the data record now (Start does it when not done yet).
     void LoadData();
+    // Without a game manager (tools, tests) the tutorial flag is the slot's own.
     void SetTutorial(bool on) { mIsTutorial = on; }
 
     static void Reflect(engine::TypeInfo<BallParam>& t);
 
 private:
     std::shared_ptr<const BallParamExcelData> mData;
+    bool IsTutorial();
     int mOwnLife = -1;
-    int* mLife = &mOwnLife;
+    int32_t* mLife = &mOwnLife;
     bool mIsTutorial = false;
 };
 
 }  // namespace game
-
-ENGINE_ENUM_NAMES(game::BallParamType, "Normal", "Power", "Aim", "Num");

@@ -23,6 +23,10 @@ bool Pin::IsOffSpot(const Vector3& p, bool onLane, float far) {
 
 bool Pin::IsHit(const Vector3& v, float m) { return v.x >= m || v.z >= m; }
 
+void Pin::Awake() {
+    if (!_EventPinDown) _EventPinDown = engine::Ref<PinDownEventData>(gameObject().AddComponent<PinDownEventData>());
+}
+
 void Pin::Start() {
     mIsAlive = true;
     if (!_EventPinEntry.empty()) hub::PostNamedEvent(world(), _EventPinEntry);
@@ -53,10 +57,12 @@ void Pin::ResetPosition() {
 
 void Pin::PinDown() {
     if (!mIsAlive) return;
-    int c = mIsGold ? goldCoin : coin;
     // Cleared first: a listener that looks at the pin sees it down.
     mIsAlive = false;
-    hub::PostPinDown(world(), c, mIsGold);
+    if (!_EventPinDown) return;
+    _EventPinDown->SetCoin(mIsGold ? goldCoin : coin);
+    _EventPinDown->SetIsGold(mIsGold);
+    hub::PostEvent(world(), *_EventPinDown);
 }
 
 void Pin::CallPinHitSound() {
@@ -93,6 +99,7 @@ void Pin::Reflect(engine::TypeInfo<Pin>& t) {
     t.Field("goldMaterial", &Pin::goldMaterial);
     t.Field("_EventPinEntry", &Pin::_EventPinEntry);
     t.Field("_EventPinReset", &Pin::_EventPinReset);
+    t.Field("_EventPinDown", &Pin::_EventPinDown);
     t.Field("_EventPinHitObject", &Pin::_EventPinHitObject);
     t.Field("attackNormal", &Pin::attackNormal);
     t.Field("attackPower", &Pin::attackPower);

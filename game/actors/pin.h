@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/game_object.h"
+#include "game/core/pin_down_event_data.h"
 
 namespace game {
 
@@ -20,6 +21,7 @@ public:
     std::string goldMaterial;
     std::string _EventPinEntry;     // names of the plain events
     std::string _EventPinReset;
+    engine::Ref<PinDownEventData> _EventPinDown;  // on the pin; added when the template has none
     std::string _EventPinHitObject;
     float attackNormal = 0, attackPower = 0, attackSpecial = 0;
     float upRate = 0;
@@ -31,6 +33,7 @@ public:
     bool IsHitLane() const { return mIsHitLane; }
     bool IsCallHitSound() const { return mIsCallHitSound; }
 
+    void Awake() override;
     void Start() override;
     void Update() override;
 

@@ -19,13 +19,12 @@ BallSpinController* MakePad(ActorWorld& w) {
     return pad;
 }
 
+// A press on the pad at `from` and a release at `to` (the desktop platform: the mouse).
 void Flick(ActorWorld& w, BallSpinController* pad, Vector2 from, Vector2 to) {
-    w->input().BeginFrame();
-    w->input().TouchDown(0, from);
+    w->input().SetMousePosition(from);
     pad->OnSpinPadDown();
-    w->input().TouchMove(0, to);
+    w->input().SetMousePosition(to);
     pad->OnSpinPadUp();
-    w->input().TouchUp(0, to);
 }
 
 TEST(SpinPad, AFlickUpAddsForwardSpinThatPeaksNearOneAndAHalfTimesAndThenDecaysSlowly) {
