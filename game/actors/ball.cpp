@@ -3,6 +3,10 @@
 #include <fmt/format.h>
 
 #include "engine/core/world.h"
+#if STRIKE_HAVE_PHYSICS
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
+#endif
 #include "game/actors/actor_hub.h"
 
 namespace game {
@@ -273,6 +277,57 @@ void Ball::TurnAppearance(float dt) {
 
 // ---- body (physics) ----
 
+void Ball::SetTrail(bool) {}
+
+#if STRIKE_HAVE_PHYSICS
+engine::Rigidbody* Ball::Body() const {
+    if (!mBody) mBody = engine::Ref<engine::Rigidbody>(GetComponent<engine::Rigidbody>());
+    return mBody.get();
+}
+
+void Ball::OnTriggerEnter(engine::Collider& other) { EnterVolume(other.gameObject()); }
+void Ball::OnTriggerStay(engine::Collider& other) { StayVolume(other.gameObject()); }
+void Ball::OnTriggerExit(engine::Collider& other) { ExitVolume(other.gameObject()); }
+
+void Ball::BodySleep() {
+    if (auto* rb = Body()) rb->Sleep();
+}
+void Ball::BodyWake() {
+    if (auto* rb = Body()) rb->WakeUp();
+}
+void Ball::SetGravity(bool on) {
+    if (auto* rb = Body()) rb->useGravity = on;
+}
+void Ball::SetCollider(bool on) {
+    for (auto* c : gameObject().GetComponents<engine::Collider>()) c->SetEnabled(on);
+}
+void Ball::SetInertia(const Vector3& diag) {
+    if (auto* rb = Body()) rb->SetInertiaTensor(diag);
+}
+void Ball::AddImpulse(const Vector3& j) {
+    if (auto* rb = Body()) rb->AddForce(j, engine::ForceMode::Impulse);
+}
+void Ball::AddAngularVelocityChange(const Vector3& w) {
+    if (auto* rb = Body()) rb->AddTorque(w, engine::ForceMode::VelocityChange);
+}
+void Ball::AddTorqueForce(const Vector3& t) {
+    if (auto* rb = Body()) rb->AddTorque(t, engine::ForceMode::Force);
+}
+Vector3 Ball::Velocity() const {
+    auto* rb = Body();
+    return rb ? rb->velocity() : engine::vec::zero;
+}
+void Ball::SetVelocity(const Vector3& v) {
+    if (auto* rb = Body()) rb->SetVelocity(v);
+}
+Vector3 Ball::AngularVelocity() const {
+    auto* rb = Body();
+    return rb ? rb->angularVelocity() : engine::vec::zero;
+}
+void Ball::SetAngularVelocity(const Vector3& w) {
+    if (auto* rb = Body()) rb->SetAngularVelocity(w);
+}
+#else
 void Ball::OnTriggerEnter(engine::Collider&) {}
 void Ball::OnTriggerStay(engine::Collider&) {}
 void Ball::OnTriggerExit(engine::Collider&) {}
@@ -280,7 +335,6 @@ void Ball::BodySleep() {}
 void Ball::BodyWake() {}
 void Ball::SetGravity(bool) {}
 void Ball::SetCollider(bool) {}
-void Ball::SetTrail(bool) {}
 void Ball::SetInertia(const Vector3&) {}
 void Ball::AddImpulse(const Vector3&) {}
 void Ball::AddAngularVelocityChange(const Vector3&) {}
@@ -289,6 +343,7 @@ Vector3 Ball::Velocity() const { return engine::vec::zero; }
 void Ball::SetVelocity(const Vector3&) {}
 Vector3 Ball::AngularVelocity() const { return engine::vec::zero; }
 void Ball::SetAngularVelocity(const Vector3&) {}
+#endif
 
 void Ball::Reflect(engine::TypeInfo<Ball>& t) {
     t.Field("ballType", &Ball::ballType);

@@ -1,6 +1,11 @@
 #include "game/actors/pin.h"
 
 #include "engine/core/world.h"
+#if STRIKE_HAVE_PHYSICS
+#include "engine/physics/collider.h"
+#include "engine/physics/collision.h"
+#include "engine/physics/rigidbody.h"
+#endif
 #include "game/actors/actor_hub.h"
 
 namespace game {
@@ -78,11 +83,74 @@ void Pin::ChageGoldPin(bool isGold) {
 
 // ---- body (physics) ----
 
+#if STRIKE_HAVE_PHYSICS
+engine::Rigidbody* Pin::Body() const {
+    if (!mBody) mBody = engine::Ref<engine::Rigidbody>(GetComponent<engine::Rigidbody>());
+    return mBody.get();
+}
+
+Vector3 Pin::BodyVelocity() const {
+    auto* rb = Body();
+    return rb ? rb->velocity() : engine::vec::zero;
+}
+
+void Pin::ResetBodyMotion() {
+    auto* rb = Body();
+    if (!rb || rb->isKinematic) return;
+    // The body jumps with the transform: set up again on the spot, at rest.
+    rb->SetPosition(transform().position());
+    rb->SetRotation(transform().rotation());
+    rb->SetVelocity(engine::vec::zero);
+    rb->SetAngularVelocity(engine::vec::zero);
+}
+
+void Pin::SetKinematic(bool isKinematic) {
+    if (auto* rb = Body()) rb->isKinematic = isKinematic;
+}
+
+void Pin::WakeUp() {
+    if (auto* rb = Body()) rb->WakeUp();
+}
+
+bool Pin::IsSleep() const {
+    auto* rb = Body();
+    if (!rb) return true;
+    Vector3 v = rb->velocity(), w = rb->angularVelocity();
+    float m2 = sleepMagnitude * sleepMagnitude;
+    return glm::dot(v, v) < m2 || glm::dot(w, w) < m2;
+}
+
+void Pin::OnTriggerEnter(engine::Collider& other) {
+    if (!mIsAlive || !other.gameObject().CompareTag("Ball")) return;
+    auto* rb = Body();
+    engine::Rigidbody* ballBody = other.attachedRigidbody();
+    if (!rb || !ballBody) return;
+    Vector3 dir = engine::SafeNormalize(rb->position() - ballBody->position());
+    float strength = 0;
+    switch (hub::CurrentBallType(world())) {
+        case BallParamType::Normal: strength = attackNormal; break;
+        case BallParamType::Power: strength = attackPower; break;
+        case BallParamType::Aim: strength = attackSpecial; break;
+        default: break;
+    }
+    float r = world().random().Range(randForce, 1.0f);
+    rb->AddForce((dir * strength + Vector3(0, upRate, 0)) * r, engine::ForceMode::Force);
+}
+
+void Pin::OnCollisionEnter(const engine::Collision& c) {
+    if (c.gameObject && c.gameObject->CompareTag("Lane")) mIsHitLane = true;
+}
+
+void Pin::OnCollisionExit(const engine::Collision& c) {
+    if (c.gameObject && c.gameObject->CompareTag("Lane")) mIsHitLane = false;
+}
+#else
 Vector3 Pin::BodyVelocity() const { return engine::vec::zero; }
 void Pin::ResetBodyMotion() {}
 void Pin::SetKinematic(bool) {}
 void Pin::WakeUp() {}
 bool Pin::IsSleep() const { return true; }
+#endif
 
 // ---- look (renderer) ----
 
