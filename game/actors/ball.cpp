@@ -3,10 +3,8 @@
 #include <fmt/format.h>
 
 #include "engine/core/world.h"
-#if STRIKE_HAVE_PHYSICS
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
-#endif
 #include "game/actors/actor_hub.h"
 
 namespace game {
@@ -279,7 +277,6 @@ void Ball::TurnAppearance(float dt) {
 
 void Ball::SetTrail(bool) {}
 
-#if STRIKE_HAVE_PHYSICS
 engine::Rigidbody* Ball::Body() const {
     if (!mBody) mBody = engine::Ref<engine::Rigidbody>(GetComponent<engine::Rigidbody>());
     return mBody.get();
@@ -327,23 +324,6 @@ Vector3 Ball::AngularVelocity() const {
 void Ball::SetAngularVelocity(const Vector3& w) {
     if (auto* rb = Body()) rb->SetAngularVelocity(w);
 }
-#else
-void Ball::OnTriggerEnter(engine::Collider&) {}
-void Ball::OnTriggerStay(engine::Collider&) {}
-void Ball::OnTriggerExit(engine::Collider&) {}
-void Ball::BodySleep() {}
-void Ball::BodyWake() {}
-void Ball::SetGravity(bool) {}
-void Ball::SetCollider(bool) {}
-void Ball::SetInertia(const Vector3&) {}
-void Ball::AddImpulse(const Vector3&) {}
-void Ball::AddAngularVelocityChange(const Vector3&) {}
-void Ball::AddTorqueForce(const Vector3&) {}
-Vector3 Ball::Velocity() const { return engine::vec::zero; }
-void Ball::SetVelocity(const Vector3&) {}
-Vector3 Ball::AngularVelocity() const { return engine::vec::zero; }
-void Ball::SetAngularVelocity(const Vector3&) {}
-#endif
 
 void Ball::Reflect(engine::TypeInfo<Ball>& t) {
     t.Field("ballType", &Ball::ballType);

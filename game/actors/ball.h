@@ -10,7 +10,6 @@
 #include "engine/core/assets.h"
 #include "engine/core/game_object.h"
 #include "game/actors/actor_types.h"
-#include "game/actors/physics_available.h"
 
 namespace engine {
 class Rigidbody;
@@ -108,10 +107,8 @@ private:
     void OutOfBounds();
     void TurnAppearance(float dt);
 
-#if STRIKE_HAVE_PHYSICS
     engine::Rigidbody* Body() const;
     mutable engine::Ref<engine::Rigidbody> mBody;
-#endif
     // The rigid body, collider and trail (no-ops where the object has none).
     void BodySleep();
     void BodyWake();

@@ -1,11 +1,9 @@
 #include "game/actors/pin.h"
 
 #include "engine/core/world.h"
-#if STRIKE_HAVE_PHYSICS
 #include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
 #include "engine/physics/rigidbody.h"
-#endif
 #include "game/actors/actor_hub.h"
 
 namespace game {
@@ -83,7 +81,6 @@ void Pin::ChageGoldPin(bool isGold) {
 
 // ---- body (physics) ----
 
-#if STRIKE_HAVE_PHYSICS
 engine::Rigidbody* Pin::Body() const {
     if (!mBody) mBody = engine::Ref<engine::Rigidbody>(GetComponent<engine::Rigidbody>());
     return mBody.get();
@@ -144,13 +141,6 @@ void Pin::OnCollisionEnter(const engine::Collision& c) {
 void Pin::OnCollisionExit(const engine::Collision& c) {
     if (c.gameObject && c.gameObject->CompareTag("Lane")) mIsHitLane = false;
 }
-#else
-Vector3 Pin::BodyVelocity() const { return engine::vec::zero; }
-void Pin::ResetBodyMotion() {}
-void Pin::SetKinematic(bool) {}
-void Pin::WakeUp() {}
-bool Pin::IsSleep() const { return true; }
-#endif
 
 // ---- look (renderer) ----
 

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "engine/core/game_object.h"
-#include "game/actors/physics_available.h"
 #include "game/core/pin_down_event_data.h"
 
 namespace engine {
@@ -41,11 +40,9 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
-#if STRIKE_HAVE_PHYSICS
     void OnTriggerEnter(engine::Collider& other) override;
     void OnCollisionEnter(const engine::Collision& collision) override;
     void OnCollisionExit(const engine::Collision& collision) override;
-#endif
 
     void Reset();
     void ResetPosition();
@@ -64,10 +61,8 @@ public:
     static void Reflect(engine::TypeInfo<Pin>& t);
 
 private:
-#if STRIKE_HAVE_PHYSICS
     engine::Rigidbody* Body() const;
     mutable engine::Ref<engine::Rigidbody> mBody;
-#endif
     engine::Vector3 BodyVelocity() const;
     void ResetBodyMotion();
     void ApplyLook();
