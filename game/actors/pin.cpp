@@ -99,6 +99,9 @@ void Pin::ResetBodyMotion() {
     rb->SetRotation(transform().rotation());
     rb->SetVelocity(engine::vec::zero);
     rb->SetAngularVelocity(engine::vec::zero);
+    // Set up at rest: a pin standing on its spot stays put until something touches it, instead
+    // of creeping over the lane on contact noise.
+    rb->Sleep();
 }
 
 void Pin::SetKinematic(bool isKinematic) {

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <sstream>
 
 #include "lane_scene.h"
 
@@ -38,9 +40,13 @@ Stats Throw(const std::string& kind, int throws) {
 }
 
 TEST(Tuning, Explore) {
-    for (auto kind : {"Bawling", "BeachBall", "Soccer"}) {
-        Stats s = Throw(kind, 10);
-        std::printf("%-16s down %.2f strikes %d/10 time %.2f s\n", kind, s.meanDown, s.strikes, s.meanSeconds);
+    const char* kinds = std::getenv("TUNE_KINDS");
+    int n = std::getenv("TUNE_N") ? std::atoi(std::getenv("TUNE_N")) : 10;
+    std::string all = kinds ? kinds : "Bawling BeachBall Soccer";
+    std::istringstream in(all);
+    for (std::string kind; in >> kind;) {
+        Stats s = Throw(kind, n);
+        std::printf("%-16s down %.2f strikes %d/%d time %.2f s\n", kind.c_str(), s.meanDown, s.strikes, n, s.meanSeconds);
     }
 }
 
