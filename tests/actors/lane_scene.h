@@ -23,9 +23,9 @@ struct LaneScene {
         Json objects = Json::array();
         objects.push_back(Json::parse(R"({"name": "Lane", "tag": "Lane", "layer": "Ground",
           "transform": {"position": [0, -0.1, 8]},
-          "components": [{"type": "BoxCollider", "size": [2.0, 0.2, 30], "material": "Prefab/Pin/LaneTest"}]})"));
+          "components": [{"type": "BoxCollider", "size": [6.0, 0.2, 30], "material": "Prefab/Pin/LaneTest"}]})"));
         objects.push_back(Json::parse(R"({"name": "Green", "transform": {"position": [0, 0.5, 8]},
-          "components": [{"type": "BoxCollider", "isTrigger": true, "size": [2.2, 1.2, 30]},
+          "components": [{"type": "BoxCollider", "isTrigger": true, "size": [6.2, 1.2, 30]},
                          {"type": "Ground", "groundType": 0}]})"));
         if (withPins)
             objects.push_back({{"template", "Prefab/Pin/PinSet"}, {"name", "Pins"},
