@@ -134,6 +134,7 @@ void Pin::OnTriggerEnter(engine::Collider& other) {
         default: break;
     }
     float r = world().random().Range(randForce, 1.0f);
+    rb->WakeUp();  // set up asleep: a sleeping body would drop the push
     rb->AddForce((dir * strength + Vector3(0, upRate, 0)) * r, engine::ForceMode::Force);
 }
 

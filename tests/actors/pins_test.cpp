@@ -218,3 +218,77 @@ TEST(PinPoint, CreatesItsPinAtTheSpotAndRemovesThePlaceholder) {
 }
 
 }  // namespace
+
+// ---- on real physics ----
+
+#include "engine/physics/rigidbody.h"
+#include "lane_scene.h"
+
+namespace {
+
+TEST(PinsOnALane, PinsAtRestNeitherCreepNorSinkNorFall) {
+    actortest::LaneScene s("Bawling", 1, true);
+    s.w->RunFor(5.0f);
+    EXPECT_EQ(s.w.Count("pindown"), 0);
+    for (auto* p : s.w->FindObjectsOfType<Pin>()) {
+        EXPECT_LT(glm::length(p->transform().localPosition()), 1e-3f);
+        EXPECT_LT(Angle(p->transform().up(), vec::up), 0.5f);
+        EXPECT_TRUE(p->IsSleep());
+    }
+    EXPECT_FALSE(s.pins->SerchMovePins(false));
+}
+
+TEST(PinsOnALane, APinLiftedOffTheLaneIsDown) {
+    actortest::LaneScene s("Bawling", 1, true);
+    s.w->RunFrames(10);
+    auto pins = s.w->FindObjectsOfType<Pin>();
+    auto* lifted = pins[9]->GetComponent<Rigidbody>();
+    lifted->WakeUp();
+    s.w->RunFrames(5);  // awake, it touches the lane
+    ASSERT_TRUE(pins[9]->IsHitLane());
+    lifted->useGravity = false;
+    lifted->SetPosition(lifted->position() + Vector3(0, 0.15f, 0));
+    s.w->RunFrames(5);
+    EXPECT_FALSE(pins[9]->IsHitLane());
+    EXPECT_FALSE(pins[9]->IsAlive());
+    EXPECT_EQ(s.w.Count("pindown"), 1);
+}
+
+TEST(PinsOnALane, AHitIsReportedOnceForMotionAlongPlusXOrZ) {
+    struct Case {
+        Vector3 v;
+        bool reported;
+    } cases[] = {{{1, 0, 0}, true}, {{0, 0, 1.2f}, true}, {{-3, 0, -3}, false}};
+    for (auto& c : cases) {
+        actortest::LaneScene s("Bawling", 1, true);
+        s.w->RunFrames(5);
+        auto* pin = s.w->FindObjectOfType<Pin>();
+        pin->GetComponent<Rigidbody>()->SetVelocity(c.v);
+        pin->Update();  // the watch reads the velocity it was given
+        s.w->RunFrames(10);
+        EXPECT_EQ(s.w.Count("pinhitobject"), c.reported ? 1 : 0) << c.v.x << "," << c.v.z;
+    }
+}
+
+TEST(PinsOnALane, TheBallsPushDependsOnTheSlot) {
+    float pushed[3];
+    for (int slot = 0; slot < 3; ++slot) {
+        actortest::LaneScene s("Bawling", 4, true);
+        s.w.stage->currentBallType = game::BallParamType(slot);
+        s.w->RunFrames(5);
+        Pin* head = s.w->FindObjectOfType<Pin>();
+        auto* rb = head->GetComponent<Rigidbody>();
+        head->randForce = 1;  // no random factor
+        // The ball arrives in the pin's trigger from straight in front.
+        s.ball->transform().SetParent(nullptr);
+        s.ball->GetComponent<Rigidbody>()->SetPosition(rb->position() + Vector3(0, 0.14f, -0.19f));
+        s.ball->Shot({0, 0, 0});
+        s.w->RunFrames(4);
+        pushed[slot] = rb->velocity().z;
+    }
+    EXPECT_GT(pushed[0], 0.1f);
+    EXPECT_GT(pushed[1], pushed[0] * 1.3f);  // Power pushes harder
+    EXPECT_NEAR(pushed[2], pushed[0], 0.05f);
+}
+
+}  // namespace
