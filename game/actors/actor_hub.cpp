@@ -57,6 +57,14 @@ void RegisterBallSpinController(engine::World&, engine::Behaviour* pad) {
 
 engine::Vector3 TouchPosition(engine::World& w) { return GameManager::GetTouchPosition(w); }
 
+bool RegisterBallSelecter(engine::World& w, engine::Behaviour* holder) {
+    auto* s = w.Get<StageStandIn>();
+    if (!s) return true;
+    if (s->ballSelecter && s->ballSelecter != holder) return false;
+    s->ballSelecter = holder;
+    return true;
+}
+
 bool RegisterBall(engine::World& w, engine::Behaviour* ball) {
     auto* s = w.Get<StageStandIn>();
     if (!s || s->ball == ball) return false;

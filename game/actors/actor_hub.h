@@ -42,6 +42,7 @@ struct StageStandIn : engine::Service {
     bool spinControllerActive = false;
     engine::Vector3 ballCameraDirection{0, 0, 0};
     engine::Behaviour* ball = nullptr;
+    engine::Behaviour* ballSelecter = nullptr;
     int scoreResultCalls = 0;
     int ballInOBCalls = 0;
     std::vector<std::string> sounds;  // "play:Name" and "stop:Name", in order
@@ -61,6 +62,9 @@ float BallBlurSpinRate(engine::World& w);
 void RegisterBallSpinController(engine::World& w, engine::Behaviour* pad);
 // The current touch (first finger, else the mouse), in screen pixels, z = 0.
 engine::Vector3 TouchPosition(engine::World& w);
+
+// The ball holder's side: false when a holder is registered already.
+bool RegisterBallSelecter(engine::World& w, engine::Behaviour* holder);
 
 // The ball's side of the stage controller.
 bool RegisterBall(engine::World& w, engine::Behaviour* ball);
