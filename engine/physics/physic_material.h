@@ -28,6 +28,3 @@ struct AssetTraits<PhysicMaterial> {
 };
 
 }  // namespace engine
-
-ENGINE_ENUM_NAMES(engine::PhysicMaterialCombine, "Average", "Minimum", "Multiply", "Maximum");
-ENGINE_ENUM_NAMES(engine::CollisionDetectionMode, "Discrete", "Continuous");
