@@ -14,6 +14,7 @@
 namespace game {
 class BaseEventData;
 class GameManager;
+class StageFlowBase;
 }  // namespace game
 
 namespace engine {
@@ -23,6 +24,9 @@ class Behaviour;
 }  // namespace engine
 
 namespace game::hub {
+
+// The scene's stage controller, when it has one (never logs a miss).
+StageFlowBase* Stage(engine::World& w);
 
 // Stands in for the stage controller and the event bus in a world that has neither (headless
 // tools, actor tests): the stage values it answers and where posted events go. Event names come
@@ -41,8 +45,8 @@ struct StageStandIn : engine::Service {
     bool playerCameraActive = false;
     bool spinControllerActive = false;
     engine::Vector3 ballCameraDirection{0, 0, 0};
-    engine::Behaviour* ball = nullptr;
-    engine::Behaviour* ballSelecter = nullptr;
+    BallPort* ball = nullptr;
+    BallSelecterPort* ballSelecter = nullptr;
     int scoreResultCalls = 0;
     int ballInOBCalls = 0;
     std::vector<std::string> sounds;  // "play:Name" and "stop:Name", in order
@@ -59,21 +63,22 @@ void SetActivePinZoomCamera(engine::World& w, bool active);
 void AddBallTorque(engine::World& w, const engine::Vector3& torque);
 float BallBlurSpinRateMin(engine::World& w);
 float BallBlurSpinRate(engine::World& w);
-void RegisterBallSpinController(engine::World& w, engine::Behaviour* pad);
+void RegisterBallSpinController(engine::World& w, BallSpinControllerPort* pad);
 // The current touch (first finger, else the mouse), in screen pixels, z = 0.
 engine::Vector3 TouchPosition(engine::World& w);
 
 // The ball holder's side: false when a holder is registered already.
-bool RegisterBallSelecter(engine::World& w, engine::Behaviour* holder);
+bool RegisterBallSelecter(engine::World& w, BallSelecterPort* holder);
 
 // The ball's side of the stage controller.
-bool RegisterBall(engine::World& w, engine::Behaviour* ball);
-void ChangeRegisterBall(engine::World& w, engine::Behaviour* ball);
+bool RegisterBall(engine::World& w, BallPort* ball);
+void ChangeRegisterBall(engine::World& w, BallPort* ball);
+void SetBallShadowParent(engine::World& w, BallPort* ball);
 float MapBallAutoCurveStartTime(engine::World& w);
 float MapBallAutoCurveAddRandomTime(engine::World& w);
 float CurrentCameraYaw(engine::World& w);  // degrees about world up
 bool GetIsPlayerCameraActive(engine::World& w);
-void SetBallCameraMoveDirection(engine::World& w, const engine::Vector3& direction);
+void SetBallCameraMoveDirection(engine::World& w, BallCameraPort* camera, const engine::Vector3& direction);
 void BallInOB(engine::World& w);
 void SetActiveBallSpinController(engine::World& w, bool active);
 void ScoreResult(engine::World& w);

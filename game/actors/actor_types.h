@@ -1,12 +1,11 @@
 #pragma once
-// Kinds shared by the bowling actors (the game-wide ones come from game/core).
+// Kinds shared by the bowling actors: the game-wide ones (game/core) and the weight kinds the
+// stage hub declares with its ports.
+#include "engine/core/game_object.h"
 #include "game/core/game_types.h"
+#include "game/stage/stage_actor_ports.h"
 
 namespace game {
-
-// Weight of a ball kind (the ball holder's own weight type orders them differently).
-enum class BallWeightType { Light = 0, Middle = 1, Heavy = 2 };
-enum class BallSelecterWeightType { Middle = 0, Light = 1, Heavy = 2 };
 
 // The slot's name as the data paths spell it ("Normal", "Power", "Aim"); empty for Num.
 const char* BallParamTypeName(BallParamType t);

@@ -32,6 +32,7 @@ void Ball::Start() {
 
 void Ball::OnEnable() {
     hub::ChangeRegisterBall(world(), this);
+    hub::SetBallShadowParent(world(), this);
 }
 
 void Ball::Update() {
@@ -59,7 +60,7 @@ void Ball::Update() {
 
     if (mIsBallCamera) {
         Vector3 v = Velocity();
-        hub::SetBallCameraMoveDirection(world(), engine::SafeNormalize({v.x, 0, v.z}));
+        hub::SetBallCameraMoveDirection(world(), mBallCamera.get(), engine::SafeNormalize({v.x, 0, v.z}));
     }
     if (appearance) TurnAppearance(dt);
 }

@@ -19,7 +19,7 @@ namespace game {
 
 enum class EffectType { Splash = 0, SandDust = 1, Bunker = 2, Reef = 3, Num = 4 };
 
-class Ball final : public engine::Behaviour {
+class Ball final : public BallPort {
 public:
     static constexpr float InTheSeaPositionY = -0.2f;
 
@@ -49,8 +49,8 @@ public:
     float autoCurveSpinRate = 1;
     bool isAutoCurveAddTorqueRandom = true;
 
-    BallType Type() const { return ballType; }
-    BallWeightType Weight() const { return weightType; }
+    BallType Type() const override { return ballType; }
+    BallWeightType Weight() const override { return weightType; }
     float PowerRate() const { return powerRate; }
     float BlurRate() const { return blurRate; }
     float BlurSpinRateMin() const { return blurSpinRateMin; }
@@ -67,13 +67,14 @@ public:
     void OnTriggerExit(engine::Collider& other) override;
     void OnCollisionEnter(const engine::Collision& collision) override;
 
-    void Shot(engine::Vector3 force);
-    void AddFirstTorque(engine::Vector3 torque);
-    void AddSpinControllerTorque(engine::Vector3 torque);
+    void Shot(engine::Vector3 force) override;
+    void AddFirstTorque(engine::Vector3 torque) override;
+    void AddSpinControllerTorque(engine::Vector3 torque) override;
     void AddTorque(engine::Vector3 spinVec);
-    void Wait();
-    void StopWaitShotEnd();
-    void PlayImpactSE();
+    void Wait() override;
+    void StopWaitShotEnd() override;
+    void PlayImpactSE() override;
+    void SetBallCamera(BallCameraPort* ballCamera) { mBallCamera = engine::Ref<BallCameraPort>(ballCamera); }
     void PlayEffect(int type);
     void RecievePinHitObject();
     void SetAppearanceTorque(engine::Vector3 spinVec);
@@ -137,6 +138,7 @@ private:
     engine::Vector3 mShotAutoCurveAddTorque{0, 0, 0};
     engine::Vector3 mShotAutoCurveAddTorqueMax{0, 0, 0};
     engine::Vector3 mShotAutoCurveAddTorqueSpeed{0, 0, 0};
+    engine::Ref<BallCameraPort> mBallCamera;
     bool mIsBallCamera = false;
 };
 

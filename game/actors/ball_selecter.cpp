@@ -34,11 +34,8 @@ void BallSelecter::Awake() {
 void BallSelecter::Start() {
     if (GameManager* gm = hub::Game(world()); gm && gm->GetClassType() == ClassType::Num)
         gm->SetClassType(ClassType::Flat);  // a stage opened on its own plays as Flat
-    if (!hub::RegisterBallSelecter(world(), this)) {
-        world().Destroy(gameObject());
-        return;
-    }
-    ChangeBall(BallParamType::Normal);
+    // Accepted, the stage selects Normal and puts the holder in the player's hand.
+    if (!hub::RegisterBallSelecter(world(), this)) world().Destroy(gameObject());
 }
 
 void BallSelecter::ChangeBall(BallParamType type) {
@@ -65,6 +62,10 @@ Ball* BallSelecter::BallOf(BallParamType type) const {
 BallParam* BallSelecter::ParamOf(BallParamType type) const {
     size_t i = size_t(type);
     return i < ballParamSet.size() ? ballParamSet[i].get() : nullptr;
+}
+
+void BallSelecter::SetBallCamera(BallCameraPort* camera) {
+    if (Ball* b = CurrentBall()) b->SetBallCamera(camera);
 }
 
 Ball* BallSelecter::CurrentBall() const { return BallOf(mSelectType); }

@@ -13,7 +13,7 @@ namespace game {
 class Ball;
 class BallParam;
 
-class BallSelecter final : public engine::Behaviour {
+class BallSelecter final : public BallSelecterPort {
 public:
     static constexpr const char* kTexturePath = "Texture/Ball/ball_";
 
@@ -27,20 +27,22 @@ public:
     void Awake() override;
     void Start() override;
 
-    void ChangeBall(BallParamType type);
+    void ChangeBall(BallParamType type) override;
     void UseCurrentBall();
-    int RepairBall(BallParamType type, int haveMoney);
-    int GetRepairCost(BallParamType type) const;
-    int GetLife(BallParamType type) const;
-    int GetMaxLife(BallParamType type) const;
+    int RepairBall(BallParamType type, int haveMoney) override;
+    int GetRepairCost(BallParamType type) const override;
+    int GetLife(BallParamType type) const override;
+    int GetMaxLife(BallParamType type) const override;
     float GetPowerRate(BallParamType type) const;
     float GetBlurRate(BallParamType type) const;
-    float GetBlurSpinRateMin(BallParamType type) const;
-    float GetBlurSpinRate(BallParamType type) const;
+    float GetBlurSpinRateMin(BallParamType type) const override;
+    float GetBlurSpinRate(BallParamType type) const override;
+    // Gives the ball camera to the current slot's ball.
+    void SetBallCamera(BallCameraPort* camera) override;
 
-    BallSelecterWeightType Weight() const { return weightType; }
+    BallSelecterWeightType Weight() const override { return weightType; }
     Ball* CurrentBall() const;
-    BallParamType CurrentBallType() const { return mSelectType; }
+    BallParamType CurrentBallType() const override { return mSelectType; }
     // The slot's texture: "Texture/Ball/ball_000" (Normal), "_001" (Power), "_002" (Aim).
     static std::string TextureFor(BallParamType type);
 
@@ -55,5 +57,4 @@ private:
 };
 
 }  // namespace game
-
 ENGINE_ENUM_NAMES(game::BallSelecterWeightType, "Middle", "Light", "Heavy");

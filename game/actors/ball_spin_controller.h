@@ -4,10 +4,11 @@
 // on the pad turns its ball model like a trackball. The pad's button calls OnSpinPadDown and
 // OnSpinPadUp.
 #include "engine/core/game_object.h"
+#include "game/actors/actor_types.h"
 
 namespace game {
 
-class BallSpinController final : public engine::Behaviour {
+class BallSpinController final : public BallSpinControllerPort {
 public:
     engine::Ref<engine::GameObject> spinController;  // the pad's button
     engine::Ref<engine::GameObject> ballModel;       // with a rigid body
@@ -22,8 +23,8 @@ public:
 
     void OnSpinPadDown();
     void OnSpinPadUp();
-    void StopBallModel();
-    void StopSpin();
+    void StopBallModel() override;
+    void StopSpin() override;
     void TutorialAddRotate(float addRotate);
 
     // One frame of the spin's decay; returns the total sent to the ball.

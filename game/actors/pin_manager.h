@@ -5,13 +5,14 @@
 #include <vector>
 
 #include "engine/core/game_object.h"
+#include "game/actors/actor_types.h"
 
 namespace game {
 
 class Pins;
 class Pin;
 
-class PinManager final : public engine::Behaviour {
+class PinManager final : public PinManagerPort {
 public:
     void Awake() override;
 
@@ -19,13 +20,13 @@ public:
     bool SerchMovePins(bool dedSerchFlg);
     int AliveCount(int index);
     engine::GameObject* GetPins(int index);
-    void ResetPins();
-    void ArrangementPins();
-    void ChangeGoldPins();
+    void ResetPins() override;
+    void ArrangementPins() override;
+    void ChangeGoldPins() override;
     void SetKinematicAllPins(bool kinematic_flg);
     void SetKinematicPins(const std::vector<Pins*>& targetPins, bool kinematic_flg);
 
-    int MaxPin() const { return mMaxPin; }
+    int MaxPin() const override { return mMaxPin; }
     int MaxPins() const { return mMaxPins; }
 
     // The scene's manager (null when the scene has none).
