@@ -1,0 +1,26 @@
+#pragma once
+// GameEndCamera: looks at the player character from the front, for result reactions and the end of
+// the stage.
+#include "game/cameras/camera_base.h"
+
+namespace game {
+
+class GameEndCamera : public CameraBase {
+  public:
+    float distance = 10.0f;
+    float height = 5.0f;
+    float lookHeight = 5.0f;
+
+    void Start() override;
+    void Update() override;
+
+    void SetTarget(engine::Transform* t) { mTarget = t; }
+    engine::Transform* Target() const { return mTarget.get(); }
+
+    static void Reflect(engine::TypeInfo<GameEndCamera>& t);
+
+  private:
+    engine::Ref<engine::Transform> mTarget;
+};
+
+}  // namespace game
