@@ -144,6 +144,39 @@ void SceneLoader::ReadComponentFields(const Json& cj, Component& c, ReadContext&
     }
 }
 
+void SceneLoader::ReadComponents(const Json& list, GameObject& go, ReadContext& ctx, bool merge) {
+    if (!list.is_array()) {
+        ctx.Error("'components' must be a list");
+        return;
+    }
+    for (auto& cj : list) {
+        if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string()) {
+            ctx.Error("a component entry needs a string 'type'");
+            continue;
+        }
+        std::string type = cj["type"].get<std::string>();
+        ctx.component = type;
+        auto* info = TypeRegistry::Instance().Find(type);
+        if (!info) {
+            ctx.Error("unknown component type");
+        } else if (type == "Transform") {
+            ctx.Error("the transform goes in 'transform', not in 'components'");
+        } else {
+            // On a template instance an entry changes the root's component of that type.
+            Component* target = nullptr;
+            if (merge)
+                for (auto& c : go.components())
+                    if (c->GetTypeInfo() == info) {
+                        target = c.get();
+                        break;
+                    }
+            if (!target) target = go.AttachComponent(info->create(), info);
+            ReadComponentFields(cj, *target, ctx);
+        }
+        ctx.component.clear();
+    }
+}
+
 static const std::set<std::string, std::less<>> kNodeKeys = {"name", "tag", "layer", "active", "id", "transform",
                                                              "components", "children", "template", "overrides"};
 
@@ -208,30 +241,7 @@ GameObject* SceneLoader::BuildNode(const Json& node, Transform* parent, Scope& s
     mCreated.push_back(go);
     ApplyCommon(node, *go, scope, ctx);
 
-    if (auto it = node.find("components"); it != node.end()) {
-        if (!it->is_array()) {
-            ctx.Error("'components' must be a list");
-        } else {
-            for (auto& cj : *it) {
-                if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string()) {
-                    ctx.Error("a component entry needs a string 'type'");
-                    continue;
-                }
-                std::string type = cj["type"].get<std::string>();
-                ctx.component = type;
-                auto* info = TypeRegistry::Instance().Find(type);
-                if (!info) {
-                    ctx.Error("unknown component type");
-                } else if (type == "Transform") {
-                    ctx.Error("the transform goes in 'transform', not in 'components'");
-                } else {
-                    Component* c = go->AttachComponent(info->create(), info);
-                    ReadComponentFields(cj, *c, ctx);
-                }
-                ctx.component.clear();
-            }
-        }
-    }
+    if (auto it = node.find("components"); it != node.end()) ReadComponents(*it, *go, ctx, /*merge*/ false);
     if (auto it = node.find("children"); it != node.end()) {
         if (!it->is_array()) ctx.Error("'children' must be a list");
         else
@@ -277,27 +287,7 @@ GameObject* SceneLoader::BuildInstance(const Json& node, Transform* parent, Scop
 
     // Instance values resolve in the including file, so a scene can point a template's field at
     // one of its own objects.
-    if (auto it = node.find("components"); it != node.end() && it->is_array()) {
-        for (auto& cj : *it) {
-            if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string()) {
-                ctx.Error("a component entry needs a string 'type'");
-                continue;
-            }
-            std::string type = cj["type"].get<std::string>();
-            ctx.component = type;
-            auto* info = TypeRegistry::Instance().Find(type);
-            if (!info) {
-                ctx.Error("unknown component type");
-            } else {
-                Component* target = nullptr;
-                for (auto& c : root->components())
-                    if (c->GetTypeInfo() == info) { target = c.get(); break; }
-                if (!target) target = root->AttachComponent(info->create(), info);
-                ReadComponentFields(cj, *target, ctx);
-            }
-            ctx.component.clear();
-        }
-    }
+    if (auto it = node.find("components"); it != node.end()) ReadComponents(*it, *root, ctx, /*merge*/ true);
     if (auto it = node.find("overrides"); it != node.end()) {
         if (!it->is_object()) {
             ctx.Error("'overrides' must map object paths to components");

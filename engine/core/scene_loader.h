@@ -32,6 +32,7 @@ private:
     GameObject* BuildInstance(const Json& node, Transform* parent, Scope& outer, const std::string& file,
                               const std::string& parentPath, int depth);
     void ReadComponentFields(const Json& cj, Component& c, ReadContext& ctx);
+    void ReadComponents(const Json& list, GameObject& go, ReadContext& ctx, bool merge);
     bool ReadTransform(const Json& tj, Transform& t, ReadContext& ctx);
     void ApplyCommon(const Json& node, GameObject& go, Scope& scope, ReadContext& ctx);
     Scope& NewScope(GameObject* templateRoot);

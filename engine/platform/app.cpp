@@ -9,6 +9,7 @@
 #include <iostream>
 
 #include "engine/core/scene_loader.h"
+#include "engine/input/input_script.h"
 
 namespace engine {
 
@@ -54,6 +55,7 @@ public:
     bool BeginFrame(World& world, float& dt) override {
         world.input().BeginFrame();
         dt = mDt;
+        PlayInputScript(world, dt);
         return true;
     }
     void EndFrame(World&) override {}
@@ -62,7 +64,7 @@ private:
     float mDt = 1.0f / 60.0f;
 };
 
-const char* kDefaultScenes[] = {"Title", "Stage100", "Sample"};
+const char* kDefaultScenes[] = {"Title", "Stage100", "SampleRender", "Sample"};
 }  // namespace
 
 void RegisterWindowedHost(HostFactory f) { WindowedFactory() = f; }
@@ -325,6 +327,10 @@ int RunApp(const std::vector<std::string>& args) {
         return 1;
     }
     ApplyWorldSetups(world, o);
+    if (!o.inputScript.empty() && !InstallInputScript(world, o.inputScript, error)) {
+        std::fprintf(stderr, "strike-isles: --input: %s\n", error.c_str());
+        return 2;
+    }
 
     std::string scene = o.scene;
     if (scene.empty()) {

@@ -1,0 +1,83 @@
+#include "engine/input/sdl_input_feed.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cctype>
+
+#include "engine/input/input.h"
+
+namespace engine {
+
+std::string SdlInputFeed::KeyName(int32_t key) {
+    if (key == SDLK_AC_BACK) return "escape";
+    std::string n = SDL_GetKeyName(SDL_Keycode(key));
+    for (auto& ch : n) ch = char(std::tolower(static_cast<unsigned char>(ch)));
+    return n;
+}
+
+int SdlInputFeed::FingerSlot(int64_t fingerId, bool create) {
+    auto it = mFingers.find(fingerId);
+    if (it != mFingers.end()) return it->second;
+    if (!create) return -1;
+    int slot = 0;
+    while (std::any_of(mFingers.begin(), mFingers.end(), [&](const auto& kv) { return kv.second == slot; })) ++slot;
+    mFingers[fingerId] = slot;
+    return slot;
+}
+
+bool SdlInputFeed::Handle(const SDL_Event& e, Input& input, const ScreenGeometry& g) {
+    auto mouse = [&](int x, int y) {
+        float sx = float(g.drawableWidth) / float(std::max(g.windowWidth, 1));
+        float sy = float(g.drawableHeight) / float(std::max(g.windowHeight, 1));
+        return Vector2(float(x) * sx, float(g.drawableHeight - 1) - float(y) * sy);
+    };
+    switch (e.type) {
+        case SDL_MOUSEMOTION: {
+            // SDL also makes mouse events from real fingers; phones take the fingers instead.
+            if (e.motion.which == SDL_TOUCH_MOUSEID && input.mouseMakesTouches) return true;
+            Vector2 p = mouse(e.motion.x, e.motion.y);
+            input.SetMousePosition(p);
+            if (input.mouseMakesTouches && mMouseTouch) input.TouchMove(0, p);
+            return true;
+        }
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            if (e.button.which == SDL_TOUCH_MOUSEID && input.mouseMakesTouches) return true;
+            bool down = e.type == SDL_MOUSEBUTTONDOWN;
+            int b = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : 2;
+            Vector2 p = mouse(e.button.x, e.button.y);
+            input.SetMousePosition(p);
+            input.MouseButton(b, down);
+            if (input.mouseMakesTouches && b == 0) {
+                if (down && !mMouseTouch) input.TouchDown(0, p);
+                if (!down && mMouseTouch) input.TouchUp(0, p);
+                mMouseTouch = down;
+            }
+            return true;
+        }
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) return true;  // ours come from the mouse above
+            Vector2 p(e.tfinger.x * float(g.drawableWidth), (1.0f - e.tfinger.y) * float(g.drawableHeight));
+            int slot = FingerSlot(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
+            if (slot < 0) return true;
+            if (e.type == SDL_FINGERDOWN) input.TouchDown(slot, p);
+            else if (e.type == SDL_FINGERMOTION) input.TouchMove(slot, p);
+            else {
+                input.TouchUp(slot, p);
+                mFingers.erase(e.tfinger.fingerId);
+            }
+            return true;
+        }
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            if (e.key.repeat) return true;
+            input.Key(KeyName(e.key.keysym.sym), e.type == SDL_KEYDOWN);
+            return true;
+        default: return false;
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,35 @@
+#pragma once
+// SDL events into the world's Input. Positions become pixels of the drawable with the origin
+// at the bottom-left, y up (pixel row 0 is the bottom row). Real fingers are touches on every
+// platform (ids 0, 1, ... in order of landing); the mouse is the mouse, and on the emulated
+// phones (Input::mouseMakesTouches) its primary button also makes touch 0, as a finger would.
+// Escape and the Android back key both arrive as the key "escape".
+#include <cstdint>
+#include <map>
+#include <string>
+
+union SDL_Event;
+
+namespace engine {
+
+class Input;
+
+struct ScreenGeometry {
+    int windowWidth = 1, windowHeight = 1;      // what SDL mouse events are measured in
+    int drawableWidth = 1, drawableHeight = 1;  // pixels
+};
+
+class SdlInputFeed {
+public:
+    // True when the event was an input event (consumed).
+    bool Handle(const SDL_Event& e, Input& input, const ScreenGeometry& g);
+    // Lower-case SDL key name ("escape", "space", "a", "f11", "return").
+    static std::string KeyName(int32_t sdlKey);
+
+private:
+    int FingerSlot(int64_t fingerId, bool create);
+    std::map<int64_t, int> mFingers;
+    bool mMouseTouch = false;
+};
+
+}  // namespace engine

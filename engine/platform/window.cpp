@@ -1,0 +1,88 @@
+#include "engine/platform/window.h"
+
+#include <SDL.h>
+
+namespace engine {
+
+std::unique_ptr<Window> Window::Create(const WindowOptions& o, std::string& error) {
+    std::unique_ptr<Window> w(new Window());
+    if (o.offscreen) {
+        const char* current = SDL_GetCurrentVideoDriver();
+        if (current && std::string(current) != "offscreen") {
+            error = std::string("SDL video already runs on '") + current + "', cannot switch to offscreen";
+            return nullptr;
+        }
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    }
+    // Touch and mouse stay apart: the input feed makes touches from the mouse itself when the
+    // emulated platform wants them, and ignores mouse events SDL makes from real touches.
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("SDL video: ") + SDL_GetError();
+        return nullptr;
+    }
+    w->mVideoStarted = true;
+    w->mGles = o.gles;
+    // Context attributes go before the window is made.
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, o.gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, o.gles ? 0 : 3);
+    if (!o.gles) SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (o.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    if (o.hidden) flags |= SDL_WINDOW_HIDDEN;
+    if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    w->mWindow = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height,
+                                  flags);
+    if (!w->mWindow) {
+        error = std::string("SDL window: ") + SDL_GetError();
+        return nullptr;
+    }
+    w->mFullscreen = o.fullscreen;
+    w->mContext = SDL_GL_CreateContext(w->mWindow);
+    if (!w->mContext) {
+        error = std::string("GL context (") + (o.gles ? "ES 3.0" : "3.3 core") + "): " + SDL_GetError();
+        return nullptr;
+    }
+    SDL_GL_MakeCurrent(w->mWindow, w->mContext);
+    w->SetVsync(o.vsync);
+    return w;
+}
+
+Window::~Window() {
+    if (mContext) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(mContext));
+    if (mWindow) SDL_DestroyWindow(mWindow);
+    if (mVideoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+unsigned Window::id() const { return SDL_GetWindowID(mWindow); }
+
+const char* Window::videoDriver() const {
+    const char* d = SDL_GetCurrentVideoDriver();
+    return d ? d : "none";
+}
+
+void Window::DrawableSize(int& w, int& h) const { SDL_GL_GetDrawableSize(mWindow, &w, &h); }
+void Window::WindowSize(int& w, int& h) const { SDL_GetWindowSize(mWindow, &w, &h); }
+void Window::Swap() { SDL_GL_SwapWindow(mWindow); }
+
+void Window::SetFullscreen(bool on) {
+    if (SDL_SetWindowFullscreen(mWindow, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) mFullscreen = on;
+}
+
+void Window::SetVsync(bool on) {
+    // Adaptive vsync first where the driver has it.
+    if (!on)
+        SDL_GL_SetSwapInterval(0);
+    else if (SDL_GL_SetSwapInterval(-1) != 0)
+        SDL_GL_SetSwapInterval(1);
+}
+
+}  // namespace engine

@@ -1,0 +1,141 @@
+#include "engine/platform/window_host.h"
+
+#include <SDL.h>
+
+#include "engine/core/world.h"
+#include "engine/input/input_script.h"
+#include "engine/render/gl_render_device.h"
+#include "engine/render/render_system.h"
+
+namespace engine {
+
+WindowHost::~WindowHost() {
+    // GL objects go while the context is still there.
+    if (mWorld)
+        if (auto* rs = mWorld->Get<RenderSystem>()) rs->ReleaseDevice();
+    mWindow.reset();
+}
+
+void WindowHost::UpdateGeometry(World& world) {
+    mWindow->WindowSize(mGeometry.windowWidth, mGeometry.windowHeight);
+    mWindow->DrawableSize(mGeometry.drawableWidth, mGeometry.drawableHeight);
+    world.platform().screenWidth = mGeometry.drawableWidth;
+    world.platform().screenHeight = mGeometry.drawableHeight;
+}
+
+bool WindowHost::Init(World& world, const AppOptions& o, std::string& error) {
+    WindowOptions wo;
+    wo.width = o.windowWidth;
+    wo.height = o.windowHeight;
+    wo.fullscreen = o.fullscreen;
+    std::string why;
+    mWindow = Window::Create(wo, why);
+    if (!mWindow) {
+        error = "cannot open a window (" + why + "); use --headless, or SDL_VIDEODRIVER=offscreen to draw without a display";
+        return false;
+    }
+    auto device = std::shared_ptr<GlRenderDevice>(GlRenderDevice::Create(mWindow->gles(), why));
+    if (!device) {
+        error = "cannot draw: " + why;
+        return false;
+    }
+    mWorld = &world;
+    world.log().Infof("window: {}x{} on {}, {}", o.windowWidth, o.windowHeight, mWindow->videoDriver(),
+                      device->Renderer());
+    auto& rs = world.Add(std::make_unique<RenderSystem>(world, device));
+    world.AddSubsystem(&rs);
+    if (!o.screenshot.empty()) rs.RequestScreenshot(o.screenshot, o.screenshotFrame);
+    UpdateGeometry(world);
+    mLastCounter = SDL_GetPerformanceCounter();
+    return true;
+}
+
+bool WindowHost::BeginFrame(World& world, float& dt) {
+    world.input().BeginFrame();
+    bool quit = false;
+    SDL_Event e;
+    auto pause = [&] { world.SetApplicationPaused(!mFocused || mMinimised); };
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT: quit = true; break;
+            case SDL_APP_WILLENTERBACKGROUND:
+                mMinimised = true;
+                pause();
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                mMinimised = false;
+                pause();
+                break;
+            case SDL_WINDOWEVENT:
+                if (e.window.windowID != mWindow->id()) break;
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_SIZE_CHANGED: UpdateGeometry(world); break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST: mFocused = false, pause(); break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED: mFocused = true, pause(); break;
+                    case SDL_WINDOWEVENT_MINIMIZED: mMinimised = true, pause(); break;
+                    case SDL_WINDOWEVENT_RESTORED: mMinimised = false, pause(); break;
+                    case SDL_WINDOWEVENT_CLOSE: quit = true; break;
+                    default: break;
+                }
+                break;
+            case SDL_KEYDOWN:
+                if (!e.key.repeat && (e.key.keysym.sym == SDLK_F11 ||
+                                      (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)))) {
+                    mWindow->ToggleFullscreen();
+                    UpdateGeometry(world);
+                    break;
+                }
+                mFeed.Handle(e, world.input(), mGeometry);
+                break;
+            default: mFeed.Handle(e, world.input(), mGeometry); break;
+        }
+    }
+    if (quit) return false;
+    uint64_t now = SDL_GetPerformanceCounter();
+    dt = mFirstFrame ? 1.0f / 60.0f : float(double(now - mLastCounter) / double(SDL_GetPerformanceFrequency()));
+    mFirstFrame = false;
+    mLastCounter = now;
+    PlayInputScript(world, dt);
+    return true;
+}
+
+void WindowHost::EndFrame(World&) { mWindow->Swap(); }
+
+void SetUpRenderingHeadless(World& world, const AppOptions& o) {
+    if (world.Get<RenderSystem>()) return;  // the window host made one
+    auto& rs = world.Add(std::make_unique<RenderSystem>(world, nullptr));
+    world.AddSubsystem(&rs);
+    if (o.screenshot.empty()) return;
+    WindowOptions wo;
+    wo.width = o.windowWidth;
+    wo.height = o.windowHeight;
+    wo.offscreen = true;
+    wo.hidden = true;
+    wo.resizable = false;
+    wo.vsync = false;
+    std::string why;
+    std::shared_ptr<Window> window = Window::Create(wo, why);
+    std::unique_ptr<GlRenderDevice> device;
+    if (window) device = GlRenderDevice::Create(window->gles(), why);
+    if (!device) {
+        world.log().Errorf("screenshot '{}': no offscreen GL ({})", o.screenshot, why);
+        return;
+    }
+    int w, h;
+    window->DrawableSize(w, h);
+    world.platform().screenWidth = w;
+    world.platform().screenHeight = h;
+    world.log().Infof("offscreen drawing {}x{}: {}", w, h, device->Renderer());
+    rs.SetDevice(std::move(device), window);
+    rs.RequestScreenshot(o.screenshot, o.screenshotFrame);
+}
+
+namespace {
+const bool kRegistered = [] {
+    RegisterWindowedHost([]() -> std::unique_ptr<Host> { return std::make_unique<WindowHost>(); });
+    RegisterWorldSetup(&SetUpRenderingHeadless);
+    return true;
+}();
+}  // namespace
+
+}  // namespace engine

@@ -1,0 +1,40 @@
+#pragma once
+// The windowed mode of the app: an SDL window with a GL device, real frame times, SDL events
+// into Input (plus the --input script on top), F11 / Alt+Enter for fullscreen, focus loss and
+// minimising as OnApplicationPause(true) and back as OnApplicationPause(false), the close
+// button and quit requests ending the run. Registered with the app shell at start-up.
+#include <memory>
+
+#include "engine/input/sdl_input_feed.h"
+#include "engine/platform/app.h"
+#include "engine/platform/window.h"
+
+namespace engine {
+
+class RenderSystem;
+
+class WindowHost final : public Host {
+public:
+    ~WindowHost() override;
+    bool Init(World& world, const AppOptions& options, std::string& error) override;
+    bool BeginFrame(World& world, float& dt) override;
+    void EndFrame(World& world) override;
+
+    Window* window() const { return mWindow.get(); }
+
+private:
+    void UpdateGeometry(World& world);
+    World* mWorld = nullptr;
+    std::unique_ptr<Window> mWindow;
+    SdlInputFeed mFeed;
+    ScreenGeometry mGeometry;
+    uint64_t mLastCounter = 0;
+    bool mFirstFrame = true;
+    bool mFocused = true, mMinimised = false;
+};
+
+// Adds a render system to a world that has none: headless it draws on the null device, or, when
+// a screenshot is asked for, on GL through SDL's offscreen driver (no X server needed).
+void SetUpRenderingHeadless(World& world, const AppOptions& options);
+
+}  // namespace engine

@@ -1,0 +1,77 @@
+#pragma once
+// OpenGL 3.3 core (or OpenGL ES 3.0) device on libepoxy. Needs a current GL context (the window
+// host makes one); every call must come from the thread that owns it. Programs are compiled once
+// when the device is made; meshes, textures and targets live until destroyed or the device goes.
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/render/render_device.h"
+
+namespace engine {
+
+class GlRenderDevice : public RenderDevice {
+public:
+    // Null and a reason in `error` when the context is too old or a program does not build.
+    static std::unique_ptr<GlRenderDevice> Create(bool es, std::string& error);
+    ~GlRenderDevice() override;
+
+    const char* Name() const override { return mEs ? "gles3" : "gl33"; }
+    std::string Renderer() const;  // the driver's GL_RENDERER and GL_VERSION
+
+    uint32_t CreateMesh(const MeshData& data, bool dynamic) override;
+    void UpdateMesh(uint32_t mesh, const MeshData& data) override;
+    void DestroyMesh(uint32_t mesh) override;
+    uint32_t CreateTexture(const TextureDesc& desc, const uint8_t* rgba) override;
+    void UpdateTexture(uint32_t texture, const uint8_t* rgba) override;
+    void DestroyTexture(uint32_t texture) override;
+    uint32_t CreateRenderTarget(int width, int height) override;
+    uint32_t RenderTargetTexture(uint32_t target) const override;
+    void DestroyRenderTarget(uint32_t target) override;
+    void SetBackBufferSize(int width, int height) override { mBackWidth = width, mBackHeight = height; }
+    void BeginPass(const PassDesc& pass) override;
+    void Draw(const DrawItem& item) override;
+    void EndPass() override;
+    bool ReadPixels(uint32_t target, int x, int y, int w, int h, std::vector<uint8_t>& rgba) override;
+
+private:
+    GlRenderDevice() = default;
+    bool Init(std::string& error);
+    struct Mesh {
+        unsigned vao = 0, vbo = 0, ibo = 0;
+        uint32_t indexCount = 0;
+        bool dynamic = false;
+    };
+    struct Texture {
+        unsigned id = 0;
+        TextureDesc desc;
+    };
+    struct Target {
+        unsigned fbo = 0, depth = 0;
+        uint32_t texture = 0;
+        int width = 0, height = 0;
+    };
+    void Upload(Mesh& m, const MeshData& data);
+    void ApplyState(const DrawItem& item);
+
+    bool mEs = false;
+    uint32_t mNext = 0;
+    std::map<uint32_t, Mesh> mMeshes;
+    std::map<uint32_t, Texture> mTextures;
+    std::map<uint32_t, Target> mTargets;
+    unsigned mProgram = 0, mSkyProgram = 0, mEmptyVao = 0, mWhite = 0;
+    struct Uniforms {
+        int model, view, projection, normalMatrix, uvTransform, texture, color, lit, lightDirection, lightColor,
+            ambient, fog, fogColor, fogRange;
+    } u{};
+    struct SkyUniforms {
+        int inverseViewProjection, cameraPosition, top, horizon, bottom;
+    } su{};
+    PassDesc mPass;
+    int mBackWidth = 0, mBackHeight = 0;
+    // Current fixed-function state, to skip redundant calls.
+    int mBlend = -1, mCull = -1, mDepthWrite = -1, mDepthTest = -1;
+    float mBias = -1;
+};
+
+}  // namespace engine

@@ -1,0 +1,216 @@
+#include "engine/render/mesh.h"
+
+#include <fmt/format.h>
+
+#include "engine/core/log.h"
+#include "engine/render/mesh_generators.h"
+
+namespace engine {
+
+uint32_t Mesh::DeviceMesh(const std::shared_ptr<RenderDevice>& device) {
+    if (!device || mData.indices.empty()) return 0;
+    if (mGpu.On(device)) {
+        if (mGpu.version != mVersion) {
+            device->UpdateMesh(mGpu.id, mData);
+            mGpu.version = mVersion;
+        }
+        return mGpu.id;
+    }
+    mGpu.Set(device, device->CreateMesh(mData, false), mVersion);
+    return mGpu.id;
+}
+
+std::shared_ptr<Mesh> Mesh::Builtin(std::string_view name) {
+    MeshData d;
+    if (name == "Cube") d = meshgen::Box();
+    else if (name == "Sphere") d = meshgen::Sphere();
+    else if (name == "Capsule") d = meshgen::Capsule();
+    else if (name == "Cylinder") d = meshgen::Cylinder();
+    else if (name == "Plane") d = meshgen::Plane();
+    else if (name == "Quad") d = meshgen::Quad();
+    else if (name == "Torus") d = meshgen::Torus();
+    else if (name == "Cone") d = meshgen::Cone();
+    else return nullptr;
+    return std::make_shared<Mesh>(std::move(d));
+}
+
+namespace {
+
+struct Reader {
+    std::string& error;
+    std::string where;
+
+    bool Fail(const std::string& field, const std::string& msg) {
+        error = (where.empty() ? "" : where + ".") + field + ": " + msg;
+        return false;
+    }
+    bool Number(const Json& j, const char* key, float& out) {
+        if (!j.contains(key)) return true;
+        if (!j[key].is_number()) return Fail(key, "expected a number");
+        out = j[key].get<float>();
+        return true;
+    }
+    bool Int(const Json& j, const char* key, int& out, int lo, int hi) {
+        if (!j.contains(key)) return true;
+        if (!j[key].is_number_integer() || j[key].get<long long>() < lo || j[key].get<long long>() > hi)
+            return Fail(key, fmt::format("expected a whole number in {}..{}", lo, hi));
+        out = j[key].get<int>();
+        return true;
+    }
+    // [x, y(, z(, w))] as a vector of N floats.
+    template <int N>
+    bool Vec(const Json& j, const std::string& field, float* out) {
+        if (!j.is_array() || j.size() != size_t(N)) return Fail(field, fmt::format("expected {} numbers", N));
+        for (int i = 0; i < N; ++i) {
+            if (!j[size_t(i)].is_number()) return Fail(field, fmt::format("expected {} numbers", N));
+            out[i] = j[size_t(i)].get<float>();
+        }
+        return true;
+    }
+    // Either a flat list of numbers or a list of N-number lists.
+    template <int N, class V>
+    bool List(const Json& j, const char* key, std::vector<V>& out) {
+        if (!j.contains(key)) return true;
+        const Json& a = j[key];
+        if (!a.is_array()) return Fail(key, "expected a list");
+        bool flat = !a.empty() && a[0].is_number();
+        if (flat && a.size() % N != 0) return Fail(key, fmt::format("{} numbers is not a multiple of {}", a.size(), N));
+        size_t n = flat ? a.size() / N : a.size();
+        out.resize(n);
+        for (size_t i = 0; i < n; ++i) {
+            float f[4] = {0, 0, 0, 1};
+            std::string field = fmt::format("{}[{}]", key, i);
+            if (flat) {
+                for (int k = 0; k < N; ++k) {
+                    if (!a[i * N + size_t(k)].is_number()) return Fail(field, "expected a number");
+                    f[k] = a[i * N + size_t(k)].get<float>();
+                }
+            } else if (!Vec<N>(a[i], field, f)) {
+                return false;
+            }
+            if constexpr (std::is_same_v<V, Color>) out[i] = Color(f[0], f[1], f[2], N == 4 ? f[3] : 1.0f);
+            else for (int k = 0; k < N; ++k) out[i][k] = f[k];
+        }
+        return true;
+    }
+};
+
+bool ParsePiece(const Json& j, MeshData& out, Reader& r);
+
+bool ParseGenerator(const Json& j, MeshData& out, Reader& r) {
+    if (!j["generator"].is_string()) return r.Fail("generator", "expected a name");
+    std::string g = j["generator"].get<std::string>();
+    float radius = 0.5f, height = g == "cone" ? 1.0f : 2.0f, tube = 0.2f, width = 10, depth = 10;
+    int segments = 24, rings = 16, cells = 10;
+    if (!r.Number(j, "radius", radius) || !r.Number(j, "height", height) || !r.Number(j, "tube", tube) ||
+        !r.Number(j, "width", width) || !r.Number(j, "depth", depth) || !r.Int(j, "segments", segments, 3, 512) ||
+        !r.Int(j, "rings", rings, 2, 512) || !r.Int(j, "cells", cells, 1, 512))
+        return false;
+    if (g == "box") {
+        float s[3] = {1, 1, 1};
+        if (j.contains("size") && !r.Vec<3>(j["size"], "size", s)) return false;
+        out = meshgen::Box({s[0], s[1], s[2]});
+    } else if (g == "sphere") {
+        out = meshgen::Sphere(radius, segments, rings);
+    } else if (g == "capsule") {
+        out = meshgen::Capsule(radius, height, segments, std::max(rings / 2, 2));
+    } else if (g == "cylinder") {
+        out = meshgen::Cylinder(radius, height, segments);
+    } else if (g == "cone") {
+        out = meshgen::Cone(radius, height, segments);
+    } else if (g == "plane") {
+        out = meshgen::Plane(width, depth, cells, cells);
+    } else if (g == "quad") {
+        out = meshgen::Quad(width == 10 ? 1 : width, height == 2 ? 1 : height);
+    } else if (g == "torus") {
+        out = meshgen::Torus(radius, tube, segments, std::max(rings, 3));
+    } else if (g == "lathe") {
+        std::vector<Vector2> profile;
+        if (!j.contains("profile")) return r.Fail("profile", "a lathe needs a profile of [radius, y] points");
+        if (!r.List<2>(j, "profile", profile)) return false;
+        if (profile.size() < 2) return r.Fail("profile", "needs at least two points");
+        for (size_t i = 0; i < profile.size(); ++i)
+            if (profile[i].x < 0) return r.Fail(fmt::format("profile[{}]", i), "a radius cannot be negative");
+        out = meshgen::Lathe(profile, segments);
+    } else {
+        return r.Fail("generator",
+                      "'" + g + "' is not one of box, sphere, capsule, cylinder, cone, plane, quad, torus, lathe");
+    }
+    return true;
+}
+
+bool ParsePiece(const Json& j, MeshData& out, Reader& r) {
+    if (!j.is_object()) return r.Fail("mesh", "expected an object");
+    if (j.contains("parts")) {
+        if (!j["parts"].is_array()) return r.Fail("parts", "expected a list");
+        std::string outer = r.where;
+        for (size_t i = 0; i < j["parts"].size(); ++i) {
+            const Json& p = j["parts"][i];
+            r.where = (outer.empty() ? "" : outer + ".") + fmt::format("parts[{}]", i);
+            MeshData piece;
+            if (!ParsePiece(p, piece, r)) return false;
+            float pos[3] = {0, 0, 0}, rot[3] = {0, 0, 0}, scl[3] = {1, 1, 1}, col[4] = {1, 1, 1, 1};
+            if (p.contains("position") && !r.Vec<3>(p["position"], "position", pos)) return false;
+            if (p.contains("rotation") && !r.Vec<3>(p["rotation"], "rotation", rot)) return false;
+            if (p.contains("scale") && !r.Vec<3>(p["scale"], "scale", scl)) return false;
+            if (p.contains("color") && !r.Vec<4>(p["color"], "color", col)) return false;
+            Quaternion q = quat::Euler(rot[0], rot[1], rot[2]);
+            Vector3 s(scl[0], scl[1], scl[2]);
+            for (auto& v : piece.positions) v = Vector3(pos[0], pos[1], pos[2]) + q * (v * s);
+            for (auto& n : piece.normals) n = SafeNormalize(q * (n / s));
+            if (p.contains("color")) piece.SetColor(Color(col[0], col[1], col[2], col[3]));
+            bool own = p.value("subMesh", false);
+            out.Append(piece, own);
+        }
+        r.where = outer;
+        return true;
+    }
+    if (j.contains("generator")) return ParseGenerator(j, out, r);
+    if (!j.contains("positions") || !j.contains("indices")) return r.Fail("positions", "a mesh needs positions and indices (or a generator, or parts)");
+    if (!r.List<3>(j, "positions", out.positions) || !r.List<3>(j, "normals", out.normals) ||
+        !r.List<2>(j, "uvs", out.uvs) || !r.List<4>(j, "colors", out.colors))
+        return false;
+    const Json& idx = j["indices"];
+    if (!idx.is_array()) return r.Fail("indices", "expected a list");
+    for (size_t i = 0; i < idx.size(); ++i) {
+        if (!idx[i].is_number_integer() || idx[i].get<long long>() < 0)
+            return r.Fail(fmt::format("indices[{}]", i), "expected a vertex number");
+        out.indices.push_back(idx[i].get<uint32_t>());
+    }
+    if (j.contains("subMeshes")) {
+        std::vector<Vector2> ranges;
+        if (!r.List<2>(j, "subMeshes", ranges)) return false;
+        for (auto& s : ranges) out.subMeshes.push_back({uint32_t(s.x), uint32_t(s.y)});
+    }
+    if (out.normals.empty()) out.ComputeNormals();
+    std::string bad = out.Validate();
+    if (!bad.empty()) return r.Fail("mesh", bad);
+    return true;
+}
+
+}  // namespace
+
+bool ParseMeshJson(const Json& j, MeshData& out, std::string& error) {
+    Reader r{error, ""};
+    out = MeshData();
+    return ParsePiece(j, out, r);
+}
+
+std::shared_ptr<Mesh> AssetTraits<Mesh>::Load(Assets& assets, std::string_view path, bool quiet) {
+    if (path.starts_with("Builtin/")) {
+        auto m = Mesh::Builtin(path.substr(8));
+        if (!m && !quiet) assets.log().Errorf("mesh '{}': no such built-in mesh", path);
+        return m;
+    }
+    auto j = assets.LoadJson(std::string(path) + ".mesh", quiet);
+    if (!j) return nullptr;
+    MeshData d;
+    std::string error;
+    if (!ParseMeshJson(*j, d, error)) {
+        assets.log().Errorf("{}.mesh.json: {}", path, error);
+        return nullptr;
+    }
+    return std::make_shared<Mesh>(std::move(d));
+}
+
+}  // namespace engine

@@ -1,0 +1,111 @@
+#pragma once
+// The drawing interface under the renderer: meshes, textures and render targets live on the
+// device behind small integer ids (0 is none), a frame is a list of passes, each pass a list of
+// draws. GlRenderDevice draws with OpenGL 3.3 core (or ES 3.0); NullRenderDevice, used headless,
+// accepts everything, draws nothing and keeps the same counts.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/render/mesh_data.h"
+
+namespace engine {
+
+// How a draw is combined with what is already on screen. Multiply (dst × src colour) is the
+// blob-shadow mode: a soft dark texture darkens the ground and white leaves it alone.
+enum class BlendMode { Opaque, Alpha, Additive, Multiply };
+enum class CullMode { Back, Front, Off };
+
+struct TextureDesc {
+    int width = 1;
+    int height = 1;
+    bool filter = true;   // bilinear (false: nearest, for pixel art and picking tests)
+    bool repeat = true;   // wrap (false: clamp to edge, for sprites and render targets)
+    bool mipmaps = true;
+};
+
+struct DrawItem {
+    uint32_t mesh = 0;
+    SubMesh range;  // indexCount 0: the whole mesh
+    Matrix4 model{1.0f};
+    Color color;                  // multiplies the texture and the vertex colours
+    uint32_t texture = 0;         // 0: plain white
+    Vector2 uvOffset{0, 0};       // uv' = uv × uvScale + uvOffset (texture scrolling)
+    Vector2 uvScale{1, 1};
+    bool lit = true;              // directional light + ambient, else the colour as it stands
+    bool fog = true;              // the pass's distance fog, when it has one
+    BlendMode blend = BlendMode::Opaque;
+    bool depthWrite = true;
+    bool depthTest = true;
+    CullMode cull = CullMode::Back;
+    float depthBias = 0;          // > 0 pulls the draw towards the camera (decals, shadows)
+};
+
+struct PassDesc {
+    uint32_t target = 0;             // render target id; 0 draws to the back buffer
+    int viewport[4] = {0, 0, 0, 0};  // x, y, w, h in pixels of the target; w = 0: all of it
+    bool clearColor = true;
+    bool clearDepth = true;
+    Color clear{0, 0, 0, 1};
+    // Drawn over the cleared colour before the draws: a vertical gradient by view direction.
+    bool sky = false;
+    Color skyTop{0.25f, 0.45f, 0.85f, 1}, skyHorizon{0.75f, 0.85f, 0.95f, 1}, skyBottom{0.55f, 0.6f, 0.65f, 1};
+    Matrix4 view{1.0f};        // world to view: left-handed world, camera looking along +z
+    Matrix4 projection{1.0f};  // view to clip (glm ...LH_NO)
+    Vector3 cameraPosition{0, 0, 0};
+    Vector3 lightDirection{0, -1, 0};  // the direction the light travels, world space
+    Color lightColor{1, 1, 1, 1};      // colour × intensity
+    Color ambient{0.4f, 0.4f, 0.4f, 1};
+    bool fog = false;
+    Color fogColor{0.75f, 0.85f, 0.95f, 1};
+    float fogStart = 30;  // metres from the camera, linear fog
+    float fogEnd = 200;
+};
+
+struct RenderStats {
+    int passes = 0;
+    int drawCalls = 0;
+    int64_t triangles = 0;
+    int meshes = 0;    // alive on the device
+    int textures = 0;
+    int targets = 0;
+};
+
+class RenderDevice {
+public:
+    virtual ~RenderDevice() = default;
+    virtual const char* Name() const = 0;
+    virtual bool IsNull() const { return false; }
+
+    // Dynamic meshes are re-filled often (particles, trails, GUI batches).
+    virtual uint32_t CreateMesh(const MeshData& data, bool dynamic = false) = 0;
+    virtual void UpdateMesh(uint32_t mesh, const MeshData& data) = 0;
+    virtual void DestroyMesh(uint32_t mesh) = 0;
+    // rgba: width × height × 4 bytes, the first row is the bottom of the picture (GL order).
+    virtual uint32_t CreateTexture(const TextureDesc& desc, const uint8_t* rgba) = 0;
+    virtual void UpdateTexture(uint32_t texture, const uint8_t* rgba) = 0;
+    virtual void DestroyTexture(uint32_t texture) = 0;
+    // A colour texture plus a depth buffer; its texture id draws what was rendered into it.
+    virtual uint32_t CreateRenderTarget(int width, int height) = 0;
+    virtual uint32_t RenderTargetTexture(uint32_t target) const = 0;
+    virtual void DestroyRenderTarget(uint32_t target) = 0;
+
+    // Size of the back buffer in pixels; the window host sets it each frame.
+    virtual void SetBackBufferSize(int width, int height) = 0;
+    virtual void BeginFrame() { mStats.passes = mStats.drawCalls = 0, mStats.triangles = 0; }
+    virtual void BeginPass(const PassDesc& pass) = 0;
+    virtual void Draw(const DrawItem& item) = 0;
+    virtual void EndPass() = 0;
+    // Pixels of a target (0: the back buffer, before it is presented), rows bottom-up, RGBA.
+    // False when nothing can be read (the null device).
+    virtual bool ReadPixels(uint32_t target, int x, int y, int w, int h, std::vector<uint8_t>& rgba) = 0;
+
+    const RenderStats& Stats() const { return mStats; }
+
+protected:
+    RenderStats mStats;
+};
+
+}  // namespace engine

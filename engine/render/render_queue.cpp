@@ -1,0 +1,110 @@
+#include "engine/render/render_queue.h"
+
+#include <algorithm>
+
+#include "engine/render/camera.h"
+
+namespace engine {
+
+RenderQueue::RenderQueue(const Camera& camera, std::shared_ptr<RenderDevice> device, const Matrix4& view)
+    : mCamera(camera), mDevice(std::move(device)), mView(view) {
+    Matrix4 inv = glm::inverse(view);
+    mCameraPosition = Vector3(inv[3]);
+    mCameraForward = SafeNormalize(Vector3(inv[2]));
+}
+
+void RenderQueue::Push(const DrawItem& item, const SortKey& key, const Vector3& sortPoint, bool batched) {
+    float distance = (mView * Vector4(sortPoint, 1)).z;
+    mItems.push_back({item, key, distance, uint32_t(mItems.size()), batched});
+}
+
+void RenderQueue::AddMesh(Mesh& mesh, int subMesh, const Matrix4& model, const Material& material, int sortingLayer,
+                          int sortingOrder) {
+    auto ranges = mesh.data().Ranges();
+    if (subMesh < 0 || size_t(subMesh) >= ranges.size()) return;
+    uint32_t id = mesh.DeviceMesh(mDevice);
+    if (!id) return;
+    DrawItem d = material.Style();
+    d.mesh = id;
+    d.range = ranges[size_t(subMesh)];
+    d.model = model;
+    d.texture = material.mainTexture ? material.mainTexture->DeviceTexture(mDevice) : 0;
+    Push(d, SortKey{material.Queue(), sortingLayer, sortingOrder}, Vector3(model[3]), false);
+}
+
+void RenderQueue::AddGeometry(const MeshData& g, const Matrix4& model, const DrawItem& style, Texture* texture,
+                              const SortKey& key, const Vector3& sortPoint) {
+    if (g.indices.empty()) return;
+    uint32_t base = uint32_t(mBatch.positions.size());
+    uint32_t start = uint32_t(mBatch.indices.size());
+    size_t n = g.positions.size();
+    mBatch.positions.insert(mBatch.positions.end(), g.positions.begin(), g.positions.end());
+    if (g.normals.size() == n) mBatch.normals.insert(mBatch.normals.end(), g.normals.begin(), g.normals.end());
+    else mBatch.normals.resize(mBatch.positions.size(), Vector3(0, 0, -1));
+    if (g.uvs.size() == n) mBatch.uvs.insert(mBatch.uvs.end(), g.uvs.begin(), g.uvs.end());
+    else mBatch.uvs.resize(mBatch.positions.size(), Vector2(0));
+    if (g.colors.size() == n) mBatch.colors.insert(mBatch.colors.end(), g.colors.begin(), g.colors.end());
+    else mBatch.colors.resize(mBatch.positions.size(), Color());
+    for (uint32_t i : g.indices) mBatch.indices.push_back(base + i);
+    DrawItem d = style;
+    d.range = {start, uint32_t(g.indices.size())};
+    d.model = model;
+    d.texture = texture ? texture->DeviceTexture(mDevice) : 0;
+    Push(d, key, sortPoint, true);
+}
+
+void RenderQueue::AddQuads(std::span<const SpriteQuad> quads, const Matrix4& model, const DrawItem& style,
+                           Texture* texture, const SortKey& key) {
+    if (quads.empty()) return;
+    MeshData g;
+    g.positions.reserve(quads.size() * 4);
+    Vector3 centre(0);
+    for (const SpriteQuad& q : quads) {
+        uint32_t b = uint32_t(g.positions.size());
+        const Vector2 uv[4] = {q.uvMin, {q.uvMax.x, q.uvMin.y}, q.uvMax, {q.uvMin.x, q.uvMax.y}};
+        for (int k = 0; k < 4; ++k) {
+            g.positions.push_back(q.corners[k]);
+            g.uvs.push_back(uv[k]);
+            g.colors.push_back(q.color);
+            centre += q.corners[k];
+        }
+        // Clockwise as seen by a camera looking along +z at the quad.
+        g.indices.insert(g.indices.end(), {b, b + 3, b + 2, b, b + 2, b + 1});
+    }
+    centre /= float(g.positions.size());
+    AddGeometry(g, model, style, texture, key, Vector3(model * Vector4(centre, 1)));
+}
+
+DrawItem RenderQueue::SpriteStyle() {
+    DrawItem d;
+    d.lit = false;
+    d.fog = false;
+    d.blend = BlendMode::Alpha;
+    d.depthWrite = false;
+    d.cull = CullMode::Off;
+    return d;
+}
+
+void RenderQueue::Sort() {
+    std::stable_sort(mItems.begin(), mItems.end(), [](const Entry& a, const Entry& b) {
+        if (a.key.queue != b.key.queue) return a.key.queue < b.key.queue;
+        if (a.key.sortingLayer != b.key.sortingLayer) return a.key.sortingLayer < b.key.sortingLayer;
+        if (a.key.sortingOrder != b.key.sortingOrder) return a.key.sortingOrder < b.key.sortingOrder;
+        // See-through queues go far to near; opaque keeps submission order.
+        if (a.key.queue > 2500 && a.distance != b.distance) return a.distance > b.distance;
+        return a.seq < b.seq;
+    });
+}
+
+void RenderQueue::Submit(uint32_t& batchMesh) {
+    if (!mBatch.indices.empty()) {
+        if (!batchMesh) batchMesh = mDevice->CreateMesh(mBatch, true);
+        else mDevice->UpdateMesh(batchMesh, mBatch);
+    }
+    for (Entry& e : mItems) {
+        if (e.batched) e.item.mesh = batchMesh;
+        mDevice->Draw(e.item);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,188 @@
+#include "engine/render/render_system.h"
+
+#include <algorithm>
+
+#include "engine/core/world.h"
+#include "engine/render/camera.h"
+#include "engine/render/image.h"
+#include "engine/render/light.h"
+#include "engine/render/null_render_device.h"
+#include "engine/render/renderer.h"
+
+namespace engine {
+
+namespace {
+template <class T>
+void AddRef(std::vector<Ref<T>>& v, T& x) {
+    for (auto& r : v)
+        if (r.get() == &x) return;
+    v.emplace_back(&x);
+}
+template <class T>
+void RemoveRef(std::vector<Ref<T>>& v, T& x) {
+    v.erase(std::remove_if(v.begin(), v.end(), [&](const Ref<T>& r) { return !r || r.get() == &x; }), v.end());
+}
+}  // namespace
+
+RenderSystem::RenderSystem(World& world, std::shared_ptr<RenderDevice> device)
+    : mWorld(world), mDevice(device ? std::move(device) : std::make_shared<NullRenderDevice>()) {}
+
+RenderSystem::~RenderSystem() {
+    if (mBatchMesh) mDevice->DestroyMesh(mBatchMesh);
+}
+
+void RenderSystem::SetDevice(std::shared_ptr<RenderDevice> device, std::shared_ptr<void> context) {
+    if (mBatchMesh) mDevice->DestroyMesh(mBatchMesh);
+    mBatchMesh = 0;
+    mDevice = device ? std::move(device) : std::make_shared<NullRenderDevice>();
+    mContext = std::move(context);
+}
+
+void RenderSystem::ReleaseDevice() {
+    if (mBatchMesh) mDevice->DestroyMesh(mBatchMesh);
+    mBatchMesh = 0;
+    // Assets still holding device copies see the device gone and let them be; the GL device
+    // frees what is left when it is destroyed, here, while the context is current.
+    mDevice = std::make_shared<NullRenderDevice>();
+    mContext.reset();
+}
+
+void RenderSystem::Add(Camera& c) { AddRef(mCameras, c); }
+void RenderSystem::Remove(Camera& c) { RemoveRef(mCameras, c); }
+void RenderSystem::Add(Renderer& r) { AddRef(mRenderers, r); }
+void RenderSystem::Remove(Renderer& r) { RemoveRef(mRenderers, r); }
+void RenderSystem::Add(Light& l) { AddRef(mLights, l); }
+void RenderSystem::Remove(Light& l) { RemoveRef(mLights, l); }
+void RenderSystem::Add(RenderSettings& s) { AddRef(mSettings, s); }
+void RenderSystem::Remove(RenderSettings& s) { RemoveRef(mSettings, s); }
+
+void RenderSystem::Prune() {
+    auto dead = [](const auto& r) { return !r; };
+    std::erase_if(mCameras, dead);
+    std::erase_if(mRenderers, dead);
+    std::erase_if(mLights, dead);
+    std::erase_if(mSettings, dead);
+}
+
+std::vector<Camera*> RenderSystem::Cameras() const {
+    std::vector<Camera*> out;
+    for (auto& r : mCameras)
+        if (r && r->isActiveAndEnabled()) out.push_back(r.get());
+    std::stable_sort(out.begin(), out.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    return out;
+}
+
+void RenderSystem::RequestScreenshot(std::string path, long frame) {
+    mShotPath = std::move(path);
+    mShotFrame = frame;
+    mShotDone = false;
+}
+
+static void SendToBehaviours(GameObject& go, void (Behaviour::*hook)()) {
+    // Copy first: a hook may add components.
+    std::vector<Ref<Behaviour>> targets;
+    for (auto& c : go.components())
+        if (auto* b = dynamic_cast<Behaviour*>(c.get())) targets.emplace_back(b);
+    for (auto& b : targets)
+        if (b && b->isActiveAndEnabled()) (b.get()->*hook)();
+}
+
+void RenderSystem::RenderCamera(Camera& cam) {
+    GameObject& go = cam.gameObject();
+    SendToBehaviours(go, &Behaviour::OnPreRender);
+    if (!cam.isActiveAndEnabled()) return;  // a hook switched it off
+
+    PassDesc p;
+    if (cam.targetTexture) {
+        p.target = cam.targetTexture->DeviceTarget(mDevice);
+        if (!p.target) return;
+    }
+    cam.PixelRect(p.viewport[0], p.viewport[1], p.viewport[2], p.viewport[3]);
+    p.clearColor = cam.clearFlags == CameraClearFlags::SolidColor || cam.clearFlags == CameraClearFlags::Skybox;
+    p.clearDepth = cam.clearFlags != CameraClearFlags::Nothing;
+    p.clear = cam.backgroundColor;
+    p.view = cam.worldToCameraMatrix();
+    p.projection = cam.projectionMatrix();
+    p.cameraPosition = cam.transform().position();
+
+    const RenderSettings* settings = nullptr;
+    for (auto& s : mSettings)
+        if (s && s->isActiveAndEnabled()) settings = s.get();
+    static const RenderSettings kDefaults;  // never attached: only its field values are read
+    if (!settings) settings = &kDefaults;
+    p.sky = cam.clearFlags == CameraClearFlags::Skybox;
+    p.skyTop = settings->skyTopColor;
+    p.skyHorizon = settings->skyHorizonColor;
+    p.skyBottom = settings->skyBottomColor;
+    p.clear = p.sky ? settings->skyHorizonColor : cam.backgroundColor;
+    p.ambient = settings->ambientLight;
+    p.fog = settings->fog;
+    p.fogColor = settings->fogColor;
+    p.fogStart = settings->fogStartDistance;
+    p.fogEnd = settings->fogEndDistance;
+    const Light* light = nullptr;
+    for (auto& l : mLights)
+        if (l && l->isActiveAndEnabled() && (!light || l->intensity > light->intensity)) light = l.get();
+    if (light) {
+        p.lightDirection = light->transform().forward();
+        p.lightColor = {light->color.r * light->intensity, light->color.g * light->intensity,
+                        light->color.b * light->intensity, 1};
+    } else {
+        p.lightColor = {0, 0, 0, 1};  // no light: ambient only
+    }
+
+    RenderQueue queue(cam, mDevice, p.view);
+    uint32_t mask = uint32_t(cam.cullingMask);
+    std::vector<Ref<Renderer>> renderers(mRenderers.begin(), mRenderers.end());
+    for (auto& r : renderers) {
+        if (!r || !r->isActiveAndEnabled()) continue;
+        int layer = r->gameObject().layer();
+        if (!(mask & (1u << uint32_t(layer)))) continue;
+        r->Collect(queue);
+    }
+    queue.Sort();
+    mDevice->BeginPass(p);
+    queue.Submit(mBatchMesh);
+    mDevice->EndPass();
+    SendToBehaviours(go, &Behaviour::OnPostRender);
+}
+
+void RenderSystem::Render(World& world) {
+    Prune();
+    mDevice->SetBackBufferSize(world.platform().screenWidth, world.platform().screenHeight);
+    mDevice->BeginFrame();
+    auto cams = Cameras();
+    bool screenDrawn = false;
+    for (Camera* c : cams) {
+        Ref<Camera> alive(c);
+        if (!alive || !alive->isActiveAndEnabled()) continue;
+        if (!c->targetTexture) screenDrawn = true;
+        RenderCamera(*c);
+    }
+    if (!screenDrawn) {
+        // Nothing draws to the screen: show black, not last frame's leftovers.
+        PassDesc p;
+        mDevice->BeginPass(p);
+        mDevice->EndPass();
+    }
+    mLastStats = mDevice->Stats();
+    if (mShotFrame > 0 && !mShotDone && world.time().frameCount >= mShotFrame) {
+        mShotDone = true;
+        int w = world.platform().screenWidth, h = world.platform().screenHeight;
+        Image img;
+        img.width = w;
+        img.height = h;
+        std::string error;
+        if (!mDevice->ReadPixels(0, 0, 0, w, h, img.rgba)) {
+            world.log().Errorf("screenshot '{}': the {} device has no pixels to read", mShotPath, mDevice->Name());
+        } else {
+            for (size_t i = 3; i < img.rgba.size(); i += 4) img.rgba[i] = 255;  // the screen is opaque
+            if (SavePng(mShotPath, img, error))
+                world.log().Infof("screenshot: {} ({}x{}, frame {})", mShotPath, w, h, world.time().frameCount);
+            else
+                world.log().Errorf("screenshot '{}': {}", mShotPath, error);
+        }
+    }
+}
+
+}  // namespace engine
