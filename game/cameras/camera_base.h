@@ -1,10 +1,14 @@
 #pragma once
 // CameraBase: base of every stage camera. Switching a camera on or off is switching its object.
 //
-// Field of view (vertical, degrees) goes through FieldOfView()/SetFieldOfView() so the cameras do
-// not care where the lens lives; until the renderer's camera component sits on the object the value
-// is kept here (default 60).
+// The lens is the renderer's camera component on the same object. FieldOfView() and
+// SetFieldOfView() (vertical, degrees) go to it; an object without one keeps the value here
+// (default 60), so the motion still runs in worlds that draw nothing.
 #include "engine/core/game_object.h"
+
+namespace engine {
+class Camera;
+}
 
 namespace game {
 
@@ -12,8 +16,10 @@ class CameraBase : public engine::Behaviour {
   public:
     virtual void SetActive(bool active);
 
-    float FieldOfView() const { return mFieldOfView; }
-    void SetFieldOfView(float degrees) { mFieldOfView = degrees; }
+    // The renderer's camera on this object; null when it has none.
+    engine::Camera* GetCamera() const;
+    float FieldOfView() const;
+    void SetFieldOfView(float degrees);
 
     static void Reflect(engine::TypeInfo<CameraBase>&) {}
 

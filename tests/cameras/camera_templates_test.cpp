@@ -1,18 +1,20 @@
 // The camera templates: they load cleanly, the player camera has its six views, and each camera
-// frames what it is for on a 540 x 960 portrait screen (60 degree vertical field of view).
+// frames what it is for on a 540 x 960 portrait screen, seen through its own lens.
 #include <gtest/gtest.h>
 
 #include "camera_test_support.h"
 
 using camtest::CameraWorld;
 using camtest::Inside;
-using camtest::ViewportPoint;
 using engine::Vector3;
 
 namespace {
 
-constexpr float kAspect = 540.0f / 960.0f;
-constexpr float kFov = 60.0f;
+Vector3 ViewportPoint(const game::CameraBase& cam, const Vector3& p) {
+    const engine::Camera* lens = cam.GetCamera();
+    EXPECT_NE(lens, nullptr) << cam.gameObject().name << " has no lens";
+    return lens ? lens->WorldToViewportPoint(p) : Vector3(-1);
+}
 
 // A standing character about 1.7 high at `at`, as points on its outline.
 std::vector<Vector3> Character(Vector3 at) {
@@ -20,10 +22,10 @@ std::vector<Vector3> Character(Vector3 at) {
 }
 
 // Screen-height share between the lowest and highest of the points; every point must be in view.
-float ScreenHeightShare(const engine::Transform& cam, const std::vector<Vector3>& points, float fov = kFov) {
+float ScreenHeightShare(const game::CameraBase& cam, const std::vector<Vector3>& points) {
     float lo = 1, hi = 0;
     for (const Vector3& p : points) {
-        const Vector3 v = ViewportPoint(cam, fov, kAspect, p);
+        const Vector3 v = ViewportPoint(cam, p);
         EXPECT_TRUE(Inside(v)) << "point (" << p.x << ", " << p.y << ", " << p.z << ") at screen (" << v.x
                                << ", " << v.y << ")";
         lo = std::min(lo, v.y);
@@ -32,10 +34,10 @@ float ScreenHeightShare(const engine::Transform& cam, const std::vector<Vector3>
     return hi - lo;
 }
 
-float ScreenWidthShare(const engine::Transform& cam, const std::vector<Vector3>& points, float fov = kFov) {
+float ScreenWidthShare(const game::CameraBase& cam, const std::vector<Vector3>& points) {
     float lo = 1, hi = 0;
     for (const Vector3& p : points) {
-        const Vector3 v = ViewportPoint(cam, fov, kAspect, p);
+        const Vector3 v = ViewportPoint(cam, p);
         EXPECT_TRUE(Inside(v)) << "point (" << p.x << ", " << p.y << ", " << p.z << ")";
         lo = std::min(lo, v.x);
         hi = std::max(hi, v.x);
@@ -97,7 +99,7 @@ TEST(CameraTemplates, PlayerCameraFramesTheCharacterInEveryView) {
         SCOPED_TRACE(names[type]);
         cam->SetCameraType(type);
         cam->UpdateImmediatelyAll();
-        const float share = ScreenHeightShare(cam->transform(), Character(player.position()));
+        const float share = ScreenHeightShare(*cam, Character(player.position()));
         EXPECT_GT(share, 0.08f);
         EXPECT_LT(share, 0.6f);
     }
@@ -106,9 +108,9 @@ TEST(CameraTemplates, PlayerCameraFramesTheCharacterInEveryView) {
     cam->SetCameraType(0);
     cam->UpdateImmediatelyAll();
     const Vector3 ahead = player.position() + player.forward() * 25.0f;
-    const Vector3 v = ViewportPoint(cam->transform(), kFov, kAspect, ahead);
+    const Vector3 v = ViewportPoint(*cam, ahead);
     EXPECT_TRUE(Inside(v));
-    EXPECT_GT(v.y, ViewportPoint(cam->transform(), kFov, kAspect, player.position() + Vector3(0, 1.7f, 0)).y);
+    EXPECT_GT(v.y, ViewportPoint(*cam, player.position() + Vector3(0, 1.7f, 0)).y);
 }
 
 TEST(CameraTemplates, BallCameraSeesTheBallAndThePinsAhead) {
@@ -122,11 +124,9 @@ TEST(CameraTemplates, BallCameraSeesTheBallAndThePinsAhead) {
     w.stage->SwitchCamera(*cam);
     w.Frames(1);
     const Vector3 b = ball.position();
-    const float share =
-        ScreenHeightShare(cam->transform(), {b + Vector3(0, -0.15f, 0), b + Vector3(0, 0.15f, 0)});
+    const float share = ScreenHeightShare(*cam, {b + Vector3(0, -0.15f, 0), b + Vector3(0, 0.15f, 0)});
     EXPECT_GT(share, 0.03f);  // a ball, not a speck
-    for (float ahead : {6.0f, 15.0f})
-        ScreenHeightShare(cam->transform(), PinSet(b + Vector3(0, -0.15f, ahead)));
+    for (float ahead : {6.0f, 15.0f}) ScreenHeightShare(*cam, PinSet(b + Vector3(0, -0.15f, ahead)));
 }
 
 TEST(CameraTemplates, PinZoomCameraFillsTheViewWithItsSet) {
@@ -141,7 +141,7 @@ TEST(CameraTemplates, PinZoomCameraFillsTheViewWithItsSet) {
     w.Frames(1);
     std::vector<Vector3> pins;
     for (Vector3 p : PinSet({0, 0, 0})) pins.push_back(set.TransformPoint(p));
-    EXPECT_GT(ScreenWidthShare(cam->transform(), pins), 0.3f);
+    EXPECT_GT(ScreenWidthShare(*cam, pins), 0.3f);
 }
 
 TEST(CameraTemplates, GameEndCameraShowsTheCharacterWhole) {
@@ -154,7 +154,7 @@ TEST(CameraTemplates, GameEndCameraShowsTheCharacterWhole) {
     cam->SetTarget(&player);
     w.stage->SwitchCamera(*cam);
     w.Frames(1);
-    const float share = ScreenHeightShare(cam->transform(), Character(player.position()));
+    const float share = ScreenHeightShare(*cam, Character(player.position()));
     EXPECT_GT(share, 0.3f);
     EXPECT_LT(share, 0.8f);
     EXPECT_LT(glm::dot(cam->transform().forward(), player.forward()), -0.9f);  // face to face
@@ -173,11 +173,10 @@ TEST(CameraTemplates, LookdownCameraFramesAWholeSetFromAbove) {
     w.Frames(70);
     ASSERT_TRUE(cam->IsTargetPins());
     std::vector<Vector3> pins = PinSet(set.position());
-    const float share = ScreenWidthShare(cam->transform(), pins, cam->FieldOfView());
+    const float share = ScreenWidthShare(*cam, pins);
     EXPECT_GT(share, 0.2f);
     // Centred: the middle of the set is in the middle of the screen.
-    const Vector3 mid =
-        ViewportPoint(cam->transform(), cam->FieldOfView(), kAspect, set.position() + Vector3(0, 0, 0.39f));
+    const Vector3 mid = ViewportPoint(*cam, set.position() + Vector3(0, 0, 0.39f));
     EXPECT_NEAR(mid.x, 0.5f, 0.01f);
     EXPECT_NEAR(mid.y, 0.5f, 0.1f);
 }

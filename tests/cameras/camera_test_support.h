@@ -5,12 +5,14 @@
 // drew from, and a viewport projection for framing checks.
 #include <gtest/gtest.h>
 
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/world.h"
+#include "engine/render/camera.h"
+#include "engine/render/null_render_device.h"
+#include "engine/render/render_system.h"
 #include "game/cameras/ball_camera.h"
 #include "game/cameras/camera_host.h"
 #include "game/cameras/game_end_camera.h"
@@ -67,26 +69,23 @@ struct StageStandIn : game::CameraHost {
     }
 };
 
-// Draws nothing; runs each active camera's hooks around its "render" and keeps the pose it had.
-struct RenderStandIn : engine::Subsystem {
-    std::map<std::string, std::vector<engine::Vector3>> rendered;  // by object name, one per frame
-
-    void Render(engine::World& world) override {
-        for (game::CameraBase* cam : world.FindObjectsOfType<game::CameraBase>()) {
-            auto behaviours = cam->gameObject().GetComponents<engine::Behaviour>();
-            for (auto* b : behaviours)
-                if (b->isActiveAndEnabled()) b->OnPreRender();
-            rendered[cam->gameObject().name].push_back(cam->transform().position());
-            for (auto* b : behaviours)
-                if (b->isActiveAndEnabled()) b->OnPostRender();
-        }
+// The headless device, noting where every pass was drawn from and with which field of view.
+struct RecordingDevice : engine::NullRenderDevice {
+    struct Pass {
+        engine::Vector3 position;
+        float fieldOfView;
+    };
+    std::vector<Pass> passes;
+    void BeginPass(const engine::PassDesc& pass) override {
+        engine::NullRenderDevice::BeginPass(pass);
+        passes.push_back({pass.cameraPosition, 2 * std::atan(1 / pass.projection[1][1]) * engine::kRad2Deg});
     }
 };
 
 struct CameraWorld {
     std::unique_ptr<engine::World> world;
     StageStandIn* stage = nullptr;
-    RenderStandIn render;
+    std::shared_ptr<RecordingDevice> device = std::make_shared<RecordingDevice>();
 
     CameraWorld() {
         world = std::make_unique<engine::World>();
@@ -95,9 +94,10 @@ struct CameraWorld {
         auto host = std::make_unique<StageStandIn>();
         stage = host.get();
         world->Add<game::CameraHost>(std::unique_ptr<game::CameraHost>(std::move(host)));
-        world->AddSubsystem(&render);
+        // The renderer draws every enabled camera on a 540 x 960 screen, hooks and all.
+        auto& rs = world->Add(std::make_unique<engine::RenderSystem>(*world, device));
+        world->AddSubsystem(&rs);
     }
-    ~CameraWorld() { world->RemoveSubsystem(&render); }
 
     engine::GameObject& Object(const std::string& name, engine::Vector3 position = {0, 0, 0},
                                engine::Transform* parent = nullptr) {
@@ -111,15 +111,6 @@ struct CameraWorld {
     }
     void Frames(int n) { world->RunFrames(n, kFrame); }
 };
-
-// Where a world point lands on a perspective view: x, y in 0..1 across the screen (inside when
-// both are), z the depth along the view (positive in front).
-inline engine::Vector3 ViewportPoint(const engine::Transform& camera, float fovY, float aspect,
-                                     const engine::Vector3& p) {
-    const engine::Vector3 local = camera.InverseTransformPoint(p);
-    const float t = std::tan(fovY * 0.5f * engine::kDeg2Rad);
-    return {0.5f + 0.5f * local.x / (local.z * t * aspect), 0.5f + 0.5f * local.y / (local.z * t), local.z};
-}
 
 inline bool Inside(const engine::Vector3& v) {
     return v.z > 0 && v.x >= 0 && v.x <= 1 && v.y >= 0 && v.y <= 1;

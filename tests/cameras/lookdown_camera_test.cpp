@@ -38,6 +38,7 @@ struct LookdownRig {
         }
         engine::GameObject& go = w.Object("LookdownCamera", kWholeMap);
         go.transform().SetEulerAngles({90, 0, 0});
+        go.AddComponent<engine::Camera>();
         cam = go.AddComponent<LookdownCamera>();
         cam->SetFieldOfView(60);
         w.Frames(1);  // registered, switched off
@@ -49,7 +50,11 @@ struct LookdownRig {
     Vector3 Pos() const { return cam->transform().position(); }
     Vector3 SetPos(int i) const { return w.stage->sets[size_t(i)].transform->position(); }
     Vector3 Above(int i) const { return {SetPos(i).x, kWholeMap.y, SetPos(i).z}; }
-    const std::vector<Vector3>& Rendered() { return w.render.rendered["LookdownCamera"]; }
+    // Where the renderer drew the last frame from (the only lens in this world is this camera's).
+    const camtest::RecordingDevice::Pass& Drawn() {
+        EXPECT_FALSE(w.device->passes.empty());
+        return w.device->passes.back();
+    }
     void FinishMove() {
         for (int i = 0; i < 120 && !cam->IsMoveEnd(); ++i) w.Frames(1);
         ASSERT_TRUE(cam->IsMoveEnd());
@@ -69,7 +74,7 @@ TEST(LookdownCamera, OpensOnTheWholeMapAndMovesLinearlyToTheFirstSetWithStanding
     EXPECT_TRUE(rig.cam->IsMoveEnd());
     EXPECT_EQ(rig.Pos(), kWholeMap);
     EXPECT_EQ(rig.cam->FieldOfView(), 60);
-    EXPECT_EQ(rig.Rendered().back(), kWholeMap);
+    EXPECT_EQ(rig.Drawn().position, kWholeMap);
 
     rig.cam->ChangeTarget();
     EXPECT_TRUE(rig.cam->IsTargetPins());
@@ -80,7 +85,9 @@ TEST(LookdownCamera, OpensOnTheWholeMapAndMovesLinearlyToTheFirstSetWithStanding
     rig.FinishMove();
     EXPECT_EQ(rig.Pos(), rig.Above(1));
     EXPECT_EQ(rig.cam->FieldOfView(), 10);
-    EXPECT_LE(rig.w.world->time().frameCount, 1 + 1 + 61);
+    rig.w.Frames(1);
+    EXPECT_NEAR(rig.Drawn().fieldOfView, 10, 1e-3);
+    EXPECT_LE(rig.w.world->time().frameCount, 1 + 1 + 61 + 1);
 }
 
 TEST(LookdownCamera, ChangeTargetDuringAMoveIsIgnored) {
@@ -156,7 +163,7 @@ TEST(LookdownCamera, OpeningAlwaysStartsFromTheWholeMapHoweverItWasLeft) {
         EXPECT_FALSE(rig.cam->IsTargetPins());
         rig.w.Frames(1);
         EXPECT_TRUE(rig.cam->IsMoveEnd()) << (midMove ? "left mid-move" : "left framed");
-        EXPECT_EQ(rig.Rendered().back(), kWholeMap);
+        EXPECT_EQ(rig.Drawn().position, kWholeMap);
         EXPECT_EQ(rig.cam->FieldOfView(), 60);
         // The tour starts again from the first set.
         rig.cam->ChangeTarget();
@@ -176,13 +183,13 @@ TEST(LookdownCamera, ASetOnAMovingIslandStaysCentredWhereTheCameraRenders) {
     rig.w.Frames(20);
     const Vector3 drift = rig.SetPos(2) - Vector3(6, 0, 50);
     const Vector3 unshifted = rig.Pos();
-    EXPECT_NEAR(rig.Rendered().back().x, unshifted.x + drift.x, 1e-3);
-    EXPECT_NEAR(rig.Rendered().back().z, unshifted.z + drift.z, 1e-3);
+    EXPECT_NEAR(rig.Drawn().position.x, unshifted.x + drift.x, 1e-3);
+    EXPECT_NEAR(rig.Drawn().position.z, unshifted.z + drift.z, 1e-3);
     rig.FinishMove();
     for (int i = 0; i < 90; ++i) {
         rig.w.Frames(1);
         const Vector3 set = rig.SetPos(2);
-        const Vector3 drawn = rig.Rendered().back();
+        const Vector3 drawn = rig.Drawn().position;
         ASSERT_NEAR(drawn.x, set.x, 1e-3) << "frame " << i;
         ASSERT_NEAR(drawn.z, set.z, 1e-3) << "frame " << i;
         ASSERT_NEAR(drawn.y, kWholeMap.y, 1e-4) << "frame " << i;
@@ -194,5 +201,5 @@ TEST(LookdownCamera, ASetOnAMovingIslandStaysCentredWhereTheCameraRenders) {
     rig.cam->ChangeTarget();
     rig.FinishMove();
     rig.w.Frames(1);
-    EXPECT_EQ(rig.Rendered().back(), kWholeMap);
+    EXPECT_EQ(rig.Drawn().position, kWholeMap);
 }
