@@ -22,7 +22,7 @@ void BallCamera::OnEnable() {
     transform().SetPosition(Vector3(mDefaultPosition.x, mTarget->position().y + height, mDefaultPosition.z));
 }
 
-void BallCamera::SetMoveDirection(const Vector3& direction) {
+void BallCamera::SetMoveDirection(Vector3 direction) {
     Vector3 flat(direction.x, 0, direction.z);
     if (glm::dot(flat, flat) < 1e-12f) return;
     mMoveDirection = glm::normalize(flat);

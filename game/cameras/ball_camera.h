@@ -6,7 +6,7 @@
 
 namespace game {
 
-class BallCamera : public CameraBase {
+class BallCamera : public BallCameraPort {
   public:
     float distance = 10.0f;
     float height = 5.0f;
@@ -18,14 +18,14 @@ class BallCamera : public CameraBase {
     void LateUpdate() override;
 
     engine::Transform* Target() const { return mTarget.get(); }
-    void SetTarget(engine::Transform* t) { mTarget = t; }
+    void SetTarget(engine::Transform* t) override { mTarget = t; }
     // Stores the horizontal part, normalised. A direction with no horizontal part is ignored, so
     // the camera keeps turning towards the last real one.
-    void SetMoveDirection(const engine::Vector3& direction);
+    void SetMoveDirection(engine::Vector3 direction) override;
     engine::Vector3 MoveDirection() const { return mMoveDirection; }
     engine::Vector3 TargetDirection() const { return mTargetDirection; }
-    void InOB() { flgOB = true; }
-    void OutOB() { flgOB = false; }
+    void InOB() override { flgOB = true; }
+    void OutOB() override { flgOB = false; }
     bool IsOB() const { return flgOB; }
 
     static void Reflect(engine::TypeInfo<BallCamera>& t);

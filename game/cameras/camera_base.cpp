@@ -4,24 +4,6 @@
 
 namespace game {
 
-void CameraBase::SetActive(bool active) {
-    gameObject().SetActive(active);
-}
-
-engine::Camera* CameraBase::GetCamera() const {
-    return GetComponent<engine::Camera>();
-}
-
-float CameraBase::FieldOfView() const {
-    const engine::Camera* c = GetCamera();
-    return c ? c->fieldOfView : mFieldOfView;
-}
-
-void CameraBase::SetFieldOfView(float degrees) {
-    if (engine::Camera* c = GetCamera())
-        c->fieldOfView = degrees;
-    else
-        mFieldOfView = degrees;
-}
+engine::Camera* LensOf(const engine::Component& camera) { return camera.GetComponent<engine::Camera>(); }
 
 }  // namespace game

@@ -1,10 +1,11 @@
 #pragma once
-// CameraBase: base of every stage camera. Switching a camera on or off is switching its object.
-//
-// The lens is the renderer's camera component on the same object. FieldOfView() and
-// SetFieldOfView() (vertical, degrees) go to it; an object without one keeps the value here
-// (default 60), so the motion still runs in worlds that draw nothing.
-#include "engine/core/game_object.h"
+// CameraBase: base of every stage camera. It is the stage controller's camera port, so the
+// controller switches and keeps cameras without knowing them; switching a camera on or off is
+// switching its object (the look-down camera does more, see there). Each camera with a wider
+// interface derives from its own port (PlayerCameraPort, BallCameraPort, ...), which derives
+// from this.
+#include "engine/core/game_object.h"  // the port header needs it first
+#include "game/stage/stage_actor_ports.h"
 
 namespace engine {
 class Camera;
@@ -12,19 +13,9 @@ class Camera;
 
 namespace game {
 
-class CameraBase : public engine::Behaviour {
-  public:
-    virtual void SetActive(bool active);
+using CameraBase = CameraPort;
 
-    // The renderer's camera on this object; null when it has none.
-    engine::Camera* GetCamera() const;
-    float FieldOfView() const;
-    void SetFieldOfView(float degrees);
-
-    static void Reflect(engine::TypeInfo<CameraBase>&) {}
-
-  private:
-    float mFieldOfView = 60.0f;
-};
+// The renderer's camera (the lens) on the object of a stage camera; null when it has none.
+engine::Camera* LensOf(const engine::Component& camera);
 
 }  // namespace game

@@ -3,8 +3,10 @@
 // where they register (and it switches them off), tells whether the stage is lost, the pin manager
 // lists the pin sets in look-down order, and the application information gives the GUI scale.
 //
-// A world without a host service gets a quiet default: registration does nothing, the stage is
-// never lost, there are no pin sets and the GUI scale is 1. Tests install their own host.
+// A world without a host service of its own gets the stage host: it forwards to the scene's stage
+// controller when there is one (and does nothing otherwise). Tests install their own host.
+// Not wired yet: the pin sets (the pin manager is not there yet: no sets, so the look-down view
+// stays on the whole map) and the GUI scale (1 until the application information exists).
 #include "engine/core/service.h"
 
 namespace engine {
@@ -41,7 +43,7 @@ class CameraHost : public engine::Service {
     // Target resolution ÷ base resolution of the GUI, vertical axis.
     virtual float ResolutionScaleY() const { return 1.0f; }
 
-    // The world's host, or the quiet default.
+    // The world's host, or the stage host.
     static CameraHost& Of(engine::World& world);
 };
 

@@ -5,7 +5,7 @@
 
 namespace game {
 
-class GameEndCamera : public CameraBase {
+class GameEndCamera : public GameEndCameraPort {
   public:
     float distance = 10.0f;
     float height = 5.0f;
@@ -14,7 +14,7 @@ class GameEndCamera : public CameraBase {
     void Start() override;
     void Update() override;
 
-    void SetTarget(engine::Transform* t) { mTarget = t; }
+    void SetTarget(engine::Transform* t) override { mTarget = t; }
     engine::Transform* Target() const { return mTarget.get(); }
 
     static void Reflect(engine::TypeInfo<GameEndCamera>& t);

@@ -1,6 +1,7 @@
 #include "game/cameras/lookdown_camera.h"
 
 #include "engine/core/world.h"
+#include "engine/render/camera.h"
 #include "game/cameras/camera_host.h"
 
 namespace game {
@@ -13,6 +14,16 @@ void LookdownCamera::Start() {
     mDefaultRot = transform().localEulerAngles();
     mDefaultFieldOfView = FieldOfView();
     CameraHost::Of(world()).RegisterLookdownCamera(*this);
+}
+
+float LookdownCamera::FieldOfView() const {
+    const engine::Camera* lens = LensOf(*this);
+    return lens ? lens->fieldOfView : mFieldOfView;
+}
+
+void LookdownCamera::SetFieldOfView(float degrees) {
+    if (engine::Camera* lens = LensOf(*this)) lens->fieldOfView = degrees;
+    else mFieldOfView = degrees;
 }
 
 void LookdownCamera::OnEnable() {

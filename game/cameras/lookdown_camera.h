@@ -12,7 +12,7 @@
 
 namespace game {
 
-class LookdownCamera : public CameraBase {
+class LookdownCamera : public LookdownCameraPort {
   public:
     float moveTime = 1.0f;               // seconds for every move; 0 or less moves at once
     float pinTargetFieldOfView = 10.0f;  // degrees when framing a set
@@ -24,7 +24,11 @@ class LookdownCamera : public CameraBase {
     void OnPostRender() override;
 
     void SetActive(bool active) override;
-    void ChangeTarget();
+    void ChangeTarget() override;
+
+    // Of the lens on the object (vertical, degrees); without one the value is kept here.
+    float FieldOfView() const;
+    void SetFieldOfView(float degrees);
 
     bool IsTargetPins() const { return mIsTargetPins; }
     int TargetPinsIndex() const { return mTargetPinsIndex; }
@@ -52,7 +56,8 @@ class LookdownCamera : public CameraBase {
     bool mIsTargetPins = false;
     float mElapsedTime = 0;
     bool mIsMoveEnd = true;
-    bool mIsMoving = false;  // the per-frame move step runs (between SetActive(true) and (false))
+    bool mIsMoving = false;
+    float mFieldOfView = 60.0f;  // when there is no lens  // the per-frame move step runs (between SetActive(true) and (false))
 };
 
 }  // namespace game

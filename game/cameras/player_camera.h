@@ -10,9 +10,9 @@
 
 namespace game {
 
-class PlayerCamera : public CameraBase {
+class PlayerCamera : public PlayerCameraPort {
   public:
-    enum class State { Wait = 0, Move = 1, ShotWait = 2 };
+    using State = PlayerCameraState;  // Wait = 0, Move = 1, ShotWait = 2
     enum class CameraTypeList { Normal = 0, BirdView = 1, Down = 2, Up = 3, Left = 4, Right = 5, MaxNum = 6 };
 
     // Ramp added to the yaw follow factor per frame during a turn.
@@ -36,26 +36,26 @@ class PlayerCamera : public CameraBase {
     void LateUpdate() override;
 
     engine::Transform* MoveTarget() const { return mMoveTarget.get(); }
-    void SetMoveTarget(engine::Transform* t) { mMoveTarget = t; }
+    void SetMoveTarget(engine::Transform* t) override { mMoveTarget = t; }
     engine::Transform* LookTarget() const { return mLookTarget.get(); }
-    void SetLookTarget(engine::Transform* t) { mLookTarget = t; }
+    void SetLookTarget(engine::Transform* t) override { mLookTarget = t; }
     State NowState() const { return mState; }
-    void SetNowState(State s) { mState = s; }
+    void SetNowState(State s) override { mState = s; }
     bool IsLock() const { return isLock; }
-    void SetLock(bool flag) { isLock = flag; }
-    int CameraType() const { return mCameraType; }
+    void SetLock(bool flag) override { isLock = flag; }
+    int CameraType() const override { return mCameraType; }
     // A type outside 0..5 is an error and selects Normal.
-    void SetCameraType(int type);
-    int GetCangeCameraTypeMax() const { return int(CameraTypeList::MaxNum); }
+    void SetCameraType(int type) override;
+    int GetCangeCameraTypeMax() const override { return int(CameraTypeList::MaxNum); }
     // The type after `type`, wrapping to 0 after the last.
     static int NextCameraType(int type) { return (type + 1) % int(CameraTypeList::MaxNum); }
     float CurrentRotationAngle() const { return mCurrentRotationAngle; }
     float RotAdjust() const { return mRotAdjust; }
 
     // Snap behind the player, starting about SnapDropHeight above the rest height; state Wait.
-    void UpdateImmediately();
+    void UpdateImmediately() override;
     // Snap exactly (after a camera-type change); state Wait.
-    void UpdateImmediatelyAll();
+    void UpdateImmediatelyAll() override;
 
     static void Reflect(engine::TypeInfo<PlayerCamera>& t);
 

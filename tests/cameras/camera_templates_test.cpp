@@ -11,7 +11,7 @@ using engine::Vector3;
 namespace {
 
 Vector3 ViewportPoint(const game::CameraBase& cam, const Vector3& p) {
-    const engine::Camera* lens = cam.GetCamera();
+    const engine::Camera* lens = game::LensOf(cam);
     EXPECT_NE(lens, nullptr) << cam.gameObject().name << " has no lens";
     return lens ? lens->WorldToViewportPoint(p) : Vector3(-1);
 }
