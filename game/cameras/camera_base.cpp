@@ -4,6 +4,8 @@
 
 namespace game {
 
-engine::Camera* LensOf(const engine::Component& camera) { return camera.GetComponent<engine::Camera>(); }
+engine::Camera* LensOf(const engine::Component& camera) {
+    return camera.GetComponent<engine::Camera>();
+}
 
 }  // namespace game

@@ -14,7 +14,7 @@ namespace {
 
 // Looks the stage controller up on every call: it comes and goes with the stage scenes.
 class StageCameraHost final : public CameraHost {
-public:
+  public:
     explicit StageCameraHost(engine::World& world) : mWorld(world) {}
 
     void RegisterPlayerCamera(PlayerCamera& c) override {
@@ -37,7 +37,7 @@ public:
         return s && s->IsGameOver();
     }
 
-private:
+  private:
     // The scene's stage controller, without the missing-singleton error in scenes that have none.
     static StageFlowBase* Stage(engine::World& w) {
         if (!StageFlowBase::IsAlive(w) && !w.FindObjectOfType<StageFlowBase>()) return nullptr;

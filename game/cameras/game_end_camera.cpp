@@ -11,7 +11,7 @@ void GameEndCamera::Start() {
     CameraHost::Of(world()).RegisterGameEndCamera(*this);
 }
 
-void GameEndCamera::Update() {
+void GameEndCamera::Follow() {
     if (!mTarget) return;
     const Vector3 player = mTarget->position();
     Vector3 p =

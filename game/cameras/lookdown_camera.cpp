@@ -22,8 +22,10 @@ float LookdownCamera::FieldOfView() const {
 }
 
 void LookdownCamera::SetFieldOfView(float degrees) {
-    if (engine::Camera* lens = LensOf(*this)) lens->fieldOfView = degrees;
-    else mFieldOfView = degrees;
+    if (engine::Camera* lens = LensOf(*this))
+        lens->fieldOfView = degrees;
+    else
+        mFieldOfView = degrees;
 }
 
 void LookdownCamera::OnEnable() {

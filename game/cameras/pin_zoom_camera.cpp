@@ -12,7 +12,7 @@ void PinZoomCamera::Start() {
     target = transform().parent();
 }
 
-void PinZoomCamera::Update() {
+void PinZoomCamera::Follow() {
     if (!target) return;
     const Vector3 centre = target->position();
     Vector3 p = centre - engine::quat::Euler(0, target->eulerAngles().y, 0) * engine::vec::forward * distance;

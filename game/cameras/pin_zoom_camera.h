@@ -12,7 +12,9 @@ class PinZoomCamera : public CameraBase {
     float lookHeight = 5.0f;
 
     void Start() override;
-    void Update() override;
+    // Placed as soon as it is switched on too, so its first frame is not drawn from a stale pose.
+    void OnEnable() override { Follow(); }
+    void Update() override { Follow(); }
 
     void SetTarget(engine::Transform* t) { target = t; }
     engine::Transform* Target() const { return target.get(); }
@@ -20,6 +22,7 @@ class PinZoomCamera : public CameraBase {
     static void Reflect(engine::TypeInfo<PinZoomCamera>& t);
 
   private:
+    void Follow();
     engine::Ref<engine::Transform> target;
 };
 

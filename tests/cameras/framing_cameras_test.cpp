@@ -28,8 +28,7 @@ TEST(PinZoomCamera, FramesItsParentSetFromBehindAlongTheSetsFacing) {
     ASSERT_EQ(w.stage->zoom.get(), cam);
     EXPECT_FALSE(cam->gameObject().activeSelf());
     EXPECT_EQ(cam->Target(), &set);
-    w.stage->SwitchCamera(*cam);
-    w.Frames(1);
+    w.stage->SwitchCamera(*cam);  // placed at once, not a frame later
     EXPECT_NEAR(glm::distance(cam->transform().position(), Vector3(5, 3, 34)), 0, 1e-4);
     ExpectLooksAt(cam->transform(), {5, 1.2f, 30});
     // The set turns (a turning island): the camera keeps to the set's back.
@@ -52,7 +51,6 @@ TEST(GameEndCamera, LooksAtThePlayerFromTheFront) {
     w.Frames(1);  // switched off: not moved
     EXPECT_EQ(cam->transform().position(), Vector3(0, 50, 0));
     w.stage->SwitchCamera(*cam);
-    w.Frames(1);
     EXPECT_NEAR(glm::distance(cam->transform().position(), Vector3(4, 1.7f, 2)), 0, 1e-4);
     ExpectLooksAt(cam->transform(), {1, 1.5f, 2});
 }
