@@ -26,7 +26,30 @@ int SdlInputFeed::FingerSlot(int64_t fingerId, bool create) {
     return slot;
 }
 
+void SdlInputFeed::BeginFrame(Input& input) {
+    std::vector<PendingUp> pending;
+    pending.swap(mPending);
+    mTouchesBegun.clear();
+    for (bool& b : mButtonsDown) b = false;
+    for (const PendingUp& u : pending) {
+        if (u.touch >= 0) input.TouchUp(u.touch, u.position);
+        if (u.button >= 0) input.MouseButton(u.button, false);
+    }
+}
+
 bool SdlInputFeed::Handle(const SDL_Event& e, Input& input, const ScreenGeometry& g) {
+    auto touchDown = [&](int id, Vector2 p) {
+        input.TouchDown(id, p);
+        mTouchesBegun.push_back(id);
+    };
+    auto touchUp = [&](int id, Vector2 p) {
+        if (std::find(mTouchesBegun.begin(), mTouchesBegun.end(), id) != mTouchesBegun.end()) {
+            input.TouchMove(id, p);
+            mPending.push_back({id, -1, p});
+        } else {
+            input.TouchUp(id, p);
+        }
+    };
     auto mouse = [&](int x, int y) {
         float sx = float(g.drawableWidth) / float(std::max(g.windowWidth, 1));
         float sy = float(g.drawableHeight) / float(std::max(g.windowHeight, 1));
@@ -48,10 +71,17 @@ bool SdlInputFeed::Handle(const SDL_Event& e, Input& input, const ScreenGeometry
             int b = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : 2;
             Vector2 p = mouse(e.button.x, e.button.y);
             input.SetMousePosition(p);
-            input.MouseButton(b, down);
+            if (down) {
+                input.MouseButton(b, true);
+                mButtonsDown[b] = true;
+            } else if (mButtonsDown[b]) {
+                mPending.push_back({-1, b, p});
+            } else {
+                input.MouseButton(b, false);
+            }
             if (input.mouseMakesTouches && b == 0) {
-                if (down && !mMouseTouch) input.TouchDown(0, p);
-                if (!down && mMouseTouch) input.TouchUp(0, p);
+                if (down && !mMouseTouch) touchDown(0, p);
+                if (!down && mMouseTouch) touchUp(0, p);
                 mMouseTouch = down;
             }
             return true;
@@ -63,10 +93,10 @@ bool SdlInputFeed::Handle(const SDL_Event& e, Input& input, const ScreenGeometry
             Vector2 p(e.tfinger.x * float(g.drawableWidth), (1.0f - e.tfinger.y) * float(g.drawableHeight));
             int slot = FingerSlot(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
             if (slot < 0) return true;
-            if (e.type == SDL_FINGERDOWN) input.TouchDown(slot, p);
+            if (e.type == SDL_FINGERDOWN) touchDown(slot, p);
             else if (e.type == SDL_FINGERMOTION) input.TouchMove(slot, p);
             else {
-                input.TouchUp(slot, p);
+                touchUp(slot, p);
                 mFingers.erase(e.tfinger.fingerId);
             }
             return true;

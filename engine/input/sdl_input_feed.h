@@ -7,6 +7,9 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
+
+#include "engine/core/math.h"
 
 union SDL_Event;
 
@@ -21,6 +24,9 @@ struct ScreenGeometry {
 
 class SdlInputFeed {
 public:
+    // Call right after Input::BeginFrame. A press and release within one frame (a quick tap)
+    // would hide the press; the release is held back to this next frame instead.
+    void BeginFrame(Input& input);
     // True when the event was an input event (consumed).
     bool Handle(const SDL_Event& e, Input& input, const ScreenGeometry& g);
     // Lower-case SDL key name ("escape", "space", "a", "f11", "return").
@@ -30,6 +36,14 @@ private:
     int FingerSlot(int64_t fingerId, bool create);
     std::map<int64_t, int> mFingers;
     bool mMouseTouch = false;
+    struct PendingUp {
+        int touch;   // -1: none
+        int button;  // -1: none
+        Vector2 position;
+    };
+    std::vector<PendingUp> mPending;
+    std::vector<int> mTouchesBegun;  // this frame
+    bool mButtonsDown[3] = {false, false, false};  // pressed this frame
 };
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/core/reflection.h"
 
 namespace engine {
 
@@ -96,3 +97,8 @@ struct PairEvent {
 
 }  // namespace physics
 }  // namespace engine
+
+ENGINE_ENUM_NAMES(engine::ForceMode, "Force", "Impulse", "VelocityChange", "3", "4", "Acceleration");
+ENGINE_ENUM_NAMES(engine::PhysicMaterialCombine, "Average", "Minimum", "Multiply", "Maximum");
+ENGINE_ENUM_NAMES(engine::QueryTriggerInteraction, "UseGlobal", "Ignore", "Collide");
+ENGINE_ENUM_NAMES(engine::CollisionDetectionMode, "Discrete", "Continuous");

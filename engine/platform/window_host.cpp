@@ -52,6 +52,7 @@ bool WindowHost::Init(World& world, const AppOptions& o, std::string& error) {
 
 bool WindowHost::BeginFrame(World& world, float& dt) {
     world.input().BeginFrame();
+    mFeed.BeginFrame(world.input());
     bool quit = false;
     SDL_Event e;
     auto pause = [&] { world.SetApplicationPaused(!mFocused || mMinimised); };

@@ -182,9 +182,9 @@ bool ParsePiece(const Json& j, MeshData& out, Reader& r) {
         if (!r.List<2>(j, "subMeshes", ranges)) return false;
         for (auto& s : ranges) out.subMeshes.push_back({uint32_t(s.x), uint32_t(s.y)});
     }
-    if (out.normals.empty()) out.ComputeNormals();
-    std::string bad = out.Validate();
+    std::string bad = out.Validate();  // before the normals: they trust the indices
     if (!bad.empty()) return r.Fail("mesh", bad);
+    if (out.normals.empty()) out.ComputeNormals();
     return true;
 }
 

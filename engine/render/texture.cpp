@@ -109,16 +109,14 @@ std::shared_ptr<Texture> AssetTraits<Texture>::Load(Assets& assets, std::string_
     if (rt) {
         auto j = assets.LoadJson(std::string(path) + ".rendertexture", quiet);
         if (!j) return nullptr;
-        int w = 256, h = 256;
-        bool ok = j->is_object() && j->value("width", 0) > 0 && j->value("height", 0) > 0 &&
-                  j->value("width", 0) <= 8192 && j->value("height", 0) <= 8192;
-        if (ok) {
-            w = j->value("width", 256);
-            h = j->value("height", 256);
-        } else {
-            assets.log().Errorf("{}.rendertexture.json: 'width' and 'height' must be whole numbers in 1..8192; using 256 x 256",
-                                path);
-        }
+        auto side = [&](const char* key) {
+            const Json* v = j->is_object() && j->contains(key) ? &(*j)[key] : nullptr;
+            if (v && v->is_number_integer() && v->get<long long>() >= 1 && v->get<long long>() <= 8192)
+                return int(v->get<long long>());
+            assets.log().Errorf("{}.rendertexture.json: '{}' must be a whole number in 1..8192; using 256", path, key);
+            return 256;
+        };
+        int w = side("width"), h = side("height");
         return std::make_shared<RenderTexture>(w, h);
     }
     auto file = assets.Resolve(path, {".png", ".jpg", ".jpeg"}, quiet);

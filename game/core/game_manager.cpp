@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/tween/tween_service.h"
 #include "game/sound/sound_manager.h"
 #include "game/ui/fade.h"
 
@@ -112,6 +113,7 @@ void GameManager::LoadNextSceneFromTitle(const std::string& sceneName) {
 void GameManager::CompleteFadeOut() {
     mIsPause = false;
     world().time().timeScale = 1;
+    engine::TweenService::Of(world()).StopAll();  // nothing of this scene animates into the next
     world().LoadScene(mNextSceneName);
     world().log().Info("LoadNextScene:" + mNextSceneName);
 }

@@ -10,20 +10,20 @@
 namespace game {
 
 class NumberCounterPort : public engine::Behaviour {
-public:
+  public:
     virtual void SetNum(int num) = 0;
     virtual void SetInfinity() = 0;
 };
 
 class ClearInfoDataPort : public engine::Behaviour {
-public:
+  public:
     virtual void SetNowClearScore(int num) = 0;
     virtual void SetClearScore(int num) = 0;
 };
 
 // The frame sheet; boxes are 0..9, the stage's frames use the last FrameLimit of them.
 class FrameGUIPort : public engine::Behaviour {
-public:
+  public:
     virtual void SetDownPins(int scoreNum, int box, int shotNo, ResultType resultFlg) = 0;
     virtual void SetNowScore(int scoreNum, int box) = 0;
     virtual void SetBGAtNowScore() = 0;
@@ -32,12 +32,12 @@ public:
 };
 
 class LimitGUIPort : public engine::Behaviour {
-public:
+  public:
     virtual ClearInfoDataPort* CleaarInfo() = 0;
 };
 
 class PauseMenuPort : public engine::Behaviour {
-public:
+  public:
     virtual void SetPauseMode() = 0;
     virtual void SetReTryMode() = 0;
     virtual void VanishButton() = 0;
@@ -47,25 +47,25 @@ public:
 };
 
 class ChaseBallGUIPort : public engine::Behaviour {
-public:
+  public:
     virtual void SetInit() = 0;
     virtual void SetResult(ResultType type) = 0;
 };
 
 class BallSelectMenuPort : public engine::Behaviour {
-public:
+  public:
     virtual void Open() = 0;
     virtual engine::GameObject* GetCoinPos() = 0;
 };
 
 class GameStartGUIPort : public engine::Behaviour {
-public:
+  public:
     virtual void ReadyStart() = 0;
 };
 
 // A sprite whose face is chosen by name (the equipped-ball button).
 class SpriteNamePort : public engine::Behaviour {
-public:
+  public:
     virtual void SetSpriteName(const std::string& name) = 0;
 };
 

@@ -89,7 +89,9 @@ void InGameGUIManager::ShowMainGUI() {
     if (subInfoGUI && mainGUI) subInfoGUI->transform().SetParent(&mainGUI->transform(), true);
 }
 
-void InGameGUIManager::CloseMainGUI() { SetShown(mainGUI, false); }
+void InGameGUIManager::CloseMainGUI() {
+    SetShown(mainGUI, false);
+}
 
 void InGameGUIManager::DispSubInfo() {
     if (subInfoGUI) subInfoGUI->transform().SetParent(nullptr, true);
@@ -116,9 +118,15 @@ void InGameGUIManager::ShowResultMeun() {
     if (subInfoGUI && mainGUI) subInfoGUI->transform().SetParent(&mainGUI->transform(), true);
 }
 
-void InGameGUIManager::CloseResultMeun() { SetShown(resultGUI, false); }
-void InGameGUIManager::ShowProductMeun() { ChangeGUI(productGUI.get()); }
-void InGameGUIManager::CloseProductMeun() { ChangeGUI(mainGUI.get()); }
+void InGameGUIManager::CloseResultMeun() {
+    SetShown(resultGUI, false);
+}
+void InGameGUIManager::ShowProductMeun() {
+    ChangeGUI(productGUI.get());
+}
+void InGameGUIManager::CloseProductMeun() {
+    ChangeGUI(mainGUI.get());
+}
 
 void InGameGUIManager::ShowPauseMenu() {
     ChangeGUI(pauseGUI.get());
@@ -184,8 +192,12 @@ void InGameGUIManager::ShowChaseBallResultGUI(ResultType type) {
     if (subInfoGUI) subInfoGUI->transform().SetParent(nullptr, true);
 }
 
-void InGameGUIManager::OpenRepairPleaseWindow() { SetShown(repairPleaseWindow, true); }
-void InGameGUIManager::CloseRepairPleaseWindow() { SetShown(repairPleaseWindow, false); }
+void InGameGUIManager::OpenRepairPleaseWindow() {
+    SetShown(repairPleaseWindow, true);
+}
+void InGameGUIManager::CloseRepairPleaseWindow() {
+    SetShown(repairPleaseWindow, false);
+}
 
 void InGameGUIManager::GameStartReady() {
     if (auto* start = On<GameStartGUIPort>(gameStartGUI)) start->ReadyStart();
@@ -213,7 +225,8 @@ int InGameGUIManager::FrameBox(int scoreNo) const {
 }
 
 void InGameGUIManager::SetDownPinsScore(int scoreNum, int scoreNo, int shotNo, ResultType resultFlg) {
-    if (auto* frame = On<FrameGUIPort>(frameGUI)) frame->SetDownPins(scoreNum, FrameBox(scoreNo), shotNo, resultFlg);
+    if (auto* frame = On<FrameGUIPort>(frameGUI))
+        frame->SetDownPins(scoreNum, FrameBox(scoreNo), shotNo, resultFlg);
 }
 
 void InGameGUIManager::SetNowScore(int scoreNum, int scoreNo) {

@@ -12,7 +12,7 @@
 namespace game {
 
 class InGameGUIManager : public SingletonBehaviour<InGameGUIManager> {
-public:
+  public:
     engine::Ref<engine::GameObject> idleGUI;
     engine::Ref<engine::GameObject> throwButton;
     engine::Ref<engine::GameObject> mainGUI;
@@ -80,7 +80,7 @@ public:
     void SetLimitNumbers(NumberCounterPort* counter) { limitNumbers = counter; }
     void UpdateBallInfo(BallParamType slot);
 
-private:
+  private:
     template <class T>
     T* On(const engine::Ref<engine::GameObject>& panel) const {
         return panel ? panel->GetComponent<T>() : nullptr;

@@ -46,16 +46,36 @@ void ProductionManager::StageGameOver() {
     if (auto* stage = StageFlowBase::Instance(world())) stage->GameOver();
 }
 
-void ProductionManager::StartOBAnimation() { Show(OBAnimation, true); }
-void ProductionManager::EndOBAnimation() { StageGameOver(); }
-void ProductionManager::StartMissionFailfdAnimation() { Show(MissionFaildAnimation, true); }
-void ProductionManager::EndMissionFailfdAnimation() { StageGameOver(); }
-void ProductionManager::StartMissionClearAnimation() { Show(MissionClearAnimation, true); }
-void ProductionManager::StartFailedAnimation() { Show(FailedAnimation, true); }
-void ProductionManager::StartTimeOverAnimation() { Show(timeOverAnimation, true); }
-void ProductionManager::EndTimeOverAnimation() { StageGameOver(); }
-void ProductionManager::StartCourceClearedAnimation() { Show(courceClearedAnimation, true); }
-void ProductionManager::StartHoleInOneAnimation() { Show(holeInOneAnimation, true); }
+void ProductionManager::StartOBAnimation() {
+    Show(OBAnimation, true);
+}
+void ProductionManager::EndOBAnimation() {
+    StageGameOver();
+}
+void ProductionManager::StartMissionFailfdAnimation() {
+    Show(MissionFaildAnimation, true);
+}
+void ProductionManager::EndMissionFailfdAnimation() {
+    StageGameOver();
+}
+void ProductionManager::StartMissionClearAnimation() {
+    Show(MissionClearAnimation, true);
+}
+void ProductionManager::StartFailedAnimation() {
+    Show(FailedAnimation, true);
+}
+void ProductionManager::StartTimeOverAnimation() {
+    Show(timeOverAnimation, true);
+}
+void ProductionManager::EndTimeOverAnimation() {
+    StageGameOver();
+}
+void ProductionManager::StartCourceClearedAnimation() {
+    Show(courceClearedAnimation, true);
+}
+void ProductionManager::StartHoleInOneAnimation() {
+    Show(holeInOneAnimation, true);
+}
 
 void ProductionManager::StartRetryAnimation() {
     if (auto* gm = GameManager::Instance(world())) gm->SetIsPause(true);
@@ -68,8 +88,14 @@ void ProductionManager::EndRetryAnimation() {
     Show(retryAnimation, false);
 }
 
-void ProductionManager::StartTutorialAnimation() { Show(TutorialAnimation, true); }
-void ProductionManager::EndTutorialAnimation() { Show(TutorialAnimation, false); }
-void ProductionManager::StartTutorialCompletedAnimation() { Show(TutorialCompleted, true); }
+void ProductionManager::StartTutorialAnimation() {
+    Show(TutorialAnimation, true);
+}
+void ProductionManager::EndTutorialAnimation() {
+    Show(TutorialAnimation, false);
+}
+void ProductionManager::StartTutorialCompletedAnimation() {
+    Show(TutorialCompleted, true);
+}
 
 }  // namespace game

@@ -9,7 +9,7 @@
 namespace game {
 
 class ProductionManager : public SingletonBehaviour<ProductionManager> {
-public:
+  public:
     engine::Ref<engine::GameObject> OBAnimation;
     engine::Ref<engine::GameObject> MissionFaildAnimation;
     engine::Ref<engine::GameObject> MissionClearAnimation;
@@ -42,7 +42,7 @@ public:
     void StartTutorialCompletedAnimation();
     void EndTutorialCompletedAnimation() {}
 
-private:
+  private:
     void StageGameOver();
 };
 

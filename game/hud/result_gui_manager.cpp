@@ -29,7 +29,8 @@ void ResultGUIManager::Open(ResultInfo info) {
     w.log().Info("StarRank " + std::to_string(rank));
     w.log().Info("resultRank " + std::to_string(mStarCount));
     if (stage && stage->IsGameClear()) {
-        if (auto* gm = GameManager::Instance(w)) gm->SetClearRank(gm->GetClassType(), gm->StageNo(), mStarCount);
+        if (auto* gm = GameManager::Instance(w))
+            gm->SetClearRank(gm->GetClassType(), gm->StageNo(), mStarCount);
     }
 }
 

@@ -2,8 +2,8 @@
 // ResultGUIManager: the result screen of a stage. The stage controller opens it once per stage end
 // with the figures below; opening it records the clear rank of a cleared stage.
 #include "engine/core/component.h"
-#include "game/core/singleton_behaviour.h"
 #include "game/core/game_types.h"
+#include "game/core/singleton_behaviour.h"
 
 namespace game {
 
@@ -19,7 +19,7 @@ struct ResultInfo {
 };
 
 class ResultGUIManager : public SingletonBehaviour<ResultGUIManager> {
-public:
+  public:
     using ResultInfo = game::ResultInfo;
 
     static void Reflect(engine::TypeInfo<ResultGUIManager>& t);
@@ -35,7 +35,7 @@ public:
     bool IsOpen() const { return mIsOpen; }
     int StarCount() const { return mStarCount; }
 
-private:
+  private:
     ResultInfo mInfo;
     bool mIsOpen = false;
     int mStarCount = 0;

@@ -10,18 +10,18 @@ void SetAudioClipInfo::Reflect(engine::RecordInfo<SetAudioClipInfo>& r) {
 
 void SoundRegistryData::Reflect(engine::RecordInfo<SoundRegistryData>& r) { r.Field("infos", &SoundRegistryData::infos); }
 
-SoundBackend& SoundManager::Backend() {
-    if (auto* b = world().Get<SoundBackend>()) return *b;
-    if (!mOwnBackend) mOwnBackend = std::make_unique<NullSoundBackend>();
-    return *mOwnBackend;
+engine::AudioSource* SoundManager::NewSource() {
+    auto* src = gameObject().AddComponent<engine::AudioSource>();
+    src->playOnAwake = false;
+    return src;
 }
 
 void SoundManager::Awake() {
     if (!ClaimInstanceOrDestroy()) return;
     mClaimed = true;
     world().DontDestroyOnLoad(gameObject());
-    for (auto& s : mBGMSources) s = Backend().CreateVoice(world());
-    for (auto& s : mSESources) s = Backend().CreateVoice(world());
+    for (auto& s : mBGMSources) s = engine::Ref<engine::AudioSource>(NewSource());
+    for (auto& s : mSESources) s = engine::Ref<engine::AudioSource>(NewSource());
     if (!registryAsset.empty()) {
         if (auto reg = world().assets().LoadData<SoundRegistryData>(registryAsset))
             for (auto& info : reg->infos) Register(info, registryAsset + ".json");
@@ -46,16 +46,8 @@ void SoundManager::Register(const SetAudioClipInfo& info, const std::string& whe
     mAudioClipInfos[info.name] = AudioClipInfo{info.name, info.resourceName, info.isLoop};
 }
 
-void SoundManager::Update() {
-    if (!mClaimed) return;
-    // Sound runs on real time: pausing the game does not stop it.
-    float dt = world().time().unscaledDeltaTime;
-    for (auto& s : mBGMSources) if (s) s->Tick(dt);
-    for (auto& s : mSESources) if (s) s->Tick(dt);
-}
-
-std::shared_ptr<const SoundClip> SoundManager::Clip(const AudioClipInfo& info) {
-    return Backend().LoadClip(world(), rootPath + info.resourceName, info.resourceName);
+std::shared_ptr<engine::AudioClip> SoundManager::Clip(const AudioClipInfo& info) {
+    return world().assets().Load<engine::AudioClip>(rootPath + info.resourceName);
 }
 
 bool SoundManager::PlayBGM(const std::string& bgmName, BGMType type, float volume) {
@@ -70,7 +62,7 @@ bool SoundManager::PlayBGM(const std::string& bgmName, BGMType type, float volum
         world().log().Info(bgmName + " is already playing.");
         return false;
     }
-    SoundVoice& src = *mBGMSources[ch];
+    engine::AudioSource& src = *mBGMSources[ch];
     auto clip = Clip(it->second);
     if (!clip) return false;  // the loader named the missing file; the channel may try again
     mBGMNames[ch] = bgmName;
@@ -101,7 +93,7 @@ bool SoundManager::PlaySE(const std::string& seName, float volume) {
         world().log().Info("not register se:" + seName);
         return false;
     }
-    SoundVoice* voice = nullptr;
+    engine::AudioSource* voice = nullptr;
     for (auto& s : mSESources)
         if (s && !s->isPlaying()) {
             voice = s.get();
@@ -124,7 +116,10 @@ bool SoundManager::StopSE(const std::string& seName) {
         return false;
     }
     for (auto& s : mSESources) {
-        if (s && s->isPlaying() && s->clip() && s->clip()->name == it->second.resourceName) {
+        const auto& clip = s ? s->clip() : nullptr;
+        if (!clip || !s->isPlaying()) continue;
+        // The clip's path names it exactly, folders in the resource name included.
+        if (clip->assetPath == rootPath + it->second.resourceName) {
             s->Stop();
             s->SetClip(nullptr);
             return true;

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "game/core/singleton_behaviour.h"
-#include "game/sound/sound_voice.h"
+#include "engine/audio/audio_source.h"
 
 namespace game {
 
@@ -47,15 +47,14 @@ public:
 
     // ---- run time ----
     std::map<std::string, AudioClipInfo> mAudioClipInfos;
-    std::array<std::unique_ptr<SoundVoice>, size_t(BGMType::Num)> mBGMSources;
-    std::array<std::unique_ptr<SoundVoice>, MaxSENum> mSESources;
+    std::array<engine::Ref<engine::AudioSource>, size_t(BGMType::Num)> mBGMSources;
+    std::array<engine::Ref<engine::AudioSource>, MaxSENum> mSESources;
     std::array<std::string, size_t(BGMType::Num)> mBGMNames;
     std::array<float, size_t(BGMType::Num)> mBGMRequestVolume{};
     float mBGMVolume = 0;
     float mSEVolume = 0;
 
     void Awake() override;
-    void Update() override;
 
     bool PlayBGM(const std::string& bgmName, BGMType type) { return PlayBGM(bgmName, type, 1.0f); }
     // False when the name is not registered or is already the channel's last request.
@@ -74,20 +73,21 @@ public:
     void SetSEVolume(float v) { mSEVolume = v; }  // effects playing keep their volume
 
     bool IsRegistered(const std::string& name) const { return mAudioClipInfos.count(name) != 0; }
-    SoundVoice* BGMSource(BGMType t) { return mBGMSources[size_t(t)].get(); }
-    SoundVoice* SESource(int i) { return (i >= 0 && i < MaxSENum) ? mSESources[size_t(i)].get() : nullptr; }
+    engine::AudioSource* BGMSource(BGMType t) {
+        return size_t(t) < mBGMSources.size() ? mBGMSources[size_t(t)].get() : nullptr;
+    }
+    engine::AudioSource* SESource(int i) { return (i >= 0 && i < MaxSENum) ? mSESources[size_t(i)].get() : nullptr; }
 
     static void Reflect(engine::TypeInfo<SoundManager>& t);
 
 private:
-    SoundBackend& Backend();
     void Register(const SetAudioClipInfo& info, const std::string& where);
-    std::shared_ptr<const SoundClip> Clip(const AudioClipInfo& info);
+    std::shared_ptr<engine::AudioClip> Clip(const AudioClipInfo& info);
+    engine::AudioSource* NewSource();
     // Message forms for buttons and data bindings.
     void PlaySEByName(std::string name) { PlaySE(name); }
     void StopSEByName(std::string name) { StopSE(name); }
 
-    std::unique_ptr<SoundBackend> mOwnBackend;
     bool mClaimed = false;
 };
 

@@ -21,8 +21,8 @@ int FrameScoreTable::Calc(int frameLimit, int frameCount, int shotFrameCount, bo
         mFrameScore[i] = D[i][0] + D[i][1] + D[i][2];
         if (i == last) {
             // The last frame carries no bonus: its up to three balls simply add up.
-            mShown[i] = shotFrameCount == 3 ||
-                        (i == frameCount && shotFrameCount == 2 && !A[i][0] && !A[i][1]);
+            mShown[i] =
+                shotFrameCount == 3 || (i == frameCount && shotFrameCount == 2 && !A[i][0] && !A[i][1]);
         } else if (A[i][0]) {
             mFrameScore[i] += D[i + 1][0];
             if (A[i + 1][0] && i + 1 != last) {

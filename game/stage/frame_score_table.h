@@ -7,7 +7,7 @@
 namespace game {
 
 class FrameScoreTable {
-public:
+  public:
     static constexpr int MaxFrame = 10;      // frames the tables hold
     static constexpr int FrameShotNum3 = 3;  // balls of the last frame
 
@@ -26,7 +26,7 @@ public:
         return InBall(frame, ball) && mIsFrameAllDownPins[frame][ball];
     }
 
-private:
+  private:
     static bool InFrame(int f) { return f >= 0 && f < MaxFrame; }
     static bool InBall(int f, int b) { return InFrame(f) && b >= 0 && b < FrameShotNum3; }
 

@@ -10,7 +10,15 @@
 namespace game {
 
 // The character's result animation value.
-enum class AnimatorResultParam { Idle = 0, Strike = 1, Spare = 2, Gutter = 3, Wait = 4, Cleared = 5, Failed = 6 };
+enum class AnimatorResultParam {
+    Idle = 0,
+    Strike = 1,
+    Spare = 2,
+    Gutter = 3,
+    Wait = 4,
+    Cleared = 5,
+    Failed = 6
+};
 // Weight of a ball object; the ball holder's own weight type orders them differently.
 enum class BallWeightType { Light = 0, Middle = 1, Heavy = 2 };
 enum class BallSelecterWeightType { Middle = 0, Light = 1, Heavy = 2 };
@@ -21,7 +29,7 @@ class BallSelecterPort;
 class BallCameraPort;
 
 class PlayerPort : public engine::Behaviour {
-public:
+  public:
     virtual void SetBallSelecter(BallSelecterPort* holder) = 0;  // into the hand
     virtual void StartIdle() = 0;
     virtual void StartShot(engine::Vector3 power) = 0;
@@ -33,7 +41,7 @@ public:
 };
 
 class BallPort : public engine::Behaviour {
-public:
+  public:
     virtual void Wait() = 0;  // carried again
     virtual void Shot(engine::Vector3 force) = 0;
     virtual void PlayImpactSE() = 0;
@@ -45,7 +53,7 @@ public:
 };
 
 class BallSelecterPort : public engine::Behaviour {
-public:
+  public:
     virtual void ChangeBall(BallParamType slot) = 0;
     virtual int RepairBall(BallParamType slot, int money) = 0;  // returns the cost paid (0: nothing done)
     virtual int GetRepairCost(BallParamType slot) const = 0;
@@ -59,19 +67,19 @@ public:
 };
 
 class BallSpinControllerPort : public engine::Behaviour {
-public:
+  public:
     virtual void StopBallModel() = 0;
     virtual void StopSpin() = 0;
 };
 
 // Base of every stage camera: switching a camera on or off is switching its object.
 class CameraPort : public engine::Behaviour {
-public:
+  public:
     virtual void SetActive(bool active) { gameObject().SetActive(active); }
 };
 
 class PlayerCameraPort : public CameraPort {
-public:
+  public:
     virtual void SetLookTarget(engine::Transform* target) = 0;
     virtual void SetMoveTarget(engine::Transform* target) = 0;
     virtual int CameraType() const = 0;
@@ -84,7 +92,7 @@ public:
 };
 
 class BallCameraPort : public CameraPort {
-public:
+  public:
     virtual void SetTarget(engine::Transform* target) = 0;
     virtual void SetMoveDirection(engine::Vector3 direction) = 0;
     virtual void InOB() = 0;
@@ -92,17 +100,17 @@ public:
 };
 
 class GameEndCameraPort : public CameraPort {
-public:
+  public:
     virtual void SetTarget(engine::Transform* target) = 0;
 };
 
 class LookdownCameraPort : public CameraPort {
-public:
+  public:
     virtual void ChangeTarget() = 0;
 };
 
 class MapPort : public engine::Behaviour {
-public:
+  public:
     virtual int MapNo() const = 0;
     virtual float BallAutoCurveStartTime() const = 0;
     virtual float BallAutoCurveAddRandomTime() const = 0;
@@ -110,7 +118,7 @@ public:
 
 // The scene's pin sets (one per stage scene, found by type).
 class PinManagerPort : public engine::Behaviour {
-public:
+  public:
     virtual int MaxPin() const = 0;
     virtual void ResetPins() = 0;
     virtual void ArrangementPins() = 0;
@@ -118,18 +126,18 @@ public:
 };
 
 class RoundShadowPort : public engine::Behaviour {
-public:
+  public:
     virtual void SetParentBall(BallPort* ball) = 0;
 };
 
 class PlayerShadowPort : public engine::Behaviour {
-public:
+  public:
     virtual void SetParentPlayer(PlayerPort* player) = 0;
 };
 
 // The tutorial sequencer, present only in the tutorial stage.
 class TutorialPort : public engine::Behaviour {
-public:
+  public:
     virtual void TouchToNext() = 0;
 };
 

@@ -23,11 +23,16 @@ constexpr const char* kScoreSequence = "ScoreSequence";
 
 const char* ResultStarName(int star) {
     switch (star) {
-        case 0: return "Three";
-        case 1: return "Two";
-        case 2: return "One";
-        case 3: return "None";
-        default: return "-1";
+        case 0:
+            return "Three";
+        case 1:
+            return "Two";
+        case 2:
+            return "One";
+        case 3:
+            return "None";
+        default:
+            return "-1";
     }
 }
 
@@ -52,7 +57,9 @@ ENGINE_REGISTER_COMPONENT(StageFlowBase);
 
 // ---- lifecycle --------------------------------------------------------------------------------
 
-void StageFlowBase::Awake() { LoadStageRecord(); }
+void StageFlowBase::Awake() {
+    LoadStageRecord();
+}
 
 void StageFlowBase::LoadStageRecord() {
     auto& w = world();
@@ -81,14 +88,18 @@ void StageFlowBase::Start() {
     auto* gm = GameManager::Instance(w);
     if (!mPlayer && gm) {
         const int no = gm->PlayerNo();
-        const std::shared_ptr<engine::Template>& tpl = no == 1 ? player_girl : (no == 0 ? player_boy : nullptr);
+        const std::shared_ptr<engine::Template>& tpl =
+            no == 1 ? player_girl : (no == 0 ? player_boy : nullptr);
         if (tpl) w.Instantiate(*tpl, engine::Vector3(0, 100, 0), engine::quat::Identity());
     }
     if (ball_shadow) mBallShadow = w.Instantiate(*ball_shadow, engine::vec::zero, engine::quat::Identity());
-    if (player_shadow) mPlayerShadow = w.Instantiate(*player_shadow, engine::vec::zero, engine::quat::Identity());
-    if (auto* fade = Fade::Instance(w)) fade->FadeIn(fade->DefaultFadeTime(), &gameObject(), "CompleteFadeIn");
+    if (player_shadow)
+        mPlayerShadow = w.Instantiate(*player_shadow, engine::vec::zero, engine::quat::Identity());
+    if (auto* fade = Fade::Instance(w))
+        fade->FadeIn(fade->DefaultFadeTime(), &gameObject(), "CompleteFadeIn");
     if (auto* bus = EventManager::Instance(w)) {
-        bus->AddHandler(GameEventType::EventPinDown.Type(), EventHandler::Bind(this, &StageFlowBase::RecievePinDown));
+        bus->AddHandler(GameEventType::EventPinDown.Type(),
+                        EventHandler::Bind(this, &StageFlowBase::RecievePinDown));
         mPinDownSubscribed = true;
     }
     if (gm) w.log().Info("GetMissionNo = " + std::to_string(gm->GetMissionNo()));
@@ -99,16 +110,20 @@ void StageFlowBase::OnDestroy() {
     // The bus outlives the scene; leave no handler pointing at a dead controller.
     if (mPinDownSubscribed) {
         if (EventManager::IsAlive(world())) {
-            EventManager::Instance(world())->RemoveHandler(GameEventType::EventPinDown.Type(),
-                                                           EventHandler::Bind(this, &StageFlowBase::RecievePinDown));
+            EventManager::Instance(world())->RemoveHandler(
+                GameEventType::EventPinDown.Type(), EventHandler::Bind(this, &StageFlowBase::RecievePinDown));
         }
         mPinDownSubscribed = false;
     }
 }
 
-void StageFlowBase::Update() { UpdateNextScene(); }
+void StageFlowBase::Update() {
+    UpdateNextScene();
+}
 
-void StageFlowBase::LateUpdate() { PublishSummary(); }
+void StageFlowBase::LateUpdate() {
+    PublishSummary();
+}
 
 void StageFlowBase::UpdateNextScene() {
     if (!mIsResultEnd) return;
@@ -119,9 +134,13 @@ void StageFlowBase::UpdateNextScene() {
     mIsResultEnd = false;
 }
 
-InGameGUIManager* StageFlowBase::Hud() const { return InGameGUIManager::Instance(world()); }
+InGameGUIManager* StageFlowBase::Hud() const {
+    return InGameGUIManager::Instance(world());
+}
 
-PinManagerPort* StageFlowBase::Pins() const { return world().FindObjectOfType<PinManagerPort>(); }
+PinManagerPort* StageFlowBase::Pins() const {
+    return world().FindObjectOfType<PinManagerPort>();
+}
 
 void StageFlowBase::PostIslandStart() {
     if (!_EventMoveIsLandStart) return;
@@ -226,12 +245,16 @@ void StageFlowBase::RegisterLookdownCamera(LookdownCameraPort* camera) {
     mLookdownCamera = camera;
     if (camera) camera->SetActive(false);
 }
-void StageFlowBase::RegisterMap(MapPort* map) { mMap = map; }
+void StageFlowBase::RegisterMap(MapPort* map) {
+    mMap = map;
+}
 void StageFlowBase::RegisterStartPoint(engine::Transform* point) {
     mStartPoint = point;
     if (point && mPlayer) SetPlayerParent(point->parent());
 }
-void StageFlowBase::RegisterGoalPoint(engine::Transform* point) { mGoalPoint = point; }
+void StageFlowBase::RegisterGoalPoint(engine::Transform* point) {
+    mGoalPoint = point;
+}
 
 void StageFlowBase::SetBallShadowParent(BallPort* ball) {
     if (!ball || !mBallShadow) return;
@@ -366,8 +389,12 @@ engine::Vector3 StageFlowBase::BallPosition() const {
 engine::Quaternion StageFlowBase::BallRotation() const {
     return mBall ? mBall->transform().rotation() : engine::quat::Identity();
 }
-game::BallType StageFlowBase::BallType() const { return mBall ? mBall->Type() : game::BallType::Soccer; }
-BallWeightType StageFlowBase::BallWeight() const { return mBall ? mBall->Weight() : BallWeightType::Light; }
+game::BallType StageFlowBase::BallType() const {
+    return mBall ? mBall->Type() : game::BallType::Soccer;
+}
+BallWeightType StageFlowBase::BallWeight() const {
+    return mBall ? mBall->Weight() : BallWeightType::Light;
+}
 
 void StageFlowBase::SetActiveBallSpinController(bool active) {
     if (!mBallSpinController) return;
@@ -397,7 +424,9 @@ int StageFlowBase::RepairBall(BallParamType slot) {
 int StageFlowBase::GetRepairCost(BallParamType slot) const {
     return mBallSelecter ? mBallSelecter->GetRepairCost(slot) : 0;
 }
-int StageFlowBase::GetBallLife(BallParamType slot) const { return mBallSelecter ? mBallSelecter->GetLife(slot) : 0; }
+int StageFlowBase::GetBallLife(BallParamType slot) const {
+    return mBallSelecter ? mBallSelecter->GetLife(slot) : 0;
+}
 int StageFlowBase::GetBallMaxLife(BallParamType slot) const {
     return mBallSelecter ? mBallSelecter->GetMaxLife(slot) : 0;
 }
@@ -489,9 +518,15 @@ engine::Vector3 StageFlowBase::StartPosition() const {
 engine::Vector3 StageFlowBase::StartDirection() const {
     return mStartPoint ? mStartPoint->eulerAngles() : engine::vec::zero;
 }
-engine::Vector3 StageFlowBase::GoalPosition() const { return mGoalPoint ? mGoalPoint->position() : engine::vec::zero; }
-int StageFlowBase::MapNo() const { return mMap ? mMap->MapNo() : 0; }
-float StageFlowBase::MapBallAutoCurveStartTime() const { return mMap ? mMap->BallAutoCurveStartTime() : 0.0f; }
+engine::Vector3 StageFlowBase::GoalPosition() const {
+    return mGoalPoint ? mGoalPoint->position() : engine::vec::zero;
+}
+int StageFlowBase::MapNo() const {
+    return mMap ? mMap->MapNo() : 0;
+}
+float StageFlowBase::MapBallAutoCurveStartTime() const {
+    return mMap ? mMap->BallAutoCurveStartTime() : 0.0f;
+}
 float StageFlowBase::MapBallAutoCurveAddRandomTime() const {
     return mMap ? mMap->BallAutoCurveAddRandomTime() : 0.0f;
 }

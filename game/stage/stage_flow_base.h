@@ -27,7 +27,7 @@ class InGameGUIManager;
 struct ResultInfo;  // what the result screen is opened with (game/hud/result_gui_manager.h)
 
 class StageFlowBase : public SingletonBehaviour<StageFlowBase> {
-public:
+  public:
     static constexpr const char* SceneName = "Stage";
     static constexpr int MaxFrame = FrameScoreTable::MaxFrame;
     static constexpr int FrameShotNum2 = 2;
@@ -186,7 +186,7 @@ public:
     void SetIsGameOver(bool on) { mIsGameOver = on; }
     bool IsTimeOver() const { return mIsTimeOver; }
 
-private:
+  private:
     // Lifecycle helpers.
     void LoadStageRecord();
     void UpdateNextScene();

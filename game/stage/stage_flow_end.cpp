@@ -42,10 +42,17 @@ ResultStar StageFlowBase::RankResult() const {
     for (int star = int(ResultStar::Three); star <= int(ResultStar::One); ++star) {
         bool earned = false;
         switch (mData._LimitType) {
-            case LimitType::Frame: earned = mScore >= mData.GetResultFrameLimit(star); break;
-            case LimitType::Time: earned = mElapsedTime <= mData.GetResultTimeLimit(star); break;
-            case LimitType::Stroke: earned = mShotCount <= mData.GetResultStrokeLimit(star); break;
-            default: break;
+            case LimitType::Frame:
+                earned = mScore >= mData.GetResultFrameLimit(star);
+                break;
+            case LimitType::Time:
+                earned = mElapsedTime <= mData.GetResultTimeLimit(star);
+                break;
+            case LimitType::Stroke:
+                earned = mShotCount <= mData.GetResultStrokeLimit(star);
+                break;
+            default:
+                break;
         }
         if (earned) return static_cast<ResultStar>(star);
     }

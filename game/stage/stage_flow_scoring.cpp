@@ -5,8 +5,8 @@
 
 #include "engine/core/world.h"
 #include "game/core/event_manager.h"
-#include "game/core/pin_down_event_data.h"
 #include "game/core/game_manager.h"
+#include "game/core/pin_down_event_data.h"
 #include "game/hud/in_game_gui_manager.h"
 #include "game/sound/sound_manager.h"
 #include "game/stage/stage_flow_base.h"
@@ -61,35 +61,47 @@ bool StageFlowBase::RecievePinDown(BaseEventData& eventData) {
 
 bool StageFlowBase::IsGameClearResult() const {
     switch (mData._ClearType) {
-        case ClearType::Score: return mScore >= mData._ClearScore;
+        case ClearType::Score:
+            return mScore >= mData._ClearScore;
         case ClearType::Strike:
             return (mData._IsContinuityStrike ? mContinuityStrikeCount : mStrikeCount) >= mData._ClearScore;
-        case ClearType::Spare: return mStrikeCount + mSpareCount >= mData._ClearScore;
+        case ClearType::Spare:
+            return mStrikeCount + mSpareCount >= mData._ClearScore;
         case ClearType::Pin: {
             if (mData._ClearScore != 0) return mPinDownTotalCount >= mData._ClearScore;
             auto* pins = Pins();
             return pins && mPinDownTotalCount >= pins->MaxPin();
         }
-        default: return false;
+        default:
+            return false;
     }
 }
 
 int StageFlowBase::NowClearScore() const {
     switch (mData._ClearType) {
-        case ClearType::Score: return mScore;
-        case ClearType::Strike: return mData._IsContinuityStrike ? mContinuityStrikeCount : mStrikeCount;
-        case ClearType::Spare: return mSpareCount;
-        case ClearType::Pin: return mPinDownTotalCount;
-        default: return 0;
+        case ClearType::Score:
+            return mScore;
+        case ClearType::Strike:
+            return mData._IsContinuityStrike ? mContinuityStrikeCount : mStrikeCount;
+        case ClearType::Spare:
+            return mSpareCount;
+        case ClearType::Pin:
+            return mPinDownTotalCount;
+        default:
+            return 0;
     }
 }
 
 int StageFlowBase::NowLimit() const {
     switch (mData._LimitType) {
-        case LimitType::Frame: return mFrameLimit;
-        case LimitType::Time: return static_cast<int>(mData._TimeLimit);
-        case LimitType::Stroke: return mData._StrokeLimit;
-        default: return 0;
+        case LimitType::Frame:
+            return mFrameLimit;
+        case LimitType::Time:
+            return static_cast<int>(mData._TimeLimit);
+        case LimitType::Stroke:
+            return mData._StrokeLimit;
+        default:
+            return 0;
     }
 }
 
@@ -103,10 +115,17 @@ engine::Task StageFlowBase::ScoreSequence() {
 
     mPinDownTotalCount += mPinOneShotCount;
     switch (mData._LimitType) {
-        case LimitType::Frame: UpdateResultLimitFrame(); break;
-        case LimitType::Time: UpdateResultLimitTime(); break;
-        case LimitType::Stroke: UpdateResultLimitStroke(); break;
-        default: break;
+        case LimitType::Frame:
+            UpdateResultLimitFrame();
+            break;
+        case LimitType::Time:
+            UpdateResultLimitTime();
+            break;
+        case LimitType::Stroke:
+            UpdateResultLimitStroke();
+            break;
+        default:
+            break;
     }
     mPinOneShotCountMax = std::max(mPinOneShotCountMax, mPinOneShotCount);
 
@@ -137,9 +156,14 @@ engine::Task StageFlowBase::ScoreSequence() {
         co_return;
     }
     switch (mPinResetType) {
-        case PinResetType::Arrangement: ArrangementPins(); break;
-        case PinResetType::Reset: ResetPins(); break;
-        case PinResetType::None: break;
+        case PinResetType::Arrangement:
+            ArrangementPins();
+            break;
+        case PinResetType::Reset:
+            ResetPins();
+            break;
+        case PinResetType::None:
+            break;
     }
     BallOutOB();
     IdlePlayer();
@@ -202,7 +226,8 @@ void StageFlowBase::UpdateResultLimitFrame() {
     const bool cleared = IsGameClearResult();
     mPinResetType = PinResetType::None;
     if (last) {
-        const bool goesOn = b == 0 || (b == 1 && (mFrameTable.IsAllDown(f, 0) || mFrameTable.IsAllDown(f, 1)));
+        const bool goesOn =
+            b == 0 || (b == 1 && (mFrameTable.IsAllDown(f, 0) || mFrameTable.IsAllDown(f, 1)));
         if (goesOn) {
             mPinResetType = mPinCount != 0 ? PinResetType::Arrangement : PinResetType::Reset;
         } else if (cleared) {
@@ -242,7 +267,8 @@ AnimatorResultParam StageFlowBase::EvaluateTimeOrStrokeThrow() {
         return AnimatorResultParam::Wait;
     }
     // Knocking down the last pins of a set that is not set up again is no strike, except on the first throw.
-    if (mData._ClearType == ClearType::Pin && mData._IsNotPinReset && mShotCount > 1) return AnimatorResultParam::Wait;
+    if (mData._ClearType == ClearType::Pin && mData._IsNotPinReset && mShotCount > 1)
+        return AnimatorResultParam::Wait;
     if (auto* se = SoundManager::Instance(world())) se->PlaySE("Strike", 1.0f);
     ++mStrikeCount;
     mContinuityStrikeCount = run + 1;

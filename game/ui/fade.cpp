@@ -4,12 +4,8 @@ namespace game {
 
 void Fade::Awake() {
     if (!ClaimInstanceOrDestroy()) return;
-    mClaimed = true;
     world().DontDestroyOnLoad(gameObject());
-}
-
-void Fade::Update() {
-    if (mClaimed) StepFade();
+    PrepareFilter();
 }
 
 void Fade::Reflect(engine::TypeInfo<Fade>& t) { ReflectFade(t); }

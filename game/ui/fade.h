@@ -10,13 +10,9 @@ namespace game {
 class Fade final : public FadeLogic<SingletonBehaviour<Fade>> {
 public:
     void Awake() override;
-    void Update() override;
     float DefaultFadeTime() const { return defaultFadeTime; }
 
     static void Reflect(engine::TypeInfo<Fade>& t);
-
-private:
-    bool mClaimed = false;
 };
 
 }  // namespace game

@@ -1,14 +1,17 @@
 #pragma once
 // What Fade and RenderTextureFade share: a full-screen filter whose alpha is the fade level, fades
-// that run on real time (they go on while the game is paused) with the exponential ease-out
-// curve, and one completion callback slot called by method name.
+// that are value tweens on real time (they go on while the game is paused) with the exponential
+// ease-out curve, and one completion callback slot called by method name.
 //
-// The filter is a scene object shown and hidden with SetFilterActive; its colour (red, green,
-// blue as designed, alpha the level) is kept here for whatever draws it.
+// The filter is a scene object shown and hidden with SetFilterActive. When it has a mesh renderer
+// (a quad in front of the fader's own camera) its material is made unlit and see-through and
+// takes filterColor: red, green and blue as designed, alpha the fade level.
 #include <cmath>
 #include <string>
 
 #include "engine/core/world.h"
+#include "engine/render/mesh_filter.h"
+#include "engine/tween/tween_service.h"
 
 namespace game {
 
@@ -38,7 +41,10 @@ public:
         SetFilterActive(true);  // this frame, before anything is drawn
     }
 
-    void UpdateFade(float alpha) { filterColor.a = alpha; }
+    void UpdateFade(float alpha) {
+        filterColor.a = alpha;
+        ApplyFilterColor();
+    }
 
     void CompleteFadeIn() {
         this->world().log().Info("CompleteFadeIn");
@@ -56,7 +62,7 @@ public:
         mCallbackTarget.reset();
         mCallbackMethodName.clear();
         SetFilterActive(false);
-        filterColor.a = 0;
+        UpdateFade(0);
     }
 
     void SetFilterActive(bool active) {
@@ -64,7 +70,7 @@ public:
         mFilterShown = active;
     }
 
-    bool IsFading() const { return mRun.active; }
+    bool IsFading() const { return mTween && engine::TweenService::Of(this->world()).IsRunning(mTween); }
     bool FilterVisible() const {
         if (const engine::GameObject* f = filter.get()) return f->activeInHierarchy();
         return mFilterShown;
@@ -72,16 +78,18 @@ public:
     float FilterAlpha() const { return filterColor.a; }
 
 protected:
-    // Call from Update. A fade advances from the frame after it started, by the real frame time.
-    void StepFade() {
-        if (!mRun.active || this->world().time().frameCount == mRun.startFrame) return;
-        mRun.elapsed += this->world().time().unscaledDeltaTime;
-        float p = mRun.time > 0 ? float(std::min(1.0, mRun.elapsed / mRun.time)) : 1.0f;
-        UpdateFade(EaseOutExpo(mRun.from, mRun.to, p));
-        if (p < 1.0f) return;
-        mRun.active = false;
-        if (mRun.out) CompleteFadeOut();
-        else CompleteFadeIn();
+    // From Awake: the filter's renderer draws filterColor, unlit and see-through.
+    void PrepareFilter() {
+        engine::GameObject* f = filter.get();
+        auto* r = f ? f->GetComponent<engine::MeshRenderer>() : nullptr;
+        if (!r) return;
+        engine::Material& m = r->material();
+        m.renderMode = engine::RenderMode::Transparent;
+        m.lit = false;
+        m.fog = false;
+        m.cull = engine::CullFace::Off;
+        m.renderQueue = 5000;  // over everything the other cameras leave
+        ApplyFilterColor();
     }
 
     template <class T>
@@ -99,13 +107,7 @@ protected:
     }
 
 private:
-    struct Run {
-        bool active = false;
-        bool out = false;
-        float from = 0, to = 0, time = 0;
-        double elapsed = 0;
-        int64_t startFrame = -1;
-    };
+    static constexpr const char* kTweenName = "fade";
 
     void SetCallback(engine::GameObject* target, std::string method) {
         mCallbackTarget = engine::Ref<engine::GameObject>(target);
@@ -116,7 +118,28 @@ private:
     // One fade at a time: a new one takes over from a running one, as the tweening library
     // replaces a value tween on the same object.
     void StartRun(float from, float to, float time, bool out) {
-        mRun = Run{true, out, from, to, time, 0.0, this->world().time().frameCount};
+        auto& tweens = engine::TweenService::Of(this->world());
+        tweens.Stop(this->gameObject(), kTweenName);
+        engine::TweenParams p;
+        p.time = time;
+        p.ease = engine::EaseType::EaseOutExpo;
+        p.realTime = true;
+        p.name = kTweenName;
+        engine::Ref<FadeLogic> self(this);
+        p.onUpdateFn = [self](float v) {
+            if (FadeLogic* f = self.get()) f->UpdateFade(v);
+        };
+        p.onCompleteFn = [self, out] {
+            FadeLogic* f = self.get();
+            if (!f) return;
+            if (out) f->CompleteFadeOut();
+            else f->CompleteFadeIn();
+        };
+        mTween = tweens.ValueTo(this->gameObject(), from, to, p);
+    }
+    void ApplyFilterColor() {
+        engine::GameObject* f = filter.get();
+        if (auto* r = f ? f->GetComponent<engine::MeshRenderer>() : nullptr) r->material().color = filterColor;
     }
     void Callback() {
         engine::GameObject* target = mCallbackTarget.get();
@@ -124,7 +147,7 @@ private:
         this->world().SendMessage(*target, mCallbackMethodName);
     }
 
-    Run mRun;
+    engine::TweenHandle mTween;
     bool mFilterShown = false;
 };
 

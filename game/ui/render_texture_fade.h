@@ -8,7 +8,7 @@ namespace game {
 
 class RenderTextureFade final : public FadeLogic<engine::Behaviour> {
 public:
-    void Update() override { StepFade(); }
+    void Awake() override { PrepareFilter(); }
     float DefaultFadeTime() const { return defaultFadeTime; }
 
     static void Reflect(engine::TypeInfo<RenderTextureFade>& t);

@@ -55,7 +55,7 @@ std::array<int, 4> Pixel(RenderDevice& d, uint32_t target, int x, int y) {
 class GlDeviceProfiles : public ::testing::TestWithParam<bool> {};
 
 // Core 3.3 and ES 3.0 build the same programs and draw the same picture: an unlit red cube
-// fills the centre, the clear colour stays in the corners, back faces are culled correctly.
+// fills the centre, the clear colour stays in the corners, and back faces are the ones culled.
 TEST_P(GlDeviceProfiles, RedCubeInFrontOfTheCamera) {
     GlContext gl(160, 120, GetParam());
     ASSERT_TRUE(gl.device) << gl.error;
@@ -72,8 +72,20 @@ TEST_P(GlDeviceProfiles, RedCubeInFrontOfTheCamera) {
     EXPECT_EQ(Pixel(*gl.device, 0, 2, 2)[2], 255);
     EXPECT_EQ(Pixel(*gl.device, 0, 157, 117)[2], 255);
     EXPECT_EQ(gl.device->Stats().triangles, 12);
-    // Culling the front faces leaves the inside back faces: still red, so also cull-off works;
-    // culling front with depth test shows nothing wrong. The real check: a cube seen from inside.
+
+    // From inside, every face of the cube turns its back: culled, the clear colour shows. Wrong
+    // winding (or a mirrored view matrix) would paint it red.
+    PassDesc inside = LookAlongZ(160.0f / 120.0f);
+    inside.view = glm::lookAtLH(Vector3(0, 0, 0), Vector3(0, 0, 1), Vector3(0, 1, 0));
+    gl.device->BeginPass(inside);
+    gl.device->Draw(item);
+    gl.device->EndPass();
+    EXPECT_EQ(Pixel(*gl.device, 0, 80, 60), (std::array<int, 4>{0, 0, 255, 255}));
+    item.cull = CullMode::Off;
+    gl.device->BeginPass(inside);
+    gl.device->Draw(item);
+    gl.device->EndPass();
+    EXPECT_EQ(Pixel(*gl.device, 0, 80, 60), (std::array<int, 4>{255, 0, 0, 255}));
     gl.device->DestroyMesh(cube);
     EXPECT_EQ(gl.device->Stats().meshes, 0);
 }

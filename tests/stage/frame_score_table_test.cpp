@@ -40,7 +40,8 @@ struct Sheet {
         ++ballIndex;
         const bool last = frame == frameLimit - 1;
         if (last) {
-            const bool goesOn = b == 0 || (b == 1 && (table.IsAllDown(frame, 0) || table.IsAllDown(frame, 1)));
+            const bool goesOn =
+                b == 0 || (b == 1 && (table.IsAllDown(frame, 0) || table.IsAllDown(frame, 1)));
             if (goesOn) {
                 if (standing == 0) standing = 10;
             } else {
@@ -71,11 +72,13 @@ struct Case {
     const char* name;
     int frameLimit;
     std::vector<int> balls;
-    std::vector<int> frameScores;      // expected FrameScore per frame at the end
-    std::vector<int> shownAfterBall;   // ball index after which each frame's total first showed (-1: not yet)
+    std::vector<int> frameScores;     // expected FrameScore per frame at the end
+    std::vector<int> shownAfterBall;  // ball index after which each frame's total first showed (-1: not yet)
     bool over;
 };
-void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class FrameScoreCases : public testing::TestWithParam<Case> {};
 
@@ -107,8 +110,12 @@ INSTANTIATE_TEST_SUITE_P(
         // Spare then ten in the last frame: the frame scores 20, shown after its third ball.
         Case{"SpareThenStrikeInLastFrame", 1, {3, 7, 10}, {20}, {2}, true},
         // Strike in frame 8, then strike and 7 in the last: 10 + 10 + 7, final after the 7.
-        Case{"StrikeBeforeLastFrame", 10, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 10, 10, 7},
-             {0, 0, 0, 0, 0, 0, 0, 0, 27, 17}, {1, 3, 5, 7, 9, 11, 13, 15, 18, -1}, false},
+        Case{"StrikeBeforeLastFrame",
+             10,
+             {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 10, 10, 7},
+             {0, 0, 0, 0, 0, 0, 0, 0, 27, 17},
+             {1, 3, 5, 7, 9, 11, 13, 15, 18, -1},
+             false},
         // A one-frame stage: the sum of its balls.
         Case{"OneFrameOpen", 1, {4, 5}, {9}, {1}, true},
         Case{"OneFrameStrikeThenOpen", 1, {10, 3, 4}, {17}, {2}, true}),
@@ -118,7 +125,7 @@ TEST(FrameScoreTable, ClearShowsEveryPlayedFrameAndIgnoresOutOfRangeIndices) {
     FrameScoreTable t;
     t.Record(0, 0, 10, true);
     t.Record(1, 0, 3, false);
-    t.Record(10, 0, 9, true);   // outside the tables: ignored
+    t.Record(10, 0, 9, true);  // outside the tables: ignored
     t.Record(0, 3, 9, true);
     EXPECT_EQ(t.Calc(2, 1, 1, false), 16);
     EXPECT_FALSE(t.IsShown(0));

@@ -97,7 +97,8 @@ TEST(StageBadInput, FrameLimitOutsideTheTablesIsClampedWithAnErrorNamingTheRecor
         r.frameLimit = 11;
         r.clearScore = 1000;
         StageWorld s(r);
-        EXPECT_TRUE(s.world().log().ContainsPart("Stage/StageInfo101.json: field '_FrameLimit': 11 is outside"));
+        EXPECT_TRUE(
+            s.world().log().ContainsPart("Stage/StageInfo101.json: field '_FrameLimit': 11 is outside"));
         EXPECT_EQ(s.stage().GetFrameLimit(), 10);
         s.Frames(1);
         for (int i = 0; i < 12; ++i) s.Ball(10);
@@ -110,7 +111,8 @@ TEST(StageBadInput, FrameLimitOutsideTheTablesIsClampedWithAnErrorNamingTheRecor
         r.frameLimit = 0;
         r.clearScore = 1000;
         StageWorld s(r);
-        EXPECT_TRUE(s.world().log().ContainsPart("Stage/StageInfo101.json: field '_FrameLimit': 0 is outside 1-10"));
+        EXPECT_TRUE(
+            s.world().log().ContainsPart("Stage/StageInfo101.json: field '_FrameLimit': 0 is outside 1-10"));
         EXPECT_EQ(s.stage().GetFrameLimit(), 1);
         EXPECT_EQ(s.stage().NowLimit(), 1);
         s.Frames(1);

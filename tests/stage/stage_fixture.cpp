@@ -24,7 +24,9 @@ const char* Name(AnimatorResultParam p) {
     return names[int(p)];
 }
 
-StageFlowBase* Stage(engine::World& w) { return StageFlowBase::Instance(w); }
+StageFlowBase* Stage(engine::World& w) {
+    return StageFlowBase::Instance(w);
+}
 
 void WriteFile(const std::filesystem::path& p, const std::string& text) {
     std::filesystem::create_directories(p.parent_path());
@@ -55,7 +57,9 @@ T* Add(engine::World& w, const char* name, engine::GameObject* parent = nullptr)
 
 }  // namespace
 
-int CallLog::Count(const std::string& call) const { return int(std::count(calls.begin(), calls.end(), call)); }
+int CallLog::Count(const std::string& call) const {
+    return int(std::count(calls.begin(), calls.end(), call));
+}
 
 void Record(engine::World& w, std::string call) {
     if (auto* log = w.Get<CallLog>()) log->calls.push_back(std::move(call));
@@ -63,7 +67,9 @@ void Record(engine::World& w, std::string call) {
 
 // ---- stand-ins --------------------------------------------------------------------------------
 
-void FakePlayer::Start() { registered = Stage(world())->RegisterPlayer(this); }
+void FakePlayer::Start() {
+    registered = Stage(world())->RegisterPlayer(this);
+}
 void FakePlayer::SetBallSelecter(BallSelecterPort*) {}
 void FakePlayer::StartIdle() {
     ++idleCount;
@@ -74,7 +80,9 @@ void FakePlayer::StartShot(engine::Vector3) {
     mIsWait = false;
     Record(world(), "Player.StartShot");
 }
-void FakePlayer::StartShotWait() { Record(world(), "Player.StartShotWait"); }
+void FakePlayer::StartShotWait() {
+    Record(world(), "Player.StartShotWait");
+}
 void FakePlayer::StartResult(AnimatorResultParam p) {
     mResult = p;
     Record(world(), std::string("Player.StartResult(") + Name(p) + ")");
@@ -84,12 +92,22 @@ void FakePlayer::StartGameClear(AnimatorResultParam p) {
     Record(world(), std::string("Player.StartGameClear(") + Name(p) + ")");
 }
 
-void FakeBall::Start() { registered = Stage(world())->RegisterBall(this); }
-void FakeBall::Wait() { Record(world(), "Ball.Wait"); }
-void FakeBall::Shot(engine::Vector3) { Record(world(), "Ball.Shot"); }
-void FakeBall::StopWaitShotEnd() { Record(world(), "Ball.StopWaitShotEnd"); }
+void FakeBall::Start() {
+    registered = Stage(world())->RegisterBall(this);
+}
+void FakeBall::Wait() {
+    Record(world(), "Ball.Wait");
+}
+void FakeBall::Shot(engine::Vector3) {
+    Record(world(), "Ball.Shot");
+}
+void FakeBall::StopWaitShotEnd() {
+    Record(world(), "Ball.StopWaitShotEnd");
+}
 
-void FakeBallSelecter::Start() { Stage(world())->RegisterBallSelecter(this); }
+void FakeBallSelecter::Start() {
+    Stage(world())->RegisterBallSelecter(this);
+}
 int FakeBallSelecter::RepairBall(BallParamType slot, int money) {
     const int cost = GetRepairCost(slot);
     if (money < cost) return 0;
@@ -97,12 +115,22 @@ int FakeBallSelecter::RepairBall(BallParamType slot, int money) {
     return cost;
 }
 
-void FakeSpin::Start() { Stage(world())->RegisterBallSpinController(this); }
-void FakeSpin::StopSpin() { Record(world(), "Spin.StopSpin"); }
+void FakeSpin::Start() {
+    Stage(world())->RegisterBallSpinController(this);
+}
+void FakeSpin::StopSpin() {
+    Record(world(), "Spin.StopSpin");
+}
 
-void FakePlayerCamera::Start() { Stage(world())->RegisterPlayerCamera(this); }
-void FakeBallCamera::Start() { Stage(world())->RegisterBallCamera(this); }
-void FakeEndCamera::Start() { Stage(world())->RegisterGameEndCamera(this); }
+void FakePlayerCamera::Start() {
+    Stage(world())->RegisterPlayerCamera(this);
+}
+void FakeBallCamera::Start() {
+    Stage(world())->RegisterBallCamera(this);
+}
+void FakeEndCamera::Start() {
+    Stage(world())->RegisterGameEndCamera(this);
+}
 
 void FakePinManager::ReportResets() {
     auto* stage = Stage(world());
@@ -112,10 +140,16 @@ void FakePinManager::ResetPins() {
     Record(world(), "Pins.ResetPins");
     ReportResets();
 }
-void FakePinManager::ArrangementPins() { Record(world(), "Pins.ArrangementPins"); }
-void FakePinManager::ChangeGoldPins() { Record(world(), "Pins.ChangeGoldPins"); }
+void FakePinManager::ArrangementPins() {
+    Record(world(), "Pins.ArrangementPins");
+}
+void FakePinManager::ChangeGoldPins() {
+    Record(world(), "Pins.ChangeGoldPins");
+}
 
-void FakeTutorial::TouchToNext() { Record(world(), "Tutorial.TouchToNext"); }
+void FakeTutorial::TouchToNext() {
+    Record(world(), "Tutorial.TouchToNext");
+}
 
 void RecFrameGUI::SetDownPins(int scoreNum, int box, int shotNo, ResultType flag) {
     Record(world(), "Frame.SetDownPins(" + std::to_string(scoreNum) + "," + std::to_string(box) + "," +
@@ -124,16 +158,36 @@ void RecFrameGUI::SetDownPins(int scoreNum, int box, int shotNo, ResultType flag
 void RecFrameGUI::SetNowScore(int scoreNum, int box) {
     Record(world(), "Frame.SetNowScore(" + std::to_string(scoreNum) + "," + std::to_string(box) + ")");
 }
-void RecClearInfo::SetNowClearScore(int n) { Record(world(), "Clear.SetNow(" + std::to_string(n) + ")"); }
-void RecClearInfo::SetClearScore(int n) { Record(world(), "Clear.Set(" + std::to_string(n) + ")"); }
-void RecCounter::SetNum(int n) { values.push_back(n); }
-void RecChaseBall::SetInit() { Record(world(), "Chase.SetInit"); }
-void RecChaseBall::SetResult(ResultType t) { Record(world(), std::string("Chase.SetResult(") + Name(t) + ")"); }
-void RecPauseMenu::SetPauseMode() { Record(world(), "Pause.SetPauseMode"); }
-void RecPauseMenu::SetReTryMode() { Record(world(), "Pause.SetReTryMode"); }
-void RecPauseMenu::VanishButton() { Record(world(), "Pause.VanishButton"); }
-void RecPauseMenu::CloseRetryWindow() { Record(world(), "Pause.CloseRetryWindow"); }
-void RecPauseMenu::OpenRetryCoinShortWindow() { Record(world(), "Pause.OpenRetryCoinShortWindow"); }
+void RecClearInfo::SetNowClearScore(int n) {
+    Record(world(), "Clear.SetNow(" + std::to_string(n) + ")");
+}
+void RecClearInfo::SetClearScore(int n) {
+    Record(world(), "Clear.Set(" + std::to_string(n) + ")");
+}
+void RecCounter::SetNum(int n) {
+    values.push_back(n);
+}
+void RecChaseBall::SetInit() {
+    Record(world(), "Chase.SetInit");
+}
+void RecChaseBall::SetResult(ResultType t) {
+    Record(world(), std::string("Chase.SetResult(") + Name(t) + ")");
+}
+void RecPauseMenu::SetPauseMode() {
+    Record(world(), "Pause.SetPauseMode");
+}
+void RecPauseMenu::SetReTryMode() {
+    Record(world(), "Pause.SetReTryMode");
+}
+void RecPauseMenu::VanishButton() {
+    Record(world(), "Pause.VanishButton");
+}
+void RecPauseMenu::CloseRetryWindow() {
+    Record(world(), "Pause.CloseRetryWindow");
+}
+void RecPauseMenu::OpenRetryCoinShortWindow() {
+    Record(world(), "Pause.OpenRetryCoinShortWindow");
+}
 
 ENGINE_REGISTER_COMPONENT(FakePlayer);
 ENGINE_REGISTER_COMPONENT(FakeBall);
@@ -160,7 +214,8 @@ StageWorld::StageWorld(const StageRecord& record, int playerNo, bool withPlayerC
     mScene = "Stage101";
     WriteFile(mRoot / "Scenes" / (mScene + ".json"), R"({ "objects": [] })");
     WriteFile(mRoot / "Stage" / "StageInfo101.json", RecordJson(record).dump());
-    WriteFile(mRoot / "Prefab" / "TestPlayer.json", R"({ "name": "Player", "components": [ { "type": "FakePlayer" } ] })");
+    WriteFile(mRoot / "Prefab" / "TestPlayer.json",
+              R"({ "name": "Player", "components": [ { "type": "FakePlayer" } ] })");
 
     engine::WorldConfig config;
     config.assetRoots = {mRoot};
@@ -233,13 +288,17 @@ StageWorld::~StageWorld() {
     std::filesystem::remove_all(mRoot, ec);
 }
 
-FakePlayer* StageWorld::player() const { return mWorld->FindObjectOfType<FakePlayer>(); }
+FakePlayer* StageWorld::player() const {
+    return mWorld->FindObjectOfType<FakePlayer>();
+}
 
 void StageWorld::Frames(int n) {
     for (int i = 0; i < n; ++i) mWorld->Step(kDt);
 }
 
-void StageWorld::Seconds(float s) { Frames(int(s / kDt + 0.5f)); }
+void StageWorld::Seconds(float s) {
+    Frames(int(s / kDt + 0.5f));
+}
 
 void StageWorld::KnockPins(int n, int coin, bool gold) {
     auto* bus = EventManager::Instance(*mWorld);

@@ -34,7 +34,7 @@ void Record(engine::World& w, std::string call);
 // ---- stand-in actors ----
 
 class FakePlayer : public PlayerPort {
-public:
+  public:
     static void Reflect(engine::TypeInfo<FakePlayer>&) {}
     void Start() override;
     void SetBallSelecter(BallSelecterPort* holder) override;
@@ -53,7 +53,7 @@ public:
 };
 
 class FakeBall : public BallPort {
-public:
+  public:
     static void Reflect(engine::TypeInfo<FakeBall>&) {}
     void Start() override;
     void Wait() override;
@@ -68,7 +68,7 @@ public:
 };
 
 class FakeBallSelecter : public BallSelecterPort {
-public:
+  public:
     static void Reflect(engine::TypeInfo<FakeBallSelecter>&) {}
     void Start() override;
     void ChangeBall(BallParamType slot) override { current = slot; }
@@ -86,7 +86,7 @@ public:
 };
 
 class FakeSpin : public BallSpinControllerPort {
-public:
+  public:
     static void Reflect(engine::TypeInfo<FakeSpin>&) {}
     void Start() override;
     void StopBallModel() override {}
@@ -94,7 +94,7 @@ public:
 };
 
 class FakePlayerCamera : public PlayerCameraPort {
-public:
+  public:
     static void Reflect(engine::TypeInfo<FakePlayerCamera>&) {}
     void Start() override;
     void SetLookTarget(engine::Transform* t) override { lookTarget = t; }
@@ -111,7 +111,7 @@ public:
 };
 
 class FakeBallCamera : public BallCameraPort {
-public:
+  public:
     static void Reflect(engine::TypeInfo<FakeBallCamera>&) {}
     void Start() override;
     void SetTarget(engine::Transform* t) override { target = t; }
@@ -122,7 +122,7 @@ public:
 };
 
 class FakeEndCamera : public GameEndCameraPort {
-public:
+  public:
     static void Reflect(engine::TypeInfo<FakeEndCamera>&) {}
     void Start() override;
     void SetTarget(engine::Transform*) override {}
@@ -130,7 +130,7 @@ public:
 
 // The pin sets: resets report through the controller's named method, falls through the bus.
 class FakePinManager : public PinManagerPort {
-public:
+  public:
     static void Reflect(engine::TypeInfo<FakePinManager>&) {}
     void Start() override { ReportResets(); }
     int MaxPin() const override { return maxPin; }
@@ -142,7 +142,7 @@ public:
 };
 
 class FakeTutorial : public TutorialPort {
-public:
+  public:
     static void Reflect(engine::TypeInfo<FakeTutorial>&) {}
     void TouchToNext() override;
 };
@@ -150,7 +150,7 @@ public:
 // ---- recording HUD widgets ----
 
 class RecFrameGUI : public FrameGUIPort {
-public:
+  public:
     static void Reflect(engine::TypeInfo<RecFrameGUI>&) {}
     void SetDownPins(int scoreNum, int box, int shotNo, ResultType flag) override;
     void SetNowScore(int scoreNum, int box) override;
@@ -161,21 +161,21 @@ public:
 };
 
 class RecLimitGUI : public LimitGUIPort {
-public:
+  public:
     static void Reflect(engine::TypeInfo<RecLimitGUI>&) {}
     ClearInfoDataPort* CleaarInfo() override { return clearInfo.get(); }
     engine::Ref<ClearInfoDataPort> clearInfo;
 };
 
 class RecClearInfo : public ClearInfoDataPort {
-public:
+  public:
     static void Reflect(engine::TypeInfo<RecClearInfo>&) {}
     void SetNowClearScore(int n) override;
     void SetClearScore(int n) override;
 };
 
 class RecCounter : public NumberCounterPort {
-public:
+  public:
     static void Reflect(engine::TypeInfo<RecCounter>&) {}
     void SetNum(int n) override;
     void SetInfinity() override {}
@@ -183,14 +183,14 @@ public:
 };
 
 class RecChaseBall : public ChaseBallGUIPort {
-public:
+  public:
     static void Reflect(engine::TypeInfo<RecChaseBall>&) {}
     void SetInit() override;
     void SetResult(ResultType type) override;
 };
 
 class RecPauseMenu : public PauseMenuPort {
-public:
+  public:
     static void Reflect(engine::TypeInfo<RecPauseMenu>&) {}
     void SetPauseMode() override;
     void SetReTryMode() override;
@@ -217,7 +217,7 @@ struct StageRecord {
 };
 
 class StageWorld {
-public:
+  public:
     static constexpr float kDt = 0.05f;  // a coarse headless frame keeps the long waits cheap
 
     explicit StageWorld(const StageRecord& record, int playerNo = 0, bool withPlayerCamera = true);
@@ -255,7 +255,7 @@ public:
     FakePlayerCamera* playerCamera() const { return mPlayerCamera.get(); }
     FakeEndCamera* endCamera() const { return mEndCamera.get(); }
 
-private:
+  private:
     std::filesystem::path mRoot;
     std::string mScene;
     std::unique_ptr<engine::World> mWorld;

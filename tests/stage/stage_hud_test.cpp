@@ -67,8 +67,8 @@ TEST(StageHud, PanelsSwitchOneAtATimeAndTheSubInfoFollowsTheShot) {
     EXPECT_FALSE(s.gm().IsPause());
     EXPECT_TRUE(s.log().Has("Pause.SetReTryMode"));
     int shown = 0;
-    for (const char* p : {"mainGUI", "pinZoomGUI", "ballSelectGUI", "pauseGUI", "resultGUI", "productGUI",
-                          "chaseBallGUI"})
+    for (const char* p :
+         {"mainGUI", "pinZoomGUI", "ballSelectGUI", "pauseGUI", "resultGUI", "productGUI", "chaseBallGUI"})
         shown += s.hudObject(p)->activeSelf();
     EXPECT_EQ(shown, 1);
 }

@@ -90,11 +90,13 @@ TEST(StageTimeLimit, TimeRunningOutWhileWaitingScoresAnEmptyThrowAtOnceAndLoses)
 
 struct TimeStarCase {
     const char* name;
-    float throwAt;    // seconds after play starts when the ball is released
-    float rollFor;    // seconds the ball rolls before it rests
-    int starOrLost;   // ResultStar, or -1 when the stage is lost
+    float throwAt;   // seconds after play starts when the ball is released
+    float rollFor;   // seconds the ball rolls before it rests
+    int starOrLost;  // ResultStar, or -1 when the stage is lost
 };
-void PrintTo(const TimeStarCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TimeStarCase& c, std::ostream* os) {
+    *os << c.name;
+}
 class StageTimeStars : public testing::TestWithParam<TimeStarCase> {};
 
 TEST_P(StageTimeStars, ClearingStrikeRanksByTheCountedTime) {
@@ -197,7 +199,9 @@ struct ClearCase {
     int clearedAfter;  // ball index, -1: never
     int progress;      // what the HUD's clear display shows at the end
 };
-void PrintTo(const ClearCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ClearCase& c, std::ostream* os) {
+    *os << c.name;
+}
 class StageClearConditions : public testing::TestWithParam<ClearCase> {};
 
 TEST_P(StageClearConditions, ClearsWhenMetAndShowsItsProgress) {
@@ -228,13 +232,13 @@ StageRecord PinAll() {
 
 INSTANTIATE_TEST_SUITE_P(
     Conditions, StageClearConditions,
-    testing::Values(
-        ClearCase{"StrikesInAll", StrokeStage(10, ClearType::Strike, 2), {10, 3, 10}, 2, 2},
-        ClearCase{"StrikesInARun", StrokeStage(10, ClearType::Strike, 2, true), {10, 3, 10, 10}, 3, 2},
-        // Two strikes and a spare clear a target of 3; the display counts the spare alone.
-        ClearCase{"SpareCountsStrikesToo", SpareFrames(), {10, 10, 3, 7, 0}, 4, 1},
-        // Target 0 means every pin of the course: 10 here.
-        ClearCase{"PinsEveryPin", PinAll(), {4, 6}, 1, 10}),
+    testing::Values(ClearCase{"StrikesInAll", StrokeStage(10, ClearType::Strike, 2), {10, 3, 10}, 2, 2},
+                    ClearCase{
+                        "StrikesInARun", StrokeStage(10, ClearType::Strike, 2, true), {10, 3, 10, 10}, 3, 2},
+                    // Two strikes and a spare clear a target of 3; the display counts the spare alone.
+                    ClearCase{"SpareCountsStrikesToo", SpareFrames(), {10, 10, 3, 7, 0}, 4, 1},
+                    // Target 0 means every pin of the course: 10 here.
+                    ClearCase{"PinsEveryPin", PinAll(), {4, 6}, 1, 10}),
     [](const testing::TestParamInfo<ClearCase>& i) { return std::string(i.param.name); });
 
 TEST(StageFrameScoring, SpareEndsTheStrikeRun) {

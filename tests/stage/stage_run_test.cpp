@@ -28,9 +28,10 @@ TEST(StageRun, HeadlessSummaryCarriesTheStageFigures) {
         { "name": "StageFlow", "components": [ { "type": "StageFlowBase", "playerMoveLimit": 2 } ] }
     ] })";
     const fs::path summary = root / "summary.json";
-    const std::string cmd = std::string(STRIKE_EXECUTABLE) + " --headless --scene Stage104 --seconds 3 --assets " +
-                            root.string() + " --data-dir " + (root / "save").string() + " --summary " +
-                            summary.string() + " --log-level error >/dev/null 2>&1";
+    const std::string cmd = std::string(STRIKE_EXECUTABLE) +
+                            " --headless --scene Stage104 --seconds 3 --assets " + root.string() +
+                            " --data-dir " + (root / "save").string() + " --summary " + summary.string() +
+                            " --log-level error >/dev/null 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     std::ifstream in(summary);
     ASSERT_TRUE(in.good());

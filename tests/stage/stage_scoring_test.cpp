@@ -70,7 +70,9 @@ struct FrameCase {
     std::vector<PinResetType> resets;  // decided after each ball but the last
     int strikes, spares;
 };
-void PrintTo(const FrameCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FrameCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class StageFrameCases : public testing::TestWithParam<FrameCase> {};
 
@@ -93,12 +95,21 @@ INSTANTIATE_TEST_SUITE_P(
     Edges, StageFrameCases,
     testing::Values(
         // X, X, 5 | 3: frame 0 = 25 after the 5; frame 1 = 18 only after frame 2's second ball.
-        FrameCase{"StrikeStrikeFive", 4, {10, 10, 5, 3, 0, 0}, 25 + 18 + 8, {{0, 2}, {1, 3}, {2, 3}, {3, 5}},
-                  {{0, 25}, {1, 43}, {2, 51}, {3, 51}}, {R, R, A, R, A}, 2, 0},
+        FrameCase{"StrikeStrikeFive",
+                  4,
+                  {10, 10, 5, 3, 0, 0},
+                  25 + 18 + 8,
+                  {{0, 2}, {1, 3}, {2, 3}, {3, 5}},
+                  {{0, 25}, {1, 43}, {2, 51}, {3, 51}},
+                  {R, R, A, R, A},
+                  2,
+                  0},
         // Spare in frame 0 is final after frame 1's first ball.
-        FrameCase{"SpareThenBall", 2, {3, 7, 4, 2}, 14 + 6, {{0, 2}, {1, 3}}, {{0, 14}, {1, 20}}, {A, R, A}, 0, 1},
+        FrameCase{
+            "SpareThenBall", 2, {3, 7, 4, 2}, 14 + 6, {{0, 2}, {1, 3}}, {{0, 14}, {1, 20}}, {A, R, A}, 0, 1},
         // Open last frame 7, 2: over after its second ball, the frame scores 9.
-        FrameCase{"OpenLastFrame", 2, {1, 1, 7, 2}, 2 + 9, {{0, 1}, {1, 3}}, {{0, 2}, {1, 11}}, {A, R, A}, 0, 0},
+        FrameCase{
+            "OpenLastFrame", 2, {1, 1, 7, 2}, 2 + 9, {{0, 1}, {1, 3}}, {{0, 2}, {1, 11}}, {A, R, A}, 0, 0},
         // Spare then ten in the last frame: the ten is a strike, the frame scores 20.
         FrameCase{"SpareThenStrikeInLastFrame", 1, {3, 7, 10}, 20, {{0, 2}}, {{0, 20}}, {A, R}, 1, 1},
         // A one-frame stage of strike, 3, 4: the sum of its balls, no bonus.

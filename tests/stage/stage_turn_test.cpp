@@ -159,3 +159,52 @@ TEST(StageTurn, CompleteFadeInTwiceStartsTheTimeCountOnce) {
 
 }  // namespace
 }  // namespace stage_test
+
+namespace stage_test {
+namespace {
+
+TEST(StageRelays, CameraSwitchesFollowTheRules) {
+    StageWorld s({});
+    auto* zoom = s.world().CreateGameObject("PinZoom").AddComponent<FakeEndCamera>();  // any camera will do
+    s.Frames(1);
+    s.stage().RegisterPinZoomCamera(zoom);
+    EXPECT_FALSE(zoom->gameObject().activeSelf());
+    // Switching the zoom off while another camera is current changes nothing.
+    s.stage().SetActivePinZoomCamera(false);
+    EXPECT_EQ(s.stage().CurrentCamera(), s.playerCamera());
+    s.stage().SetActivePinZoomCamera(true);
+    EXPECT_TRUE(zoom->gameObject().activeSelf());
+    EXPECT_FALSE(s.ballCamera()->gameObject().activeSelf());
+    EXPECT_EQ(s.stage().CurrentCamera(), zoom);
+    s.stage().SetActivePinZoomCamera(false);
+    EXPECT_FALSE(zoom->gameObject().activeSelf());
+    EXPECT_TRUE(s.ballCamera()->gameObject().activeSelf());
+    // The camera type steps through its six values and wraps.
+    for (int i = 0; i < 6; ++i) s.stage().ChangePlayerCameraType();
+    EXPECT_EQ(s.playerCamera()->type, 0);
+    s.stage().ChangePlayerCameraType();
+    EXPECT_EQ(s.playerCamera()->type, 1);
+    s.stage().TutorialStartBallCamera();
+    EXPECT_EQ(s.playerCamera()->type, 0);
+    EXPECT_EQ(s.stage().CurrentCamera(), s.ballCamera());
+    EXPECT_TRUE(s.hudObject("chaseBallGUI")->activeSelf());
+}
+
+TEST(StageRelays, RepairPaysThroughTheGameManagerAndRefreshesTheHud) {
+    StageWorld s({});
+    s.Frames(1);
+    s.gm().GetPlayerData().money = 12;
+    s.holder()->life[1] = 0;
+    EXPECT_EQ(s.stage().RepairBall(BallParamType::Power), 5);
+    EXPECT_EQ(s.gm().PlayerMoney(), 7);
+    EXPECT_EQ(s.stage().GetBallLife(BallParamType::Power), 3);
+    s.gm().GetPlayerData().money = 4;
+    s.holder()->life[1] = 0;
+    EXPECT_EQ(s.stage().RepairBall(BallParamType::Power), 0);  // too few coins: the holder refuses
+    EXPECT_EQ(s.gm().PlayerMoney(), 4);
+    s.stage().ChangeBall(BallParamType::Aim);
+    EXPECT_EQ(s.stage().GetCurrentBallType(), BallParamType::Aim);
+}
+
+}  // namespace
+}  // namespace stage_test

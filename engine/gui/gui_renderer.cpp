@@ -1,0 +1,180 @@
+#include "engine/gui/gui_renderer.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <algorithm>
+#include <cstring>
+#include <set>
+
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
+#include "engine/gui/gui_camera.h"
+#include "engine/gui/gui_system.h"
+#include "engine/gui/sprite.h"
+#include "engine/gui/text_mesh.h"
+#include "engine/render/render_device.h"
+
+namespace engine {
+
+// The device may already be gone when a world shuts down: its objects go with it.
+GuiRenderer::~GuiRenderer() = default;
+
+void GuiRenderer::ReleaseDevice() {
+    if (mDevice && (!mKept || !mKeeper.expired())) {
+        for (auto& [key, t] : mTextures) mDevice->DestroyTexture(t.id);
+        if (mQuadMesh) mDevice->DestroyMesh(mQuadMesh);
+    }
+    mTextures.clear();
+    mQuadMesh = 0;
+    mDevice = nullptr;
+    mKeeper.reset();
+    mKept = false;
+}
+
+namespace {
+Matrix4 QuadModel(const Transform& t, Vector2 size, Vector2 pivot) {
+    Matrix4 m = t.LocalToWorld();
+    m = glm::translate(m, Vector3(-pivot.x * size.x, -pivot.y * size.y, 0));
+    return glm::scale(m, Vector3(size.x, size.y, 1));
+}
+}  // namespace
+
+std::vector<GuiQuad> GuiRenderer::BuildDrawList(const GuiCamera& camera) {
+    std::vector<GuiQuad> out;
+    size_t seq = 0;
+    for (Sprite* s : mGui.Sprites()) {
+        ++seq;
+        if (!s->IsVisible()) continue;
+        const SpriteFrame* f = s->Frame();
+        if (!f || s->color.a <= 0) continue;
+        GuiQuad q;
+        Vector2 size(f->w * s->scale.x, f->h * s->scale.y);
+        q.model = QuadModel(s->transform(), size, s->pivot);
+        q.uv = s->Atlas()->UvRect(*f);
+        q.color = s->color;
+        q.textureKey = s->Atlas().get();
+        q.picture = &s->Atlas()->image;
+        q.layer = mGui.SortingLayerIndex(s->sortingLayer);
+        q.order = s->orderInLayer;
+        q.z = s->transform().position().z;
+        q.sequence = seq;
+        q.name = s->gameObject().name;
+        out.push_back(std::move(q));
+    }
+    float r = camera.PixelScale();
+    for (TextMesh* t : mGui.TextMeshes()) {
+        ++seq;
+        if (!t->IsVisible() || t->color.a <= 0) continue;
+        const RgbaImage& pic = t->Picture(r);
+        if (pic.empty()) continue;
+        GuiQuad q;
+        Vector2 size(pic.width() / t->PictureScale() * t->scale.x, pic.height() / t->PictureScale() * t->scale.y);
+        q.model = QuadModel(t->transform(), size, t->Pivot());
+        q.color = Color(1, 1, 1, t->color.a);
+        q.textureKey = t;
+        q.picture = &pic;
+        q.pictureVersion = (t->InstanceId() << 24) ^ t->Version();
+        q.layer = mGui.SortingLayerIndex(t->sortingLayer);
+        q.order = t->orderInLayer;
+        q.z = t->transform().position().z;
+        q.sequence = seq;
+        q.name = t->gameObject().name;
+        out.push_back(std::move(q));
+    }
+    std::stable_sort(out.begin(), out.end(), [](const GuiQuad& a, const GuiQuad& b) {
+        if (a.layer != b.layer) return a.layer < b.layer;
+        if (a.order != b.order) return a.order < b.order;
+        if (a.z != b.z) return a.z > b.z;
+        return a.sequence < b.sequence;
+    });
+    return out;
+}
+
+uint32_t GuiRenderer::Texture(RenderDevice& device, const GuiQuad& q) {
+    CachedTexture& c = mTextures[q.textureKey];
+    const RgbaImage& img = *q.picture;
+    if (c.id && c.version == q.pictureVersion && c.width == img.width() && c.height == img.height()) return c.id;
+    // Device textures take the bottom row first.
+    std::vector<uint8_t> rows(size_t(img.width()) * img.height() * 4);
+    for (int y = 0; y < img.height(); ++y)
+        std::memcpy(&rows[size_t(img.height() - 1 - y) * img.width() * 4], img.data() + size_t(y) * img.width() * 4,
+                    size_t(img.width()) * 4);
+    if (c.id && c.width == img.width() && c.height == img.height()) {
+        device.UpdateTexture(c.id, rows.data());
+    } else {
+        if (c.id) device.DestroyTexture(c.id);
+        TextureDesc d;
+        d.width = img.width();
+        d.height = img.height();
+        d.filter = true;
+        d.repeat = false;
+        d.mipmaps = false;
+        c.id = device.CreateTexture(d, rows.data());
+    }
+    c.version = q.pictureVersion;
+    c.width = img.width();
+    c.height = img.height();
+    return c.id;
+}
+
+void GuiRenderer::Draw(RenderDevice& device, int backBufferWidth, int backBufferHeight,
+                       std::weak_ptr<RenderDevice> keeper) {
+    if (mDevice != &device || (mKept && mKeeper.expired())) {
+        ReleaseDevice();
+        mDevice = &device;
+        mKept = !keeper.expired();
+        mKeeper = keeper;
+    }
+    if (!mQuadMesh) {
+        MeshData quad;
+        quad.positions = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+        quad.normals = {{0, 0, -1}, {0, 0, -1}, {0, 0, -1}, {0, 0, -1}};
+        quad.uvs = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        quad.indices = {0, 2, 1, 0, 3, 2};
+        mQuadMesh = device.CreateMesh(quad);
+    }
+    std::set<const void*> used;
+    for (GuiCamera* cam : mGui.Cameras()) {
+        PassDesc pass;
+        pass.viewport[2] = backBufferWidth;
+        pass.viewport[3] = backBufferHeight;
+        pass.clearColor = cam->clearColor;
+        pass.clear = cam->backgroundColor;
+        pass.clearDepth = false;
+        pass.view = cam->ViewMatrix();
+        pass.projection = cam->ProjectionMatrix();
+        device.BeginPass(pass);
+        for (const GuiQuad& q : BuildDrawList(*cam)) {
+            DrawItem item;
+            item.mesh = mQuadMesh;
+            item.model = q.model;
+            item.color = q.color;
+            item.texture = Texture(device, q);
+            item.uvOffset = Vector2(q.uv.x, q.uv.y);
+            item.uvScale = Vector2(q.uv.z, q.uv.w);
+            item.lit = false;
+            item.fog = false;
+            item.blend = BlendMode::Alpha;
+            item.depthWrite = false;
+            item.depthTest = false;
+            item.cull = CullMode::Off;
+            device.Draw(item);
+            used.insert(q.textureKey);
+        }
+        device.EndPass();
+    }
+    // Pictures of text meshes that no longer draw give their textures back.
+    for (auto it = mTextures.begin(); it != mTextures.end();) {
+        bool isAtlas = false;
+        for (auto& a : mGui.LoadedAtlases())
+            if (a.get() == it->first) isAtlas = true;
+        if (!isAtlas && !used.count(it->first)) {
+            device.DestroyTexture(it->second.id);
+            it = mTextures.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace engine

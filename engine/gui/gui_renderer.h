@@ -1,0 +1,63 @@
+#pragma once
+// Draws the GUI through the render device: every visible sprite and text mesh as a textured,
+// coloured quad in its camera's orthographic pass, back to front by sorting layer, order in
+// layer, then depth (larger z first). Atlas and text pictures are uploaded on first use.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/gui/sprite_atlas.h"
+
+namespace engine {
+
+class GuiSystem;
+class GuiCamera;
+class RenderDevice;
+
+// One quad of the draw list: model maps the unit square (0..1, y up) into GUI world units.
+struct GuiQuad {
+    Matrix4 model{1.0f};
+    Vector4 uv{0, 0, 1, 1};  // u0, v0, du, dv of a texture uploaded bottom row first
+    Color color{1, 1, 1, 1};
+    const void* textureKey = nullptr;  // atlas or text mesh
+    const RgbaImage* picture = nullptr;
+    uint64_t pictureVersion = 0;
+    int layer = 0, order = 0;
+    float z = 0;
+    size_t sequence = 0;  // registration order keeps ties stable
+    std::string name;     // the object's name, for tests and dumps
+};
+
+class GuiRenderer {
+public:
+    explicit GuiRenderer(GuiSystem& gui) : mGui(gui) {}
+    ~GuiRenderer();
+
+    // What `camera` draws, in drawing order (headless runs and tests read this).
+    std::vector<GuiQuad> BuildDrawList(const GuiCamera& camera);
+    // `keeper`, when given, owns the device: once it has expired the old device is gone and its
+    // objects are forgotten rather than freed.
+    void Draw(RenderDevice& device, int backBufferWidth, int backBufferHeight,
+              std::weak_ptr<RenderDevice> keeper = {});
+    // Frees the device objects (when the device is still there) and forgets them.
+    void ReleaseDevice();
+
+private:
+    uint32_t Texture(RenderDevice& device, const GuiQuad& q);
+
+    GuiSystem& mGui;
+    RenderDevice* mDevice = nullptr;
+    std::weak_ptr<RenderDevice> mKeeper;
+    bool mKept = false;
+    uint32_t mQuadMesh = 0;
+    struct CachedTexture {
+        uint32_t id = 0;
+        uint64_t version = 0;
+        int width = 0, height = 0;
+    };
+    std::map<const void*, CachedTexture> mTextures;
+};
+
+}  // namespace engine

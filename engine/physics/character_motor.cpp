@@ -1,0 +1,120 @@
+#include "engine/physics/character_motor.h"
+
+#include "engine/physics/bullet_math.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine::physics {
+
+namespace {
+
+constexpr float kSkin = 0.01f;  // gap kept to what the capsule touches, so the next sweep starts free
+constexpr int kIterations = 4;
+
+struct Mover {
+    PhysicsWorld& world;
+    const CapsuleSpec& spec;
+    float walkable;  // cosine of the slope limit
+    CapsuleMoveResult& out;
+
+    PhysicsWorld::SweepHit Sweep(const Vector3& from, const Vector3& to) {
+        return world.SweepCapsule(spec.radius, spec.height, from, to, Quaternion(1, 0, 0, 0), spec.layer, spec.self);
+    }
+
+    void Classify(const Vector3& n) {
+        if (n.y >= walkable) out.below = true;
+        else if (n.y < -0.5f) out.above = true;
+        else out.sides = true;
+    }
+
+    Vector3 Depenetrate(Vector3 p) {
+        for (int i = 0; i < kIterations; ++i) {
+            Vector3 push = world.CapsulePenetration(spec.self, spec.radius, spec.height, p, Quaternion(1, 0, 0, 0),
+                                                    spec.layer);
+            if (glm::dot(push, push) < 1e-10f) break;
+            p += push + SafeNormalize(push) * 0.001f;
+        }
+        return p;
+    }
+
+    // Straight move that stops at the first hit; returns the end and the hit normal.
+    Vector3 Straight(const Vector3& p, const Vector3& move, Vector3* normal, bool* hitOut) {
+        float len = glm::length(move);
+        if (len < 1e-7f) return p;
+        PhysicsWorld::SweepHit h = Sweep(p, p + move);
+        if (!h.hit) return p + move;
+        if (normal) *normal = h.normal;
+        if (hitOut) *hitOut = true;
+        return p + move / len * std::max(0.0f, h.fraction * len - kSkin);
+    }
+
+    Vector3 Slide(Vector3 p, Vector3 move) {
+        for (int it = 0; it < kIterations && glm::dot(move, move) > 1e-12f; ++it) {
+            float len = glm::length(move);
+            PhysicsWorld::SweepHit h = Sweep(p, p + move);
+            if (!h.hit) return p + move;
+            Vector3 dir = move / len;
+            float travel = std::max(0.0f, h.fraction * len - kSkin);
+            p += dir * travel;
+            Classify(h.normal);
+            Vector3 n = h.normal;
+            if (n.y < walkable) {
+                // Too steep to walk: a wall, slide along it without climbing.
+                n.y = 0;
+                if (glm::dot(n, n) < 1e-8f) break;
+                n = glm::normalize(n);
+            }
+            Vector3 rest = move - dir * travel;
+            move = rest - n * glm::dot(rest, n);
+            move.y = std::min(move.y, std::max(0.0f, rest.y));  // sliding never lifts the capsule
+        }
+        return p;
+    }
+};
+
+CapsuleMoveResult Attempt(PhysicsWorld& world, const CapsuleSpec& spec, const Vector3& start, const Vector3& delta,
+                          float step, bool* steepLanding) {
+    CapsuleMoveResult out;
+    Mover m{world, spec, std::cos(glm::radians(std::clamp(spec.slopeLimit, 0.0f, 90.0f))), out};
+    Vector3 p = m.Depenetrate(start);
+    const Vector3 horiz(delta.x, 0, delta.z);
+    const float up = std::max(delta.y, 0.0f);
+    const float downWanted = std::max(-delta.y, 0.0f);
+
+    // Up: the step offset plus any upward part of the move.
+    Vector3 ceiling(0, -1, 0);
+    bool hitUp = false;
+    Vector3 pUp = m.Straight(p, Vector3(0, step + up, 0), &ceiling, &hitUp);
+    if (hitUp && up > 0) out.above = true;
+    float climbed = pUp.y - p.y;
+    float stepUsed = std::max(0.0f, climbed - up);
+
+    // Side, then down by the step we took plus any downward part of the move.
+    Vector3 pSide = m.Slide(pUp, horiz);
+    float down = stepUsed + downWanted;
+    Vector3 ground(0, 1, 0);
+    bool hitDown = false;
+    Vector3 pDown = m.Straight(pSide, Vector3(0, -down, 0), &ground, &hitDown);
+    if (hitDown) {
+        m.Classify(ground);
+        if (step > 0 && ground.y < m.walkable) *steepLanding = true;
+    }
+    out.position = pDown;
+    return out;
+}
+
+}  // namespace
+
+CapsuleMoveResult MoveCapsule(PhysicsWorld& world, const CapsuleSpec& spec, const Vector3& start, const Vector3& delta) {
+    if (!Finite(start) || !Finite(delta)) return CapsuleMoveResult{start};
+    const bool horizontal = delta.x * delta.x + delta.z * delta.z > 1e-12f;
+    float step = horizontal ? std::clamp(spec.stepOffset, 0.0f, spec.height) : 0.0f;
+    bool steep = false;
+    CapsuleMoveResult r = Attempt(world, spec, start, delta, step, &steep);
+    // The step lifted us onto a slope we may not stand on: do the move again without it.
+    if (steep) r = Attempt(world, spec, start, delta, 0, &steep);
+    return r;
+}
+
+}  // namespace engine::physics

@@ -1,0 +1,21 @@
+#include "engine/physics/collider.h"
+
+#include "engine/core/world.h"
+#include "engine/physics/physics_system.h"
+
+namespace engine {
+
+void Collider::OnEnable() {
+    if (auto* p = world().Get<PhysicsSystem>()) p->Register(*this);
+}
+
+void Collider::OnDisable() {
+    if (auto* p = world().Get<PhysicsSystem>()) p->Unregister(*this);
+}
+
+void Collider::Reflect(TypeInfo<Collider>& t) {
+    t.Field("isTrigger", &Collider::isTrigger);
+    t.Field("material", &Collider::material);
+}
+
+}  // namespace engine

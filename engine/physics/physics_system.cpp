@@ -1,0 +1,542 @@
+#include "engine/physics/physics_system.h"
+
+#include <algorithm>
+#include <fmt/format.h>
+
+#include "engine/core/world.h"
+#include "engine/platform/app.h"
+#include "engine/physics/character_controller.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/physics/bullet_math.h"
+
+namespace engine {
+
+using physics::BodyKind;
+using physics::PairEventType;
+using physics::ShapeDesc;
+using physics::ShapeType;
+
+namespace {
+
+void SetupPhysics(World& world, const AppOptions&) { PhysicsSystem::Install(world); }
+const bool kSetupRegistered = (RegisterWorldSetup(&SetupPhysics), true);
+
+bool SameMaterial(const physics::MaterialValues& a, const physics::MaterialValues& b) {
+    return a.dynamicFriction == b.dynamicFriction && a.staticFriction == b.staticFriction &&
+           a.bounciness == b.bounciness && a.frictionCombine == b.frictionCombine && a.bounceCombine == b.bounceCombine;
+}
+
+bool SameShape(const ShapeDesc& a, const ShapeDesc& b) {
+    return a.type == b.type && a.center == b.center && a.rotation == b.rotation && a.size == b.size &&
+           a.radius == b.radius && a.height == b.height && a.direction == b.direction && a.meshScale == b.meshScale &&
+           a.mesh == b.mesh && a.isTrigger == b.isTrigger && SameMaterial(a.material, b.material);
+}
+
+bool IsController(const Collider& c) { return dynamic_cast<const CharacterController*>(&c) != nullptr; }
+
+int LayerOf(World& world, const Json& j, std::string& err) {
+    if (j.is_number_integer()) {
+        int l = j.get<int>();
+        if (l >= 0 && l <= 31) return l;
+        err = fmt::format("layer {} is outside 0..31", l);
+        return -1;
+    }
+    if (j.is_string()) {
+        int l = world.settings().NameToLayer(j.get<std::string>());
+        if (l < 0) err = "unknown layer '" + j.get<std::string>() + "'";
+        return l;
+    }
+    err = "a layer must be a name or a number";
+    return -1;
+}
+
+}  // namespace
+
+// ---- setup ----------------------------------------------------------------------------------------
+
+PhysicsSystem::PhysicsSystem(World& world, physics::WorldSettings settings)
+    : mWorld(world), mPhys(std::make_unique<physics::PhysicsWorld>(&world.log(), settings)) {}
+
+PhysicsSystem::~PhysicsSystem() = default;
+
+physics::WorldSettings PhysicsSystem::ReadSettings(const Json& s, const World& world) {
+    physics::WorldSettings out;
+    if (s.is_null()) return out;
+    Log& log = const_cast<World&>(world).log();
+    const std::string file = "ProjectSettings.json: section 'physics'";
+    if (!s.is_object()) {
+        log.Error(file + ": expected an object");
+        return out;
+    }
+    for (auto it = s.begin(); it != s.end(); ++it) {
+        const std::string& key = it.key();
+        const Json& v = it.value();
+        if (key == "gravity") {
+            if (v.is_array() && v.size() == 3 && v[0].is_number() && v[1].is_number() && v[2].is_number())
+                out.gravity = Vector3(v[0].get<float>(), v[1].get<float>(), v[2].get<float>());
+            else log.Error(file + ", field 'gravity': expected [x, y, z]");
+        } else if (key == "queriesHitTriggers") {
+            if (v.is_boolean()) out.queriesHitTriggers = v.get<bool>();
+            else log.Error(file + ", field 'queriesHitTriggers': expected a bool");
+        } else if (key == "solverIterations") {
+            if (v.is_number_integer() && v.get<int>() >= 1 && v.get<int>() <= 100) out.solverIterations = v.get<int>();
+            else log.Error(file + ", field 'solverIterations': expected an integer in 1..100");
+        } else if (key == "ignoreCollisions") {
+            if (!v.is_array()) {
+                log.Error(file + ", field 'ignoreCollisions': expected a list of layer pairs");
+                continue;
+            }
+            for (size_t i = 0; i < v.size(); ++i) {
+                const Json& p = v[i];
+                std::string err;
+                if (!p.is_array() || p.size() != 2) {
+                    log.Errorf("{}, field 'ignoreCollisions[{}]': expected a pair of layers", file, i);
+                    continue;
+                }
+                int a = LayerOf(const_cast<World&>(world), p[0], err), b = a >= 0 ? LayerOf(const_cast<World&>(world), p[1], err) : -1;
+                if (a < 0 || b < 0) log.Errorf("{}, field 'ignoreCollisions[{}]': {}", file, i, err);
+                else out.SetLayerCollision(a, b, false);
+            }
+        } else {
+            log.Error(file + ": unknown field '" + key +
+                      "' (valid: gravity, queriesHitTriggers, solverIterations, ignoreCollisions)");
+        }
+    }
+    return out;
+}
+
+PhysicsSystem& PhysicsSystem::Install(World& world) {
+    if (auto* p = world.Get<PhysicsSystem>()) return *p;
+    auto sys = std::make_unique<PhysicsSystem>(world, ReadSettings(world.settings().Section("physics"), world));
+    PhysicsSystem& ref = world.Add<PhysicsSystem>(std::move(sys));
+    world.AddSubsystem(&ref);
+    for (auto* root : world.RootObjects()) ref.RegisterExisting(*root);
+    return ref;
+}
+
+void PhysicsSystem::RegisterExisting(GameObject& go) {
+    if (!go.activeInHierarchy() || go.IsDestroyPending()) return;
+    for (auto& c : go.components()) {
+        if (auto* col = dynamic_cast<Collider*>(c.get()); col && col->enabled()) Register(*col);
+        if (auto* rb = dynamic_cast<Rigidbody*>(c.get())) Register(*rb);
+    }
+    for (auto* child : go.transform().children()) RegisterExisting(child->gameObject());
+}
+
+// ---- subsystem hooks ------------------------------------------------------------------------------
+
+void PhysicsSystem::ComponentAdded(Component& c) {
+    if (auto* rb = dynamic_cast<Rigidbody*>(&c)) Register(*rb);
+}
+
+void PhysicsSystem::ComponentRemoved(Component& c) {
+    if (auto* rb = dynamic_cast<Rigidbody*>(&c)) Unregister(*rb);
+    else if (auto* col = dynamic_cast<Collider*>(&c)) Unregister(*col);
+}
+
+void PhysicsSystem::ActiveChanged(GameObject& go) {
+    // Colliders follow their OnEnable/OnDisable; a rigid body follows its object.
+    for (auto& c : go.components())
+        if (auto* rb = dynamic_cast<Rigidbody*>(c.get())) {
+            if (go.activeInHierarchy() && !go.IsDestroyPending()) Register(*rb);
+            else Unregister(*rb);
+        }
+}
+
+// ---- registration ---------------------------------------------------------------------------------
+
+Rigidbody* PhysicsSystem::AttachmentFor(const Collider& c) const {
+    if (IsController(c)) return nullptr;
+    for (const Transform* t = &c.transform(); t; t = t->parent())
+        if (auto* rb = t->gameObject().GetComponent<Rigidbody>(); rb && rb->InSimulation()) return rb;
+    return nullptr;
+}
+
+void PhysicsSystem::RelativePose(Collider& c) {
+    // From the local transforms up to the body's object: exact, so an unmoved child never looks
+    // changed after its body moved.
+    Transform& ct = c.transform();
+    c.mScale = ct.lossyScale();
+    c.mRelPosition = Vector3(0);
+    c.mRelRotation = Quaternion(1, 0, 0, 0);
+    if (!c.mAttached) return;
+    const Transform* bodyT = &c.mAttached->transform();
+    Vector3 p(0);
+    Quaternion q(1, 0, 0, 0);
+    for (const Transform* t = &ct; t && t != bodyT; t = t->parent()) {
+        p = t->localPosition() + t->localRotation() * (t->localScale() * p);
+        q = t->localRotation() * q;
+    }
+    c.mRelPosition = bodyT->lossyScale() * p;
+    c.mRelRotation = q;
+}
+
+bool PhysicsSystem::BuildShape(Collider& c, ShapeDesc& out) {
+    std::string why;
+    ShapeDesc local;
+    bool ok = c.Describe(local, why);
+    const Vector3 s = c.mScale;
+    const Vector3 as = glm::abs(s);
+    out = local;
+    out.isTrigger = IsController(c) ? false : c.isTrigger;
+    out.material = c.material ? c.material->Values() : physics::MaterialValues{};
+    if (IsController(c)) {
+        // Upright whatever the object's rotation: the body carries no rotation.
+        out.center = c.transform().rotation() * (local.center * s);
+        out.rotation = Quaternion(1, 0, 0, 0);
+        out.radius = local.radius * std::max(as.x, as.z);
+        out.height = local.height * as.y;
+    } else {
+        out.center = c.mRelPosition + c.mRelRotation * (local.center * s);
+        out.rotation = c.mRelRotation * local.rotation;
+        switch (local.type) {
+            case ShapeType::Box: out.size = local.size * as; break;
+            case ShapeType::Sphere: out.radius = local.radius * std::max({as.x, as.y, as.z}); break;
+            case ShapeType::Capsule:
+            case ShapeType::Cylinder: {
+                int axis = std::clamp(local.direction, 0, 2);
+                float r = 0;
+                for (int i = 0; i < 3; ++i)
+                    if (i != axis) r = std::max(r, as[i]);
+                out.radius = local.radius * r;
+                out.height = local.height * as[axis];
+                break;
+            }
+            case ShapeType::ConvexMesh:
+            case ShapeType::TriangleMesh: out.meshScale = s; break;
+        }
+    }
+    if (ok && out.type == ShapeType::TriangleMesh && c.mAttached && !c.mAttached->isKinematic) {
+        why = "a triangle mesh cannot move under dynamics; set 'convex' (its hull is used meanwhile)";
+        out.type = ShapeType::ConvexMesh;
+    }
+    if (ok && !physics::PhysicsWorld::ValidateShape(out, why)) ok = false;
+    if (!why.empty() && why != c.mLastError)
+        mWorld.log().Errorf("{}: {} {}{}", c.gameObject().name, c.TypeName(), why,
+                            ok ? "" : "; left out of the simulation until fixed");
+    c.mLastError = why;
+    return ok;
+}
+
+void PhysicsSystem::Attach(Collider& c) {
+    c.mAttached = AttachmentFor(c);
+    RelativePose(c);
+    c.mSeenVersion = c.transform().Version();
+    ShapeDesc d;
+    if (!BuildShape(c, d)) return;  // retried when its fields change
+    physics::BodyId body;
+    if (c.mAttached) {
+        body = c.mAttached->mBodyId;
+        c.mOwnsBody = false;
+    } else {
+        Transform& t = c.transform();
+        const bool ctl = IsController(c);
+        body = mPhys->CreateBody(ctl ? BodyKind::Kinematic : BodyKind::Static, t.position(),
+                                 ctl ? Quaternion(1, 0, 0, 0) : t.rotation(), c.gameObject().layer());
+        c.mOwnsBody = true;
+    }
+    c.mColliderId = mPhys->AddCollider(body, d);
+    if (!c.mColliderId) {
+        if (c.mOwnsBody) mPhys->DestroyBody(body);
+        c.mOwnsBody = false;
+        return;
+    }
+    c.mBodyId = body;
+    c.mApplied = d;
+    mById[c.mColliderId] = &c;
+}
+
+void PhysicsSystem::Detach(Collider& c) {
+    if (c.mColliderId) {
+        mRetired[c.mColliderId] = &c;
+        mById.erase(c.mColliderId);
+        mPhys->RemoveCollider(c.mColliderId);
+        if (c.mOwnsBody) mPhys->DestroyBody(c.mBodyId);
+    }
+    c.mColliderId = 0;
+    c.mBodyId = 0;
+    c.mOwnsBody = false;
+    c.mAttached = nullptr;
+}
+
+void PhysicsSystem::Register(Collider& c) {
+    if (c.mRegistered || !c.gameObject().activeInHierarchy() || c.gameObject().IsDestroyPending()) return;
+    c.mRegistered = true;
+    c.mLastError.clear();
+    mColliders.push_back(&c);
+    Attach(c);
+}
+
+void PhysicsSystem::Unregister(Collider& c) {
+    if (!c.mRegistered) return;
+    c.mRegistered = false;
+    Detach(c);
+    mColliders.erase(std::remove(mColliders.begin(), mColliders.end(), &c), mColliders.end());
+    DispatchPending();
+}
+
+void PhysicsSystem::Register(Rigidbody& rb) {
+    GameObject& go = rb.gameObject();
+    if (rb.InSimulation() || !go.activeInHierarchy() || go.IsDestroyPending()) return;
+    Transform& t = rb.transform();
+    rb.mBodyId = mPhys->CreateBody(rb.isKinematic ? BodyKind::Kinematic : BodyKind::Dynamic, t.position(),
+                                   t.rotation(), go.layer());
+    rb.mAppliedKinematic = rb.isKinematic;
+    rb.mSeenVersion = t.Version();
+    mRigidbodies.push_back(&rb);
+    rb.ApplyFields();
+    if (rb.mHaveInertia) mPhys->GetBody(rb.mBodyId)->SetInertiaTensor(rb.mInertia);
+    // Colliders already in as static (or on an outer body) that belong to this body now.
+    std::vector<Collider*> adopt;
+    for (auto* c : mColliders)
+        if (AttachmentFor(*c) == &rb) adopt.push_back(c);
+    for (auto* c : adopt) {
+        Detach(*c);
+        Attach(*c);
+    }
+    DispatchPending();
+}
+
+void PhysicsSystem::Unregister(Rigidbody& rb) {
+    if (!rb.InSimulation()) return;
+    std::vector<Collider*> mine;
+    for (auto* c : mColliders)
+        if (c->mAttached == &rb) mine.push_back(c);
+    for (auto* c : mine) Detach(*c);
+    mPhys->DestroyBody(rb.mBodyId);
+    rb.mBodyId = 0;
+    mRigidbodies.erase(std::remove(mRigidbodies.begin(), mRigidbodies.end(), &rb), mRigidbodies.end());
+    // Colliders that stay (the body went, not their objects) become static or join an outer body.
+    for (auto* c : mine)
+        if (c->gameObject().activeInHierarchy() && !c->gameObject().IsDestroyPending()) Attach(*c);
+    DispatchPending();
+}
+
+void PhysicsSystem::TeleportFromTransform(Rigidbody& rb) {
+    if (!rb.InSimulation()) return;
+    Transform& t = rb.transform();
+    mPhys->SetPose(rb.mBodyId, t.position(), t.rotation(), true);
+    rb.mSeenVersion = t.Version();
+}
+
+void PhysicsSystem::TeleportFromTransform(Collider& c) {
+    if (!c.mColliderId || !c.mOwnsBody) return;
+    Transform& t = c.transform();
+    mPhys->SetPose(c.mBodyId, t.position(), IsController(c) ? Quaternion(1, 0, 0, 0) : t.rotation(), true);
+    c.mSeenVersion = t.Version();
+}
+
+Collider* PhysicsSystem::FindCollider(physics::ColliderId id) const {
+    if (auto it = mById.find(id); it != mById.end()) return it->second;
+    if (auto it = mRetired.find(id); it != mRetired.end()) return it->second;
+    return nullptr;
+}
+
+// ---- the step -------------------------------------------------------------------------------------
+
+void PhysicsSystem::SyncCollider(Collider& c) {
+    Rigidbody* want = AttachmentFor(c);
+    if (want != c.mAttached || !c.mColliderId) {
+        // Reparented, or not built yet (bad fields): try again from scratch.
+        if (c.mColliderId || want != c.mAttached) {
+            Detach(c);
+            Attach(c);
+            return;
+        }
+    }
+    Transform& t = c.transform();
+    const uint64_t v = t.Version();
+    const bool moved = v != c.mSeenVersion;
+    if (moved) {
+        RelativePose(c);
+        c.mSeenVersion = v;
+    }
+    if (!c.mColliderId) {
+        Attach(c);
+        return;
+    }
+    ShapeDesc d;
+    if (!BuildShape(c, d)) return;  // keeps the last good shape
+    if (!SameShape(d, c.mApplied)) {
+        if (mPhys->UpdateCollider(c.mColliderId, d)) c.mApplied = d;
+    }
+    if (c.mOwnsBody) {
+        if (moved) mPhys->SetPose(c.mBodyId, t.position(), IsController(c) ? Quaternion(1, 0, 0, 0) : t.rotation(), true);
+        if (physics::Body* b = mPhys->GetBody(c.mBodyId); b && b->layer() != c.gameObject().layer())
+            mPhys->SetLayer(c.mBodyId, c.gameObject().layer());
+    }
+}
+
+void PhysicsSystem::SyncBeforeStep() {
+    for (size_t i = 0; i < mRigidbodies.size(); ++i) {
+        Rigidbody& rb = *mRigidbodies[i];
+        physics::Body* b = mPhys->GetBody(rb.mBodyId);
+        if (!b) continue;
+        if (rb.isKinematic != rb.mAppliedKinematic) {
+            mPhys->SetKind(rb.mBodyId, rb.isKinematic ? BodyKind::Kinematic : BodyKind::Dynamic);
+            rb.mAppliedKinematic = rb.isKinematic;
+        }
+        rb.ApplyFields();
+        if (b->layer() != rb.gameObject().layer()) mPhys->SetLayer(rb.mBodyId, rb.gameObject().layer());
+        Transform& t = rb.transform();
+        const uint64_t v = t.Version();
+        if (v != rb.mSeenVersion) {
+            // Kinematic bodies travel to their transform over the step; dynamic ones jump.
+            mPhys->SetPose(rb.mBodyId, t.position(), t.rotation(), !rb.isKinematic);
+            rb.mSeenVersion = v;
+        }
+    }
+    for (size_t i = 0; i < mColliders.size(); ++i) SyncCollider(*mColliders[i]);
+    DispatchPending();
+}
+
+void PhysicsSystem::SyncAfterStep() {
+    for (auto* rb : mRigidbodies) {
+        physics::Body* b = mPhys->GetBody(rb->mBodyId);
+        if (!b || b->kind() != BodyKind::Dynamic) continue;
+        Transform& t = rb->transform();
+        Vector3 p = b->position();
+        Quaternion q = b->rotation();
+        if (!b->IsSleeping() || p != t.position()) t.SetPositionAndRotation(p, q);
+        rb->mSeenVersion = t.Version();
+    }
+}
+
+void PhysicsSystem::FixedStep(World&, float dt) {
+    SyncBeforeStep();
+    mPhys->Step(dt);
+    SyncAfterStep();
+    DispatchPending();
+}
+
+// ---- callbacks ------------------------------------------------------------------------------------
+
+namespace {
+
+enum class Hook { TriggerEnter, TriggerStay, TriggerExit, CollisionEnter, CollisionExit };
+
+void Deliver(GameObject& go, Hook hook, Collider& other, const Collision* col) {
+    if (go.IsDestroyPending() || !go.activeInHierarchy()) return;
+    std::vector<Ref<Behaviour>> receivers;
+    for (auto& c : go.components())
+        if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && !dynamic_cast<Collider*>(b)) receivers.emplace_back(b);
+    for (auto& r : receivers) {
+        Behaviour* b = r.get();
+        if (!b || !b->isActiveAndEnabled()) continue;
+        switch (hook) {
+            case Hook::TriggerEnter: b->OnTriggerEnter(other); break;
+            case Hook::TriggerStay: b->OnTriggerStay(other); break;
+            case Hook::TriggerExit: b->OnTriggerExit(other); break;
+            case Hook::CollisionEnter: b->OnCollisionEnter(*col); break;
+            case Hook::CollisionExit: b->OnCollisionExit(*col); break;
+        }
+    }
+}
+
+// The collider's object, then its rigid body's object when that is another one.
+void DeliverTo(Collider& self, Hook hook, Collider& other, const Collision* col) {
+    Ref<GameObject> own(&self.gameObject());
+    Rigidbody* rb = self.attachedRigidbody();
+    Ref<GameObject> body(rb && &rb->gameObject() != &self.gameObject() ? &rb->gameObject() : nullptr);
+    Deliver(*own, hook, other, col);
+    if (body) Deliver(*body, hook, other, col);
+}
+
+}  // namespace
+
+void PhysicsSystem::Dispatch(const physics::PairEvent& ev) {
+    Collider* a = FindCollider(ev.a);
+    Collider* b = FindCollider(ev.b);
+    if (!a || !b) return;
+    Ref<Collider> ra(a), rbRef(b);
+    switch (ev.type) {
+        case PairEventType::TriggerEnter:
+        case PairEventType::TriggerStay:
+        case PairEventType::TriggerExit: {
+            Hook h = ev.type == PairEventType::TriggerEnter  ? Hook::TriggerEnter
+                     : ev.type == PairEventType::TriggerStay ? Hook::TriggerStay
+                                                             : Hook::TriggerExit;
+            DeliverTo(*a, h, *b, nullptr);
+            if (ra && rbRef) DeliverTo(*b, h, *a, nullptr);
+            break;
+        }
+        case PairEventType::CollisionEnter:
+        case PairEventType::CollisionExit: {
+            Hook h = ev.type == PairEventType::CollisionEnter ? Hook::CollisionEnter : Hook::CollisionExit;
+            auto make = [&](Collider& self, Collider& other, bool first) {
+                Collision c;
+                c.collider = &other;
+                c.rigidbody = other.attachedRigidbody();
+                c.gameObject = &other.gameObject();
+                c.transform = &other.transform();
+                c.relativeVelocity = first ? ev.relativeVelocity : -ev.relativeVelocity;
+                for (auto& p : ev.points)
+                    c.contacts.push_back({p.point, first ? p.normal : -p.normal, p.separation, &self, &other});
+                return c;
+            };
+            Collision ca = make(*a, *b, true);
+            DeliverTo(*a, h, *b, &ca);
+            if (ra && rbRef) {
+                Collision cb = make(*b, *a, false);
+                DeliverTo(*b, h, *a, &cb);
+            }
+            break;
+        }
+    }
+}
+
+void PhysicsSystem::DispatchPending() {
+    if (!mPhys->HasEvents()) {
+        if (mDispatchDepth == 0) mRetired.clear();
+        return;
+    }
+    ++mDispatchDepth;
+    // Handlers may add or remove colliders; their own events come out in a nested pass.
+    auto events = mPhys->TakeEvents();
+    for (auto& ev : events) Dispatch(ev);
+    --mDispatchDepth;
+    if (mDispatchDepth == 0) {
+        if (mPhys->HasEvents()) DispatchPending();
+        mRetired.clear();
+    }
+}
+
+// ---- queries --------------------------------------------------------------------------------------
+
+bool PhysicsSystem::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
+                            uint32_t layerMask, QueryTriggerInteraction triggers) {
+    if (!physics::Finite(origin) || !physics::Finite(direction)) {
+        mWorld.log().Errorf("Physics.Raycast: origin or direction is not finite");
+        return false;
+    }
+    physics::RaycastHitData d;
+    if (!mPhys->Raycast(origin, direction, maxDistance, layerMask, triggers, d)) return false;
+    Collider* c = FindCollider(d.collider);
+    if (!c) return false;
+    hit = RaycastHit{d.point, d.normal, d.distance, c, c->attachedRigidbody(), &c->transform()};
+    return true;
+}
+
+std::vector<RaycastHit> PhysicsSystem::RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
+                                                  uint32_t layerMask, QueryTriggerInteraction triggers) {
+    std::vector<RaycastHit> out;
+    for (auto& d : mPhys->RaycastAll(origin, direction, maxDistance, layerMask, triggers))
+        if (Collider* c = FindCollider(d.collider))
+            out.push_back(RaycastHit{d.point, d.normal, d.distance, c, c->attachedRigidbody(), &c->transform()});
+    return out;
+}
+
+bool Physics::Raycast(World& world, const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
+                      uint32_t layerMask, QueryTriggerInteraction triggers) {
+    auto* p = world.Get<PhysicsSystem>();
+    return p && p->Raycast(origin, direction, hit, maxDistance, layerMask, triggers);
+}
+
+std::vector<RaycastHit> Physics::RaycastAll(World& world, const Vector3& origin, const Vector3& direction,
+                                            float maxDistance, uint32_t layerMask, QueryTriggerInteraction triggers) {
+    auto* p = world.Get<PhysicsSystem>();
+    return p ? p->RaycastAll(origin, direction, maxDistance, layerMask, triggers) : std::vector<RaycastHit>{};
+}
+
+}  // namespace engine

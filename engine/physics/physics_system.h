@@ -1,0 +1,98 @@
+#pragma once
+// PhysicsSystem: the world's physics service. It owns the Bullet world, keeps the Rigidbody and
+// Collider components in it, and runs in the frame's fixed step (0.02 s; time scale 0 means no
+// steps): fields and moved transforms go in, one Bullet step, poses come back out, then the
+// trigger and contact callbacks reach the behaviours of both objects (and of the rigid body's
+// object for child colliders). Installed by the app for every run; tests call Install.
+//
+// Project settings, section "physics" of ProjectSettings.json:
+//   {"gravity": [0, -9.81, 0], "queriesHitTriggers": true, "solverIterations": 10,
+//    "ignoreCollisions": [["Ball", "Player"], ...]}   (layer names or numbers)
+#include <cmath>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "engine/core/reflection.h"
+#include "engine/core/service.h"
+#include "engine/physics/collision.h"
+#include "engine/physics/physics_world.h"
+
+namespace engine {
+
+class World;
+class Collider;
+class Rigidbody;
+class CharacterController;
+class Component;
+class GameObject;
+
+class PhysicsSystem final : public Service, public Subsystem {
+public:
+    PhysicsSystem(World& world, physics::WorldSettings settings);
+    ~PhysicsSystem() override;
+
+    // Adds physics to the world once (and takes in the objects already there); returns it.
+    static PhysicsSystem& Install(World& world);
+    // Reads a "physics" settings section; errors name the field, bad parts keep their defaults.
+    static physics::WorldSettings ReadSettings(const Json& section, const World& world);
+
+    physics::PhysicsWorld& physicsWorld() { return *mPhys; }
+
+    // Closest hit; layerMask bit n admits layer n.
+    bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance = INFINITY,
+                 uint32_t layerMask = ~(1u << 2), QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    std::vector<RaycastHit> RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance = INFINITY,
+                                       uint32_t layerMask = ~(1u << 2),
+                                       QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+
+    // ---- subsystem hooks ----
+    void FixedStep(World& world, float dt) override;
+    void ComponentAdded(Component& c) override;
+    void ComponentRemoved(Component& c) override;
+    void ActiveChanged(GameObject& go) override;
+
+    // ---- for the components ----
+    void Register(Collider& c);
+    void Unregister(Collider& c);
+    void Register(Rigidbody& rb);
+    void Unregister(Rigidbody& rb);
+    void TeleportFromTransform(Rigidbody& rb);
+    void TeleportFromTransform(Collider& c);
+    Collider* FindCollider(physics::ColliderId id) const;
+
+private:
+    void SyncBeforeStep();
+    void SyncAfterStep();
+    void SyncCollider(Collider& c);
+    void Attach(Collider& c);
+    void Detach(Collider& c);
+    Rigidbody* AttachmentFor(const Collider& c) const;
+    void RelativePose(Collider& c);
+    bool BuildShape(Collider& c, physics::ShapeDesc& out);
+    void DispatchPending();
+    void Dispatch(const physics::PairEvent& ev);
+    void RegisterExisting(GameObject& go);
+
+    World& mWorld;
+    std::unique_ptr<physics::PhysicsWorld> mPhys;
+    std::vector<Rigidbody*> mRigidbodies;  // registration order, which is the world's order
+    std::vector<Collider*> mColliders;
+    std::map<physics::ColliderId, Collider*> mById;
+    std::map<physics::ColliderId, Collider*> mRetired;  // removed, until their exits are out
+    int mDispatchDepth = 0;
+};
+
+// The classic static-style queries, for scene scripts.
+struct Physics {
+    static constexpr uint32_t AllLayers = ~0u;
+    static constexpr uint32_t DefaultRaycastLayers = ~(1u << 2);  // all but "Ignore Raycast"
+    static bool Raycast(World& world, const Vector3& origin, const Vector3& direction, RaycastHit& hit,
+                        float maxDistance = INFINITY, uint32_t layerMask = DefaultRaycastLayers,
+                        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    static std::vector<RaycastHit> RaycastAll(World& world, const Vector3& origin, const Vector3& direction,
+                                              float maxDistance = INFINITY, uint32_t layerMask = DefaultRaycastLayers,
+                                              QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+};
+
+}  // namespace engine

@@ -1,0 +1,139 @@
+// The windowed host on a real window: clicks sent by xdotool, window events, quitting.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "engine/core/world.h"
+#include "engine/platform/window_host.h"
+#include "engine/render/render_system.h"
+
+using namespace engine;
+
+namespace {
+
+std::vector<bool>* gPauses = nullptr;
+class PauseRecorder final : public Behaviour {
+public:
+    void OnApplicationPause(bool paused) override { gPauses->push_back(paused); }
+    static void Reflect(TypeInfo<PauseRecorder>&) {}
+};
+
+struct HostedWorld {
+    World world;
+    WindowHost host;
+    bool ok = false;
+    std::string error;
+    explicit HostedWorld(int w, int h, const char* platform = "desktop") {
+        if (!std::getenv("DISPLAY")) return;
+        world.log().SetStderrLevel(LogLevel::Warning);
+        AppOptions o;
+        o.windowWidth = w;
+        o.windowHeight = h;
+        o.platform = platform;
+        world.input().mouseMakesTouches = std::string(platform) != "desktop";
+        ok = host.Init(world, o, error);
+    }
+    bool Frame() {
+        float dt = 0;
+        if (!host.BeginFrame(world, dt)) return false;
+        world.Step(dt);
+        host.EndFrame(world);
+        return true;
+    }
+    void Push(Uint8 windowEvent) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = windowEvent;
+        e.window.windowID = host.window()->id();
+        SDL_PushEvent(&e);
+    }
+};
+
+std::string Output(const std::string& cmd) {
+    std::string out;
+    if (FILE* p = popen(cmd.c_str(), "r")) {
+        char buf[256];
+        while (fgets(buf, sizeof buf, p)) out += buf;
+        pclose(p);
+    }
+    while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
+    return out;
+}
+
+}  // namespace
+
+ENGINE_REGISTER_COMPONENT(PauseRecorder);
+
+// A click by the X server at window pixel (50, 25) of a 200 × 100 window is read as (50, 74),
+// y up, on desktop as the mouse and on an emulated phone as touch 0 as well.
+TEST(WindowInput, XdotoolClickArrivesAsYUpPixel) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (./test starts Xvfb)";
+    if (std::system("command -v xdotool >/dev/null") != 0) GTEST_SKIP() << "xdotool missing";
+    for (const char* platform : {"desktop", "android"}) {
+        SCOPED_TRACE(platform);
+        HostedWorld h(200, 100, platform);
+        ASSERT_TRUE(h.ok) << h.error;
+        // A spot of its own on the screen, away from the other tests' centred windows.
+        std::string title = std::string("input-click-") + platform + "-" + std::to_string(::getpid());
+        SDL_SetWindowTitle(h.host.window()->sdl(), title.c_str());
+        SDL_SetWindowPosition(h.host.window()->sdl(), 1040, 880);
+        SDL_RaiseWindow(h.host.window()->sdl());
+        for (int i = 0; i < 5; ++i) h.Frame();
+        std::string wid = Output("xdotool search --sync --name '^" + title + "$' | head -1");
+        ASSERT_FALSE(wid.empty());
+        ASSERT_EQ(std::system(("xdotool mousemove --sync --window " + wid + " 50 25 click 1").c_str()), 0);
+        bool down = false, touched = false;
+        Vector2 mouse{-1, -1}, touch{-1, -1};
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!(down && (touched || std::string(platform) == "desktop")) && std::chrono::steady_clock::now() < until) {
+            h.Frame();
+            auto& in = h.world.input();
+            if (in.GetMouseButtonDown(0)) down = true, mouse = in.mousePosition();
+            for (auto& t : in.touches())
+                if (t.phase == TouchPhase::Began) touched = true, touch = t.position;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        ASSERT_TRUE(down);
+        EXPECT_EQ(mouse, Vector2(50, 74));
+        if (std::string(platform) == "android") {
+            EXPECT_TRUE(touched);
+            EXPECT_EQ(touch, Vector2(50, 74));
+        } else {
+            EXPECT_FALSE(touched);
+        }
+    }
+}
+
+TEST(WindowInput, FocusAndMinimisePauseTheGameAndQuitEndsTheRun) {
+    HostedWorld h(120, 80);
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (./test starts Xvfb)";
+    ASSERT_TRUE(h.ok) << h.error;
+    std::vector<bool> pauses;
+    gPauses = &pauses;
+    h.world.CreateGameObject("Listener").AddComponent<PauseRecorder>();
+    ASSERT_TRUE(h.Frame());
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);  // whatever the window manager sent so far
+    pauses.clear();
+    h.Push(SDL_WINDOWEVENT_FOCUS_LOST);
+    ASSERT_TRUE(h.Frame());
+    h.Push(SDL_WINDOWEVENT_MINIMIZED);  // still paused: nothing new
+    ASSERT_TRUE(h.Frame());
+    h.Push(SDL_WINDOWEVENT_FOCUS_GAINED);  // focused but minimised: still paused
+    ASSERT_TRUE(h.Frame());
+    h.Push(SDL_WINDOWEVENT_RESTORED);
+    ASSERT_TRUE(h.Frame());
+    EXPECT_EQ(pauses, (std::vector<bool>{true, false}));
+    // The host keeps the screen size in pixels of the drawable.
+    EXPECT_EQ(h.world.platform().screenWidth, 120);
+    EXPECT_EQ(h.world.platform().screenHeight, 80);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    EXPECT_FALSE(h.Frame());
+    gPauses = nullptr;
+}
