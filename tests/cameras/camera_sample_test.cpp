@@ -51,15 +51,19 @@ TEST(CameraSample, ViewsHandOverInTheOrderOfOneThrow) {
             Vector3 v = lens->WorldToViewportPoint(p);
             return v.z > 0 && v.x > 0 && v.x < 1 && v.y > 0 && v.y < 1;
         };
-        if (active == show->ballCamera.get())
+        if (active == show->ballCamera.get()) {
             ASSERT_TRUE(onScreen(show->ball->position())) << "frame " << frame;
-        if (active == show->pinZoomCamera.get())
-            for (int i = 0; i < show->pins->childCount(); ++i)
-                if (!show->pins->GetChild(i)->GetComponent<game::PinZoomCamera>())
-                    ASSERT_TRUE(onScreen(show->pins->GetChild(i)->position() + Vector3(0, 0.2f, 0)))
-                        << "pin " << i;
-        if (active == show->gameEndCamera.get())
+        }
+        if (active == show->pinZoomCamera.get()) {
+            for (int i = 0; i < show->pins->childCount(); ++i) {
+                if (show->pins->GetChild(i)->GetComponent<game::PinZoomCamera>()) continue;
+                ASSERT_TRUE(onScreen(show->pins->GetChild(i)->position() + Vector3(0, 0.2f, 0)))
+                    << "pin " << i;
+            }
+        }
+        if (active == show->gameEndCamera.get()) {
             ASSERT_TRUE(onScreen(show->player->position() + Vector3(0, 1.0f, 0))) << "frame " << frame;
+        }
     }
     EXPECT_EQ(order, (std::vector<std::string>{"player", "ball", "pin-zoom", "end", "look-down"}));
     ASSERT_GE(switchedAt.size(), 2u);
