@@ -43,10 +43,7 @@ void LookdownCamera::SetActive(bool active) {
     SetFieldOfView(mDefaultFieldOfView);
     PrepareMove();
     gameObject().SetActive(active);
-    if (!active) {
-        mIsMoving = false;
-        return;
-    }
+    if (!active) return;  // the move step is the per-frame update: it stops with the object
     // However the view was left, it opens on the whole map; the first frame ends the move there.
     mTargetPinsIndex = 0;
     mIsTargetPins = false;
@@ -57,7 +54,6 @@ void LookdownCamera::SetActive(bool active) {
     mElapsedTime = moveTime;
     mIsMoveEnd = false;
     mPreRenderPosition = mDefaultPos;
-    mIsMoving = true;
 }
 
 void LookdownCamera::ChangeTarget() {
@@ -94,7 +90,6 @@ void LookdownCamera::PrepareMove() {
 }
 
 void LookdownCamera::Update() {
-    if (!mIsMoving) return;
     if (!mIsMoveEnd) {
         const float dt = world().time().deltaTime;
         mElapsedTime += dt;

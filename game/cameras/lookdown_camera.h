@@ -56,9 +56,7 @@ class LookdownCamera : public LookdownCameraPort {
     bool mIsTargetPins = false;
     float mElapsedTime = 0;
     bool mIsMoveEnd = true;
-    bool mIsMoving = false;
-    float mFieldOfView = 60.0f;  // when there is no lens  // the per-frame move step runs (between
-                                 // SetActive(true) and (false))
+    float mFieldOfView = 60.0f;  // when there is no lens
 };
 
 }  // namespace game

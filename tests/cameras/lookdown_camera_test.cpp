@@ -203,3 +203,13 @@ TEST(LookdownCamera, ASetOnAMovingIslandStaysCentredWhereTheCameraRenders) {
     rig.w.Frames(1);
     EXPECT_EQ(rig.Drawn().position, kWholeMap);
 }
+
+TEST(LookdownCamera, AnObjectSwitchedOnDirectlyStillMoves) {
+    // A scene with no stage controller leaves the camera on: its tour must still run.
+    LookdownRig rig({10, 10, 10});
+    rig.cam->gameObject().SetActive(true);
+    rig.w.Frames(1);
+    rig.cam->ChangeTarget();
+    rig.FinishMove();
+    EXPECT_EQ(rig.Pos(), rig.Above(0));
+}
