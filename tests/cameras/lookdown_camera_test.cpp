@@ -208,7 +208,8 @@ TEST(LookdownCamera, AnObjectSwitchedOnDirectlyStillMoves) {
     // A scene with no stage controller leaves the camera on: its tour must still run.
     LookdownRig rig({10, 10, 10});
     rig.cam->gameObject().SetActive(true);
-    rig.w.Frames(1);
+    rig.FinishMove();  // the move its switching off prepared: the whole map
+    EXPECT_EQ(rig.Pos(), kWholeMap);
     rig.cam->ChangeTarget();
     rig.FinishMove();
     EXPECT_EQ(rig.Pos(), rig.Above(0));
