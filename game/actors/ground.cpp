@@ -12,7 +12,7 @@ namespace game {
 
 void Ground::Reflect(engine::TypeInfo<Ground>& t) {
     t.Field("parent", &Ground::parent);
-    t.Field("type", &Ground::type);
+    t.Field("groundType", &Ground::type);  // "type" names the component in scene files
 }
 
 Ground::Effect Ground::EffectOf(Type type) {
