@@ -1,6 +1,7 @@
 #include "game/actors/coin.h"
 
 #include "engine/core/game_object.h"
+#include "game/actors/map_singletons.h"
 #include "engine/core/world.h"
 #include "engine/tween/tween_service.h"
 #include "game/core/game_manager.h"
@@ -31,8 +32,8 @@ void Coin::GetCoin() {
     if (mIsGeted) return;
     mIsGeted = true;
     auto& w = world();
-    if (GameManager::IsAlive(w)) GameManager::Instance(w)->AddPlayerMoney(coinNum);
-    if (SoundManager::IsAlive(w)) SoundManager::Instance(w)->PlaySE("Coin");
+    if (auto* s = FindSingleton<GameManager>(w)) s->AddPlayerMoney(coinNum);
+    if (auto* s = FindSingleton<SoundManager>(w)) s->PlaySE("Coin");
     w.Destroy(gameObject());
 }
 

@@ -1,4 +1,5 @@
 #include "game/actors/goal_point.h"
+#include "game/actors/map_singletons.h"
 
 #include "engine/core/world.h"
 #include "game/stage/stage_flow_base.h"
@@ -6,7 +7,7 @@
 namespace game {
 
 void GoalPoint::Start() {
-    if (StageFlowBase::IsAlive(world())) StageFlowBase::Instance(world())->RegisterGoalPoint(&transform());
+    if (auto* s = FindSingleton<StageFlowBase>(world())) s->RegisterGoalPoint(&transform());
 }
 
 ENGINE_REGISTER_COMPONENT(GoalPoint);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/game_object.h"
+#include "game/actors/map_singletons.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "game/sound/sound_manager.h"
@@ -52,9 +53,9 @@ void Ground::OnTriggerEnter(engine::Collider& other) {
     if (type == Type::Water) {
         if (IsBallInHole(w, ball)) return;  // a ball dropping into a hole makes no splash
         BallWeightType weight = BallWeightType::Middle;
-        if (StageFlowBase::IsAlive(w)) weight = StageFlowBase::Instance(w)->BallWeight();
+        if (auto* stage = FindSingleton<StageFlowBase>(w)) weight = stage->BallWeight();
         static const char* sounds[] = {"WaterLight", "WaterMiddle", "WaterHeavy"};
-        if (SoundManager::IsAlive(w)) SoundManager::Instance(w)->PlaySE(sounds[int(weight)]);
+        if (auto* s = FindSingleton<SoundManager>(w)) s->PlaySE(sounds[int(weight)]);
     }
     w.SendMessage(ball, "PlayEffect", int(effect));
 }

@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "engine/core/game_object.h"
+#include "game/actors/map_singletons.h"
 #include "engine/core/world.h"
 #include "game/stage/stage_flow_base.h"
 
@@ -26,7 +27,7 @@ int Map::ParseMapNo(std::string_view name) {
 
 void Map::Awake() {
     auto& w = world();
-    if (StageFlowBase::IsAlive(w)) StageFlowBase::Instance(w)->RegisterMap(this);
+    if (auto* s = FindSingleton<StageFlowBase>(w)) s->RegisterMap(this);
     const int n = ParseMapNo(gameObject().name);
     if (n < 0) {
         w.log().Error("MapNo Error");

@@ -2,6 +2,7 @@
 
 #include "engine/core/assets.h"
 #include "engine/core/game_object.h"
+#include "game/actors/map_singletons.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "game/core/game_manager.h"
@@ -15,7 +16,8 @@ void MapCharacter::Reflect(engine::TypeInfo<MapCharacter>& t) {
 
 void MapCharacter::Start() {
     auto& w = world();
-    const int playerNo = GameManager::IsAlive(w) ? GameManager::Instance(w)->PlayerNo() : 0;
+    auto* gm = FindSingleton<GameManager>(w);
+    const int playerNo = gm ? gm->PlayerNo() : 0;
     const std::shared_ptr<engine::Template>& tpl = playerNo != 0 ? man : girl;
     if (!tpl) return;
     if (auto* go = w.Instantiate(*tpl, &transform())) {

@@ -7,6 +7,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/core/game_object.h"
+#include "game/actors/map_singletons.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/gui/button.h"
@@ -56,9 +57,7 @@ void Player::Reflect(engine::TypeInfo<Player>& t) {
 }
 
 StageFlowBase* Player::Stage() const {
-    return StageFlowBase::IsAlive(const_cast<Player*>(this)->world())
-               ? StageFlowBase::Instance(const_cast<Player*>(this)->world())
-               : nullptr;
+    return FindSingleton<StageFlowBase>(const_cast<Player*>(this)->world());
 }
 
 void Player::SetYaw(engine::Transform& t, float yaw) {
@@ -83,7 +82,7 @@ void Player::Start() {
         mDefaultFaceTexture = mr->material().mainTexture;
 
     ShotAreaButton* area = nullptr;
-    InGameGUIManager* hud = InGameGUIManager::IsAlive(w) ? InGameGUIManager::Instance(w) : nullptr;
+    InGameGUIManager* hud = FindSingleton<InGameGUIManager>(w);
     if (hud && hud->ShotArea()) area = hud->ShotArea()->GetComponent<ShotAreaButton>();
     if (!area) area = w.FindObjectOfType<ShotAreaButton>(true);
     mShotArea = area;

@@ -1,4 +1,5 @@
 #include "game/actors/start_point.h"
+#include "game/actors/map_singletons.h"
 
 #include "engine/core/world.h"
 #include "game/stage/stage_flow_base.h"
@@ -6,7 +7,7 @@
 namespace game {
 
 void StartPoint::Start() {
-    if (StageFlowBase::IsAlive(world())) StageFlowBase::Instance(world())->RegisterStartPoint(&transform());
+    if (auto* s = FindSingleton<StageFlowBase>(world())) s->RegisterStartPoint(&transform());
 }
 
 ENGINE_REGISTER_COMPONENT(StartPoint);
