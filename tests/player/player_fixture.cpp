@@ -7,6 +7,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/gui/gui_camera.h"
+#include "engine/physics/physics_system.h"
 
 namespace player_test {
 
@@ -46,6 +47,7 @@ ThrowRig::ThrowRig(float startYaw, engine::Json extra) {
     mWorld = std::make_unique<engine::World>(cfg);
     mWorld->log().SetCapture(true);
     mWorld->log().SetStderrLevel(engine::LogLevel::None);
+    engine::PhysicsSystem::Install(*mWorld);
     EXPECT_TRUE(mWorld->LoadSceneFromJson(Json{{"objects", objects}}, "ThrowRig"));
     Run(2);
     mPlayer = mWorld->FindObjectOfType<Player>();
