@@ -292,3 +292,20 @@ TEST(PinsOnALane, TheBallsPushDependsOnTheSlot) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PinsOnALane, TheBallEnteringASetsBoxSwitchesToItsZoomCamera) {
+    actortest::LaneScene s("Bawling", 1, true);
+    s.w->RunFrames(5);
+    auto* set = s.w->Find("Pins")->GetComponent<game::Pins>();
+    ASSERT_TRUE(set->BoxColliderEnabled());
+    s.ball->transform().SetParent(nullptr);
+    s.ball->Shot({0, 0, s.ball->PowerRate()});
+    for (int i = 0; i < 300 && !s.w.stage->pinZoomCameraActive; ++i) s.w->Step(1.0f / 60);
+    EXPECT_TRUE(s.w.stage->pinZoomCameraActive);
+    EXPECT_EQ(s.w.stage->pinZoomCamera, set->pinZoomCamera.get());
+    EXPECT_GT(s.ball->transform().position().z, 11.0f);  // at the set, not before
+}
+
+}  // namespace
