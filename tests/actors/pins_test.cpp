@@ -4,6 +4,7 @@
 
 #include "actor_test_support.h"
 #include "engine/core/scene_loader.h"
+#include "engine/render/mesh_filter.h"
 #include "game/actors/pin.h"
 #include "game/actors/pin_manager.h"
 #include "game/actors/pin_point.h"
@@ -187,7 +188,12 @@ TEST(Pins, GoldDrawNeverAtZeroAndAfterEveryResetAtHundredUnlessTheZoomCameraIsDr
             pm->ChangeGoldPins();
             int gold = 0;
             for (auto* s : {"A", "B"})
-                for (auto* p : PinsOf(w, s)) gold += p->IsGold();
+                for (auto* p : PinsOf(w, s)) {
+                    gold += p->IsGold();
+                    // The model wears the look of the pin's state.
+                    auto* r = p->pinModel->GetComponent<engine::MeshRenderer>();
+                    ASSERT_EQ(r->sharedMaterial()->assetPath, p->IsGold() ? p->goldMaterial : p->normalMaterial);
+                }
             ASSERT_LE(gold, 1);
             withGold += gold;
         }
