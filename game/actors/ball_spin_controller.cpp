@@ -1,6 +1,7 @@
 #include "game/actors/ball_spin_controller.h"
 
 #include "engine/core/world.h"
+#include "engine/physics/rigidbody.h"
 #include "game/actors/actor_hub.h"
 
 namespace game {
@@ -62,9 +63,25 @@ void BallSpinController::TutorialAddRotate(float addRotate) {
 
 // ---- model (physics) ----
 
-void BallSpinController::TurnModel(const Vector3&) {}
-void BallSpinController::WakeModel() {}
-void BallSpinController::StopModel() {}
+engine::Rigidbody* BallSpinController::ModelBody() const {
+    return ballModel ? ballModel->GetComponent<engine::Rigidbody>() : nullptr;
+}
+
+void BallSpinController::TurnModel(const Vector3& accel) {
+    if (auto* rb = ModelBody()) rb->AddTorque(accel, engine::ForceMode::Acceleration);
+}
+
+void BallSpinController::WakeModel() {
+    if (auto* rb = ModelBody()) rb->WakeUp();
+}
+
+void BallSpinController::StopModel() {
+    if (auto* rb = ModelBody()) {
+        rb->SetVelocity(engine::vec::zero);
+        rb->SetAngularVelocity(engine::vec::zero);
+        rb->Sleep();
+    }
+}
 
 void BallSpinController::Reflect(engine::TypeInfo<BallSpinController>& t) {
     t.Field("spinController", &BallSpinController::spinController);

@@ -6,6 +6,10 @@
 #include "engine/core/game_object.h"
 #include "game/actors/actor_types.h"
 
+namespace engine {
+class Rigidbody;
+}
+
 namespace game {
 
 class BallSpinController final : public BallSpinControllerPort {
@@ -36,6 +40,7 @@ public:
     static void Reflect(engine::TypeInfo<BallSpinController>& t);
 
 private:
+    engine::Rigidbody* ModelBody() const;
     void TurnModel(const engine::Vector3& accel);
     void WakeModel();
     void StopModel();

@@ -4,6 +4,8 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_filter.h"
 #include "game/actors/actor_hub.h"
 
 namespace game {
@@ -148,7 +150,13 @@ void Pin::OnCollisionExit(const engine::Collision& c) {
 
 // ---- look (renderer) ----
 
-void Pin::ApplyLook() {}
+void Pin::ApplyLook() {
+    if (!pinModel) return;
+    auto* renderer = pinModel->GetComponent<engine::MeshRenderer>();
+    const std::string& path = mIsGold ? goldMaterial : normalMaterial;
+    if (!renderer || path.empty()) return;
+    if (auto material = world().assets().Load<engine::Material>(path)) renderer->SetSharedMaterial(material);
+}
 
 void Pin::Reflect(engine::TypeInfo<Pin>& t) {
     t.Field("standAngle", &Pin::standAngle);

@@ -3,6 +3,10 @@
 // A box trigger on the set switches the view to that camera when the ball arrives.
 #include "engine/core/game_object.h"
 
+namespace engine {
+class BoxCollider;
+}
+
 namespace game {
 
 class Pins final : public engine::Behaviour {
@@ -23,6 +27,7 @@ public:
     static void Reflect(engine::TypeInfo<Pins>& t);
 
 private:
+    engine::Ref<engine::BoxCollider> mBox;
     bool mBoxEnabled = false;
 };
 

@@ -4,6 +4,7 @@
 
 #include "actor_test_support.h"
 #include "engine/core/scene_loader.h"
+#include "engine/render/mesh_filter.h"
 #include "game/actors/pin.h"
 #include "game/actors/pin_manager.h"
 #include "game/actors/pin_point.h"
@@ -187,7 +188,12 @@ TEST(Pins, GoldDrawNeverAtZeroAndAfterEveryResetAtHundredUnlessTheZoomCameraIsDr
             pm->ChangeGoldPins();
             int gold = 0;
             for (auto* s : {"A", "B"})
-                for (auto* p : PinsOf(w, s)) gold += p->IsGold();
+                for (auto* p : PinsOf(w, s)) {
+                    gold += p->IsGold();
+                    // The model wears the look of the pin's state.
+                    auto* r = p->pinModel->GetComponent<engine::MeshRenderer>();
+                    ASSERT_EQ(r->sharedMaterial()->assetPath, p->IsGold() ? p->goldMaterial : p->normalMaterial);
+                }
             ASSERT_LE(gold, 1);
             withGold += gold;
         }
@@ -289,6 +295,23 @@ TEST(PinsOnALane, TheBallsPushDependsOnTheSlot) {
     EXPECT_GT(pushed[0], 0.1f);
     EXPECT_GT(pushed[1], pushed[0] * 1.3f);  // Power pushes harder
     EXPECT_NEAR(pushed[2], pushed[0], 0.05f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PinsOnALane, TheBallEnteringASetsBoxSwitchesToItsZoomCamera) {
+    actortest::LaneScene s("Bawling", 1, true);
+    s.w->RunFrames(5);
+    auto* set = s.w->Find("Pins")->GetComponent<game::Pins>();
+    ASSERT_TRUE(set->BoxColliderEnabled());
+    s.ball->transform().SetParent(nullptr);
+    s.ball->Shot({0, 0, s.ball->PowerRate()});
+    for (int i = 0; i < 300 && !s.w.stage->pinZoomCameraActive; ++i) s.w->Step(1.0f / 60);
+    EXPECT_TRUE(s.w.stage->pinZoomCameraActive);
+    EXPECT_EQ(s.w.stage->pinZoomCamera, set->pinZoomCamera.get());
+    EXPECT_GT(s.ball->transform().position().z, 11.0f);  // at the set, not before
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "actor_test_support.h"
+#include "engine/physics/physics_system.h"
+#include "engine/physics/rigidbody.h"
 #include "game/actors/ball_spin_controller.h"
 
 using namespace engine;
@@ -75,6 +77,36 @@ TEST(SpinPad, OffItSendsNothing) {
     int calls = w.stage->ballTorqueCalls;
     w->RunFrames(5);
     EXPECT_EQ(w.stage->ballTorqueCalls, calls);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SpinPad, TheHudTemplateWiresTheButtonAndTurnsTheTrackball) {
+    ActorWorld w;
+    engine::PhysicsSystem::Install(*w);
+    auto* go = w->Instantiate("Prefab/Gui/SpinPad");
+    ASSERT_NE(go, nullptr);
+    EXPECT_EQ(w.ErrorCount(), 0);
+    auto* pad = go->GetComponent<BallSpinController>();
+    w->Step(1.0f / 60);
+    go->SetActive(true);
+    // The button's press and release reach the pad by their message names.
+    w->input().SetMousePosition({100, 100});
+    EXPECT_EQ(w->SendMessage(*go, "OnSpinPadDown"), 1);
+    EXPECT_TRUE(pad->IsPressed());
+    auto* model = pad->ballModel->GetComponent<engine::Rigidbody>();
+    for (int i = 0; i < 10; ++i) {
+        w->input().SetMousePosition({100 + 10.0f * i, 100});
+        w->Step(1.0f / 60);
+    }
+    EXPECT_LT(model->angularVelocity().y, 0);  // a drag to the right turns it about -y
+    w->SendMessage(*go, "OnSpinPadUp");
+    EXPECT_GT(pad->NowSpinPower().x, 0);
+    pad->StopBallModel();
+    EXPECT_EQ(model->angularVelocity(), engine::vec::zero);
+    EXPECT_EQ(pad->TotalSpinPower(), engine::vec::zero);
 }
 
 }  // namespace
