@@ -56,7 +56,8 @@ void MapSampleBall::Shot(engine::Vector3 force) {
 }
 
 void MapSampleBall::AddFirstTorque(engine::Vector3 torque) {
-    if (auto* rb = GetComponent<engine::Rigidbody>()) rb->AddTorque(torque * 1e-4f, engine::ForceMode::Impulse);
+    if (auto* rb = GetComponent<engine::Rigidbody>())
+        rb->AddTorque(torque * 1e-4f, engine::ForceMode::Impulse);
 }
 
 void MapSampleBall::PlayEffect(int) {}

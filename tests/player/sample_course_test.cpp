@@ -33,7 +33,8 @@ struct Course {
         auto* cam = w.Find("GUICamera")->GetComponent<engine::GuiCamera>();
         auto* pad = w.FindObjectOfType<game::ShotAreaButton>();
         const engine::Vector2 half = pad->HalfSize();
-        return cam->GuiToScreen(player->DefaultShotCursorPos() + engine::Vector3(dx * half.x, dy * half.y, 0));
+        return cam->GuiToScreen(player->DefaultShotCursorPos() +
+                                engine::Vector3(dx * half.x, dy * half.y, 0));
     }
     void Drag(engine::Vector2 to, int hold, bool release) {
         const long f = w.time().frameCount;
