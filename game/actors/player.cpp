@@ -14,6 +14,7 @@
 #include "engine/physics/character_controller.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/texture.h"
+#include "game/actors/ball_selecter.h"
 #include "game/actors/map_singletons.h"
 #include "game/hud/in_game_gui_manager.h"
 #include "game/hud/shot_area_button.h"
@@ -190,7 +191,10 @@ void Player::UpdateThrow() {
         const float x = std::fabs(force.y) > std::fabs(force.z) ? -5000.0f : 5000.0f;
         stage->AddBallFirstTorque(engine::Vector3(x, mBallAngle * 1000.0f, 0));
     }
-    if (mBallSelecter) world().SendMessage(mBallSelecter->gameObject(), "UseCurrentBall");
+    if (auto* holder = dynamic_cast<BallSelecter*>(mBallSelecter.get()))
+        holder->UseCurrentBall();
+    else if (mBallSelecter)
+        world().SendMessage(mBallSelecter->gameObject(), "UseCurrentBall");
 }
 
 engine::Vector3 Player::CalcShotPower() {
@@ -201,9 +205,14 @@ engine::Vector3 Player::CalcShotPower() {
     return engine::SafeNormalize(dir) * mShotPowerRate;
 }
 
-// The slot's ball is the one in hand: the stage's registered ball. Its designer values are read by
-// name so any ball type serves; a ball that lacks one gets the default.
+// The slot's ball values come from the ball holder; a holder of another kind (a tool's or a
+// test's) leaves them to the registered ball's own designer values, read by name.
 float Player::BallValue(const char* field, float fallback) const {
+    if (auto* holder = dynamic_cast<BallSelecter*>(mBallSelecter.get())) {
+        const BallParamType slot = holder->CurrentBallType();
+        return std::string_view(field) == "powerRate" ? holder->GetPowerRate(slot)
+                                                      : holder->GetBlurRate(slot);
+    }
     auto* stage = Stage();
     BallPort* ball = stage ? stage->Ball() : nullptr;
     if (!ball || !ball->GetTypeInfo()) return fallback;

@@ -1,6 +1,9 @@
 // The sample course as the game opens it: aim with a drag on the pad, release to throw with the
 // character's throw animation, and a sideways pull walks the character.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "engine/anim/animator.h"
 #include "engine/core/game_object.h"
@@ -9,8 +12,10 @@
 #include "engine/gui/gui_camera.h"
 #include "engine/input/input_script.h"
 #include "engine/physics/physics_system.h"
+#include "game/actors/map_singletons.h"
 #include "game/actors/player.h"
 #include "game/hud/shot_area_button.h"
+#include "game/stage/stage_flow_base.h"
 
 namespace {
 
@@ -23,7 +28,10 @@ struct Course {
     Course() {
         w.log().SetCapture(true);
         w.log().SetStderrLevel(engine::LogLevel::None);
-        w.platform().dataDirectory.clear();
+        w.platform().dataDirectory =
+            (std::filesystem::temp_directory_path() / ("strike-course-" + std::to_string(::getpid()) + "/"))
+                .string();
+        std::filesystem::create_directories(w.platform().dataDirectory);
         engine::PhysicsSystem::Install(w);
         EXPECT_TRUE(w.LoadSceneNow("SampleCourse"));
         Run(90);  // the fade-in
@@ -55,14 +63,22 @@ struct Course {
     }
 };
 
+bool InHand(engine::GameObject& ball, game::Player& player) {
+    for (engine::Transform* t = ball.transform().parent(); t; t = t->parent())
+        if (t == player.ballHand.get()) return true;
+    return false;
+}
+
 TEST(SampleCourse, AimThrowAndWalk) {
     Course c;
     ASSERT_NE(c.player, nullptr);
     ASSERT_TRUE(c.player->IsWait());
-    engine::GameObject* ball = c.w.Find("Ball");
-    ASSERT_NE(ball, nullptr);
+    auto* stage = game::FindSingleton<game::StageFlowBase>(c.w);
+    ASSERT_TRUE(stage && stage->Ball());
+    engine::GameObject* ball = &stage->Ball()->gameObject();
+    EXPECT_EQ(stage->PinCount(), 10);
     // Held in the hand.
-    EXPECT_EQ(ball->transform().parent(), c.player->ballHand.get());
+    EXPECT_TRUE(InHand(*ball, *c.player));
 
     // Drag down and to the right: the arrow shows and the aim turns to the left of the lane.
     c.Drag(c.Knob(0.3f, -0.6f), 12, false);
@@ -74,7 +90,7 @@ TEST(SampleCourse, AimThrowAndWalk) {
     EXPECT_EQ(c.player->Animator()->currentStateName(), "Throw");
     const engine::Vector3 held = ball->transform().position();
     c.Run(60);
-    EXPECT_EQ(ball->transform().parent(), nullptr);
+    EXPECT_FALSE(InHand(*ball, *c.player));
     EXPECT_GT(glm::length(ball->transform().position() - held), 0.5f);
 
     // The next turn: a pull to the right walks the character to its right.
