@@ -1,9 +1,9 @@
 #include "game/actors/coin.h"
 
 #include "engine/core/game_object.h"
-#include "game/actors/map_singletons.h"
 #include "engine/core/world.h"
 #include "engine/tween/tween_service.h"
+#include "game/actors/map_singletons.h"
 #include "game/core/game_manager.h"
 #include "game/sound/sound_manager.h"
 

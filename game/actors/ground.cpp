@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "engine/core/game_object.h"
-#include "game/actors/map_singletons.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
+#include "game/actors/map_singletons.h"
 #include "game/sound/sound_manager.h"
 #include "game/stage/stage_flow_base.h"
 
@@ -18,12 +18,17 @@ void Ground::Reflect(engine::TypeInfo<Ground>& t) {
 
 Ground::Effect Ground::EffectOf(Type type) {
     switch (type) {
-    case Type::Green:
-    case Type::Fairway: return Effect::SandDust;
-    case Type::Rough: return Effect::Reef;
-    case Type::Bunker: return Effect::Bunker;
-    case Type::Water: return Effect::Splash;
-    default: return Effect::None;
+        case Type::Green:
+        case Type::Fairway:
+            return Effect::SandDust;
+        case Type::Rough:
+            return Effect::Reef;
+        case Type::Bunker:
+            return Effect::Bunker;
+        case Type::Water:
+            return Effect::Splash;
+        default:
+            return Effect::None;
     }
 }
 
@@ -62,9 +67,10 @@ void Ground::OnTriggerEnter(engine::Collider& other) {
 
 void Ground::OnTriggerExit(engine::Collider& other) {
     engine::GameObject* go = &other.gameObject();
-    mBallsInside.erase(std::remove_if(mBallsInside.begin(), mBallsInside.end(),
-                                      [go](const engine::Ref<engine::GameObject>& r) { return !r || r.get() == go; }),
-                       mBallsInside.end());
+    mBallsInside.erase(
+        std::remove_if(mBallsInside.begin(), mBallsInside.end(),
+                       [go](const engine::Ref<engine::GameObject>& r) { return !r || r.get() == go; }),
+        mBallsInside.end());
 }
 
 ENGINE_REGISTER_COMPONENT(Ground);

@@ -11,7 +11,17 @@ namespace game {
 
 class Ground final : public engine::Behaviour {
   public:
-    enum class Type { Green = 0, Fairway = 1, Rough = 2, Bunker = 3, Rock = 4, Wood = 5, Stone = 6, Water = 7, Hole = 8 };
+    enum class Type {
+        Green = 0,
+        Fairway = 1,
+        Rough = 2,
+        Bunker = 3,
+        Rock = 4,
+        Wood = 5,
+        Stone = 6,
+        Water = 7,
+        Hole = 8
+    };
     // The ball's effect list order.
     enum class Effect { None = -1, Splash = 0, SandDust = 1, Bunker = 2, Reef = 3 };
 
@@ -33,4 +43,5 @@ class Ground final : public engine::Behaviour {
 
 }  // namespace game
 
-ENGINE_ENUM_NAMES(game::Ground::Type, "Green", "Fairway", "Rough", "Bunker", "Rock", "Wood", "Stone", "Water", "Hole");
+ENGINE_ENUM_NAMES(game::Ground::Type, "Green", "Fairway", "Rough", "Bunker", "Rock", "Wood", "Stone", "Water",
+                  "Hole");

@@ -3,8 +3,8 @@
 #include <cctype>
 
 #include "engine/core/game_object.h"
-#include "game/actors/map_singletons.h"
 #include "engine/core/world.h"
+#include "game/actors/map_singletons.h"
 #include "game/stage/stage_flow_base.h"
 
 namespace game {

@@ -10,7 +10,7 @@ namespace game {
 
 class Map final : public MapPort {
   public:
-    float ballAutoCurveStartTime = 1.0f;     // seconds
+    float ballAutoCurveStartTime = 1.0f;      // seconds
     float ballAutoCurveAddRandomTime = 0.5f;  // seconds
 
     static void Reflect(engine::TypeInfo<Map>& t);

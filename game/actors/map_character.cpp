@@ -2,9 +2,9 @@
 
 #include "engine/core/assets.h"
 #include "engine/core/game_object.h"
-#include "game/actors/map_singletons.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
+#include "game/actors/map_singletons.h"
 #include "game/core/game_manager.h"
 
 namespace game {

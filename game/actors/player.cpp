@@ -7,7 +7,6 @@
 
 #include "engine/anim/animator.h"
 #include "engine/core/game_object.h"
-#include "game/actors/map_singletons.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/gui/button.h"
@@ -15,6 +14,8 @@
 #include "engine/physics/character_controller.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/texture.h"
+#include "game/actors/ball_selecter.h"
+#include "game/actors/map_singletons.h"
 #include "game/hud/in_game_gui_manager.h"
 #include "game/hud/shot_area_button.h"
 #include "game/stage/stage_flow_base.h"
@@ -29,7 +30,9 @@ const char* ResultName(AnimatorResultParam p) {
     return i >= 0 && i < 7 ? names[i] : "Unknown";
 }
 
-std::string Str(const engine::Vector3& v) { return fmt::format("({:.2f}, {:.2f}, {:.2f})", v.x, v.y, v.z); }
+std::string Str(const engine::Vector3& v) {
+    return fmt::format("({:.2f}, {:.2f}, {:.2f})", v.x, v.y, v.z);
+}
 
 }  // namespace
 
@@ -188,7 +191,10 @@ void Player::UpdateThrow() {
         const float x = std::fabs(force.y) > std::fabs(force.z) ? -5000.0f : 5000.0f;
         stage->AddBallFirstTorque(engine::Vector3(x, mBallAngle * 1000.0f, 0));
     }
-    if (mBallSelecter) world().SendMessage(mBallSelecter->gameObject(), "UseCurrentBall");
+    if (auto* holder = dynamic_cast<BallSelecter*>(mBallSelecter.get()))
+        holder->UseCurrentBall();
+    else if (mBallSelecter)
+        world().SendMessage(mBallSelecter->gameObject(), "UseCurrentBall");
 }
 
 engine::Vector3 Player::CalcShotPower() {
@@ -199,9 +205,14 @@ engine::Vector3 Player::CalcShotPower() {
     return engine::SafeNormalize(dir) * mShotPowerRate;
 }
 
-// The slot's ball is the one in hand: the stage's registered ball. Its designer values are read by
-// name so any ball type serves; a ball that lacks one gets the default.
+// The slot's ball values come from the ball holder; a holder of another kind (a tool's or a
+// test's) leaves them to the registered ball's own designer values, read by name.
 float Player::BallValue(const char* field, float fallback) const {
+    if (auto* holder = dynamic_cast<BallSelecter*>(mBallSelecter.get())) {
+        const BallParamType slot = holder->CurrentBallType();
+        return std::string_view(field) == "powerRate" ? holder->GetPowerRate(slot)
+                                                      : holder->GetBlurRate(slot);
+    }
     auto* stage = Stage();
     BallPort* ball = stage ? stage->Ball() : nullptr;
     if (!ball || !ball->GetTypeInfo()) return fallback;
@@ -240,8 +251,10 @@ AnimatorResultParam Player::GetAnimatorResultParam() const {
 
 void Player::TutorialPlayerMove(engine::Vector3 moveVector) {
     const engine::Vector3 d = moveVector * moveSpeed * world().time().deltaTime;
-    if (mController) mController->Move(d);
-    else transform().SetPosition(transform().position() + d);
+    if (mController)
+        mController->Move(d);
+    else
+        transform().SetPosition(transform().position() + d);
 }
 
 void Player::TutorialRotation(float rotateY) {
@@ -285,7 +298,8 @@ engine::Vector3 Player::GetCursorPosition() const {
     const auto& in = w.input();
     // Phones read the first finger, the desktop the mouse; both are pixels, taken to GUI units
     // by the same scale so the knob sits under the finger on any screen.
-    const engine::Vector2 px = pf.IsMobile() && in.touchCount() > 0 ? in.GetTouch(0).position : in.mousePosition();
+    const engine::Vector2 px =
+        pf.IsMobile() && in.touchCount() > 0 ? in.GetTouch(0).position : in.mousePosition();
     engine::Vector2 p{px.x / mResolutionScale.x, px.y / mResolutionScale.y};
     p.x -= float(pf.screenWidth) / 2.0f / mResolutionScale.x;
     p.y -= float(pf.screenHeight) / 2.0f / mResolutionScale.y;
@@ -307,7 +321,8 @@ void Player::ButtonDownShotArea(engine::Button&) {
     }
     if (!mShotArea || !mShotArea->CursorSprite() || !mIsWait || mIsWaitThrow) return;
     const engine::Vector3 pointer = GetCursorPosition();
-    engine::Vector3 offset = pointer - mDefaultShotCursorPos + engine::Vector3(0, mShotArea->GuiCameraPos().y, 0);
+    engine::Vector3 offset =
+        pointer - mDefaultShotCursorPos + engine::Vector3(0, mShotArea->GuiCameraPos().y, 0);
     w.log().Info("crusorPos " + Str(mDefaultShotCursorPos));
     w.log().Info("touchPos " + Str(pointer));
     w.log().Info("touchPosDiff " + Str(offset));
@@ -315,7 +330,8 @@ void Player::ButtonDownShotArea(engine::Button&) {
     if (half.x <= 0 || half.y <= 0) return;
     offset.x /= half.x;
     offset.y /= half.y;
-    if (glm::length(engine::Vector2(offset.x, offset.y)) > cursorForceCancel || mIsUpdateOrbitTouch || mTracking)
+    if (glm::length(engine::Vector2(offset.x, offset.y)) > cursorForceCancel || mIsUpdateOrbitTouch ||
+        mTracking)
         return;
     w.log().Info("StartCoroutine UpdateOrbitTouch");
     mIsUpdateOrbitTouch = true;
@@ -419,7 +435,8 @@ void Player::UpdateShotGuide() {
     if (!shotGuide || !shotGuide->activeSelf()) return;
     const float rate = BallValue("powerRate", DefaultPowerRate);
     const float p = rate > 0 ? mShotSpeed / rate : 0;
-    shotGuide->transform().SetLocalScale(engine::Vector3(shotGuideScaleX, 1, shotGuideMinScaleZ + shotGuideMaxScaleZ * p));
+    shotGuide->transform().SetLocalScale(
+        engine::Vector3(shotGuideScaleX, 1, shotGuideMinScaleZ + shotGuideMaxScaleZ * p));
     const float q = engine::mathf::Clamp01((p - cursorForceCancel) / (1 - cursorForceCancel));
     if (auto* mr = shotGuide->GetComponent<engine::MeshRenderer>()) {
         auto& m = mr->material();
@@ -446,10 +463,12 @@ void Player::UpdatePosition() {
         }
         if (move) {
             const engine::Vector3 before = transform().localPosition();
-            const engine::Vector3 d = transform().right() * engine::mathf::Sign(mCursorDirectionForce.x) * moveSpeed *
-                                      world().time().deltaTime;
-            if (mController) mController->Move(d);
-            else transform().SetPosition(transform().position() + d);
+            const engine::Vector3 d = transform().right() * engine::mathf::Sign(mCursorDirectionForce.x) *
+                                      moveSpeed * world().time().deltaTime;
+            if (mController)
+                mController->Move(d);
+            else
+                transform().SetPosition(transform().position() + d);
             auto* stage = Stage();
             const float limit = stage ? stage->PlayerMoveLimit() : 1.0f;
             if (glm::length(transform().localPosition() - mDefaultPosition) > limit)

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/game_object.h"
 #include "engine/core/ref.h"
 #include "game/core/game_types.h"
-#include "engine/core/game_object.h"
 #include "game/stage/stage_actor_ports.h"
 
 namespace engine {
@@ -36,7 +36,7 @@ class Player final : public PlayerPort {
     static constexpr float CursorAngleLeftMin = 135, CursorAngleLeftMax = 225;
     static constexpr float CursorAngleDownMin = 225, CursorAngleDownMax = 315;
     static constexpr float CursorAngleAreaSize = 90;
-    static constexpr int CursorHistory = 5;  // the knob trails the finger by CursorHistory - 1 frames
+    static constexpr int CursorHistory = 5;        // the knob trails the finger by CursorHistory - 1 frames
     static constexpr float DefaultPowerRate = 15;  // a ball that says nothing
     static constexpr float DefaultBlurRate = 3;
 

@@ -26,8 +26,10 @@ engine::Vector3 PlayerShadow::Origin() {
     if (!model) model = p.Find("man");
     const char* missing = nullptr;
     engine::Transform* hip = nullptr;
-    if (!model) missing = "no obj1";
-    else if (!(hip = model->Find("kosi"))) missing = "no body";
+    if (!model)
+        missing = "no obj1";
+    else if (!(hip = model->Find("kosi")))
+        missing = "no body";
     if (missing) {
         if (!mWarned) world().log().Info(missing);  // once per player, not every frame
         mWarned = true;

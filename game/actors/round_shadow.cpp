@@ -21,10 +21,11 @@ void GroundShadow::Place(engine::Component& owner, const engine::Vector3* origin
     const bool found =
         origin && layerMask &&
         engine::Physics::Raycast(owner.world(), *origin + engine::Vector3(0, raycastOffsetHeight, 0),
-                                       engine::vec::down, hit, INFINITY, layerMask,
-                                       engine::QueryTriggerInteraction::Ignore);
+                                 engine::vec::down, hit, INFINITY, layerMask,
+                                 engine::QueryTriggerInteraction::Ignore);
     if (found) {
-        owner.transform().SetPositionAndRotation(hit.point, engine::quat::FromToRotation(engine::vec::up, hit.normal));
+        owner.transform().SetPositionAndRotation(hit.point,
+                                                 engine::quat::FromToRotation(engine::vec::up, hit.normal));
     }
     if (renderer) renderer->SetEnabled(found);
 }

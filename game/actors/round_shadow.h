@@ -2,8 +2,8 @@
 // RoundShadow: the ball's blob shadow. Every frame a ray goes straight down from above the ball
 // against the "Ground" layer; on a hit the blob lies on the surface, over a gap it is hidden.
 #include "engine/core/component.h"
-#include "engine/core/ref.h"
 #include "engine/core/game_object.h"
+#include "engine/core/ref.h"
 #include "game/stage/stage_actor_ports.h"
 
 namespace engine {

@@ -58,7 +58,8 @@ TEST(Character, FacesComeFromTheCharactersTextureFolder) {
         EXPECT_EQ(std::string(tpl).ends_with("Girl"), girl);
         // The shadow casts from the model's hip.
         EXPECT_NE(p->transform().Find(girl ? "girl/kosi" : "man/kosi"), nullptr) << tpl;
-        const std::string folder = girl ? "Texture/Character/Girl/girl_face" : "Texture/Character/Man/man_face";
+        const std::string folder =
+            girl ? "Texture/Character/Girl/girl_face" : "Texture/Character/Man/man_face";
         auto resting = w.assets().Load<engine::Texture>(folder + "01");
         ASSERT_NE(resting, nullptr) << tpl;
         EXPECT_EQ(FaceTexture(*p), resting);

@@ -32,12 +32,14 @@ ThrowRig::ThrowRig(float startYaw, engine::Json extra) {
     using engine::Json;
     Json objects = Json::array({
         {{"name", "GUICamera"}, {"components", Json::array({{{"type", "GuiCamera"}}})}},
-        {{"name", "Stage"}, {"components", Json::array({{{"type", "StageFlowBase"}, {"playerMoveLimit", 1.0}}})}},
+        {{"name", "Stage"},
+         {"components", Json::array({{{"type", "StageFlowBase"}, {"playerMoveLimit", 1.0}}})}},
         {{"template", "Prefab/Gui/ShotArea"}},
         {{"name", "Course"},
-         {"children", Json::array({{{"template", "Prefab/Map/IslandGreen"}, {"transform", {{"scale", {4, 1, 4}}}}},
-                                   {{"template", "Prefab/Map/StartPoint"},
-                                    {"transform", {{"rotation", {0, startYaw, 0}}}}}})}},
+         {"children",
+          Json::array(
+              {{{"template", "Prefab/Map/IslandGreen"}, {"transform", {{"scale", {4, 1, 4}}}}},
+               {{"template", "Prefab/Map/StartPoint"}, {"transform", {{"rotation", {0, startYaw, 0}}}}}})}},
         {{"template", "Prefab/Character/Man"}, {"transform", {{"position", {0, 0, 0}}}}},
         {{"name", "Ball"}, {"components", Json::array({{{"type", "RigBall"}}})}},
         {{"name", "Holder"}, {"components", Json::array({{{"type", "RigHolder"}}})}},
@@ -72,7 +74,8 @@ void ThrowRig::Play(const std::vector<Finger>& fingers, int frames) {
     const long base = mWorld->time().frameCount;
     for (const Finger& f : fingers) {
         const engine::Vector2 px = PadPixels(f.pull, f.angle);
-        events.push_back({{"frame", base + f.frame}, {"type", f.type}, {"id", 0}, {"position", {px.x, px.y}}});
+        events.push_back(
+            {{"frame", base + f.frame}, {"type", f.type}, {"id", 0}, {"position", {px.x, px.y}}});
     }
     mScript = std::make_unique<engine::InputScriptPlayer>();
     std::string error;

@@ -1,8 +1,8 @@
 // The course scripts in small headless scenes on the real physics, tweens and templates.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <unistd.h>
+#include <filesystem>
 
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
@@ -27,7 +27,9 @@ namespace {
 // Small stand-ins for the ball and the player: what the shadows and volumes read of them.
 class SceneryBall : public BallPort {
   public:
-    static void Reflect(engine::TypeInfo<SceneryBall>& t) { t.Method("PlayEffect", &SceneryBall::PlayEffect); }
+    static void Reflect(engine::TypeInfo<SceneryBall>& t) {
+        t.Method("PlayEffect", &SceneryBall::PlayEffect);
+    }
     void Wait() override {}
     void Shot(engine::Vector3) override {}
     void PlayImpactSE() override {}
@@ -75,9 +77,13 @@ Json Obj(const std::string& name, Json components, Json pos = {0, 0, 0}) {
     return {{"name", name}, {"transform", {{"position", pos}}}, {"components", components}};
 }
 Json FallingBall(const std::string& name, Json pos) {
-    return {{"name", name}, {"tag", "Ball"}, {"layer", "Ball"}, {"transform", {{"position", pos}}},
-            {"components", Json::array({{{"type", "SceneryBall"}}, {{"type", "Rigidbody"}, {"mass", 1}},
-                                         {{"type", "SphereCollider"}, {"radius", 0.1}}})}};
+    return {{"name", name},
+            {"tag", "Ball"},
+            {"layer", "Ball"},
+            {"transform", {{"position", pos}}},
+            {"components", Json::array({{{"type", "SceneryBall"}},
+                                        {{"type", "Rigidbody"}, {"mass", 1}},
+                                        {{"type", "SphereCollider"}, {"radius", 0.1}}})}};
 }
 
 TEST(MapNumber, ThreeDigitsAfterTheFirstMap) {
@@ -86,9 +92,10 @@ TEST(MapNumber, ThreeDigitsAfterTheFirstMap) {
         int number;
         bool error;
     } cases[] = {{"Map005", 5, false}, {"Map120", 120, false}, {"CourseMap012b", 12, false},
-                 {"MapABC", 0, true},  {"Map07", 0, true},    {"Island", 0, true}};
+                 {"MapABC", 0, true},  {"Map07", 0, true},     {"Island", 0, true}};
     for (const Case& c : cases) {
-        auto w = Load(Json::array({Obj(c.name, Json::array({{{"type", "Map"}, {"ballAutoCurveStartTime", 2}}}))}));
+        auto w =
+            Load(Json::array({Obj(c.name, Json::array({{{"type", "Map"}, {"ballAutoCurveStartTime", 2}}}))}));
         Map* map = w->FindObjectOfType<Map>();
         ASSERT_NE(map, nullptr);
         EXPECT_EQ(map->MapNo(), c.number) << c.name;
@@ -99,7 +106,8 @@ TEST(MapNumber, ThreeDigitsAfterTheFirstMap) {
 }
 
 Json Island(Json targets, Json children = Json::array()) {
-    return {{"name", "Island"}, {"components", Json::array({{{"type", "MoveIsland"}, {"moveTargets", targets}}})},
+    return {{"name", "Island"},
+            {"components", Json::array({{{"type", "MoveIsland"}, {"moveTargets", targets}}})},
             {"children", children}};
 }
 Json WayPoint(const std::string& name, Json pos, float yaw) {
@@ -107,10 +115,11 @@ Json WayPoint(const std::string& name, Json pos, float yaw) {
 }
 
 TEST(MoveIsland, TravelsTheWayPointsInTurnAndComesBack) {
-    auto w = Load(Json::array(
-        {WayPoint("WP0", {2, 0, 0}, 0), WayPoint("WP1", {2, 0, 3}, 90),
-         Island(Json::array({{{"position", "WP0"}, {"time", 0.5}, {"easeType", "linear"}},
-                             {{"position", "WP1"}, {"time", 0.5}, {"delay", 0.2}, {"easeType", "linear"}}}))}));
+    auto w = Load(
+        Json::array({WayPoint("WP0", {2, 0, 0}, 0), WayPoint("WP1", {2, 0, 3}, 90),
+                     Island(Json::array(
+                         {{{"position", "WP0"}, {"time", 0.5}, {"easeType", "linear"}},
+                          {{"position", "WP1"}, {"time", 0.5}, {"delay", 0.2}, {"easeType", "linear"}}}))}));
     engine::Transform& t = w->Find("Island")->transform();
     auto* island = w->FindObjectOfType<MoveIsland>();
     Frames(*w, 15);  // 0.25 s: half way to WP0
@@ -135,8 +144,9 @@ TEST(MoveIsland, TravelsTheWayPointsInTurnAndComesBack) {
 TEST(MoveIsland, ALoopingWayPointStaysTheOnlyTarget) {
     auto w = Load(Json::array(
         {WayPoint("WP0", {3, 0, 0}, 0), WayPoint("WP1", {0, 0, 5}, 0),
-         Island(Json::array({{{"position", "WP0"}, {"time", 0.3}, {"loopType", "pingPong"}, {"easeType", "linear"}},
-                             {{"position", "WP1"}, {"time", 0.3}}}))}));
+         Island(Json::array(
+             {{{"position", "WP0"}, {"time", 0.3}, {"loopType", "pingPong"}, {"easeType", "linear"}},
+              {{"position", "WP1"}, {"time", 0.3}}}))}));
     engine::Transform& t = w->Find("Island")->transform();
     float maxZ = 0;
     for (int i = 0; i < 150; ++i) {
@@ -150,7 +160,9 @@ TEST(MoveIsland, ALoopingWayPointStaysTheOnlyTarget) {
 }
 
 Json Pin(const std::string& name, Json pos) {
-    return {{"name", name}, {"layer", "Pin"}, {"transform", {{"position", pos}}},
+    return {{"name", name},
+            {"layer", "Pin"},
+            {"transform", {{"position", pos}}},
             {"components", Json::array({{{"type", "Rigidbody"}, {"isKinematic", true}, {"mass", 1.5}},
                                         {{"type", "BoxCollider"}, {"size", {0.12, 0.4, 0.12}}}})}};
 }
@@ -158,11 +170,15 @@ Json Pin(const std::string& name, Json pos) {
 TEST(MoveSphere, PinsRideKinematicUntilTheBallEntersThenTheIslandStops) {
     Json island = Island(
         Json::array({{{"position", "WP0"}, {"time", 20}, {"easeType", "linear"}}}),
-        Json::array({{{"name", "Pins"}, {"children", Json::array({Pin("Pin1", {0, 0.2, 0}), Pin("Pin2", {0.3, 0.2, 0})})}},
-                     {{"name", "Sphere"},
-                      {"layer", "Trigger"},
-                      {"components", Json::array({{{"type", "SphereCollider"}, {"isTrigger", true}, {"radius", 1.5}},
-                                                  {{"type", "MoveSphere"}, {"childPins", {"Island/Pins"}}, {"parent", "Island"}}})}}}));
+        Json::array(
+            {{{"name", "Pins"},
+              {"children", Json::array({Pin("Pin1", {0, 0.2, 0}), Pin("Pin2", {0.3, 0.2, 0})})}},
+             {{"name", "Sphere"},
+              {"layer", "Trigger"},
+              {"components",
+               Json::array(
+                   {{{"type", "SphereCollider"}, {"isTrigger", true}, {"radius", 1.5}},
+                    {{"type", "MoveSphere"}, {"childPins", {"Island/Pins"}}, {"parent", "Island"}}})}}}));
     auto w = Load(Json::array({WayPoint("WP0", {10, 0, 0}, 0), island, FallingBall("Ball", {0, 8, 0})}));
     auto* pin1 = w->Find("Island/Pins/Pin1")->GetComponent<engine::Rigidbody>();
     auto* pin2 = w->Find("Island/Pins/Pin2")->GetComponent<engine::Rigidbody>();
@@ -178,8 +194,8 @@ TEST(MoveSphere, PinsRideKinematicUntilTheBallEntersThenTheIslandStops) {
     Frames(*w, 30);
     EXPECT_EQ(t.position(), stopped);  // paused under the ball
     // A second ball into the already paused island frees the pins again, harmlessly.
-    ASSERT_TRUE(w->LoadSceneFromJson(Json{{"objects", Json::array({FallingBall("Ball2", {stopped.x, 6, 0})})}},
-                                     "second ball", true));
+    ASSERT_TRUE(w->LoadSceneFromJson(
+        Json{{"objects", Json::array({FallingBall("Ball2", {stopped.x, 6, 0})})}}, "second ball", true));
     for (int i = 0; i < 120 && Logged(*w, "PinsKinematic : false") < 2; ++i) Frames(*w, 1);
     EXPECT_EQ(Logged(*w, "PinsKinematic : false"), 2);
     EXPECT_EQ(t.position(), stopped);
@@ -194,12 +210,16 @@ Json Slab() {
 }
 
 TEST(Shadows, LieOnTheGroundAndHideOverAGap) {
-    Json playerChildren = Json::array({{{"name", "man"},
-                                        {"children", Json::array({{{"name", "kosi"}, {"transform", {{"position", {0, 0.8, 0}}}}}})}}});
-    auto w = Load(Json::array(
-        {Slab(), {{"template", "Prefab/Map/BallShadow"}}, {{"template", "Prefab/Map/PlayerShadow"}},
-         Obj("Ball", Json::array({{{"type", "SceneryBall"}}}), {0.5, 0.6, 0.5}),
-         {{"name", "Player"}, {"components", Json::array({{{"type", "SceneryPlayer"}}})}, {"children", playerChildren}}}));
+    Json playerChildren = Json::array(
+        {{{"name", "man"},
+          {"children", Json::array({{{"name", "kosi"}, {"transform", {{"position", {0, 0.8, 0}}}}}})}}});
+    auto w = Load(Json::array({Slab(),
+                               {{"template", "Prefab/Map/BallShadow"}},
+                               {{"template", "Prefab/Map/PlayerShadow"}},
+                               Obj("Ball", Json::array({{{"type", "SceneryBall"}}}), {0.5, 0.6, 0.5}),
+                               {{"name", "Player"},
+                                {"components", Json::array({{{"type", "SceneryPlayer"}}})},
+                                {"children", playerChildren}}}));
     auto* round = w->FindObjectOfType<RoundShadow>();
     auto* blob = w->FindObjectOfType<PlayerShadow>();
     auto* ball = w->FindObjectOfType<SceneryBall>();
@@ -229,7 +249,8 @@ TEST(Shadows, LieOnTheGroundAndHideOverAGap) {
 }
 
 TEST(Shadows, APlayerWithoutAModelCastsFromItsOwnPosition) {
-    auto w = Load(Json::array({Slab(), {{"template", "Prefab/Map/PlayerShadow"}},
+    auto w = Load(Json::array({Slab(),
+                               {{"template", "Prefab/Map/PlayerShadow"}},
                                Obj("Player", Json::array({{{"type", "SceneryPlayer"}}}), {1, 0, 1})}));
     Frames(*w, 1);
     w->FindObjectOfType<PlayerShadow>()->SetParentPlayer(w->FindObjectOfType<SceneryPlayer>());
@@ -239,9 +260,10 @@ TEST(Shadows, APlayerWithoutAModelCastsFromItsOwnPosition) {
 }
 
 TEST(UVScroller, StepsOnePhysicsStepAtATime) {
-    auto w = Load(Json::array({Obj("Water", Json::array({{{"type", "MeshFilter"}, {"mesh", "Builtin/Plane"}},
-                                                           {{"type", "MeshRenderer"}, {"materials", {"Prefab/Map/Materials/Water"}}},
-                                                           {{"type", "UVScroller"}, {"scrollFrameU", 4}, {"scrollFrameV", 0}}}))}));
+    auto w = Load(Json::array(
+        {Obj("Water", Json::array({{{"type", "MeshFilter"}, {"mesh", "Builtin/Plane"}},
+                                   {{"type", "MeshRenderer"}, {"materials", {"Prefab/Map/Materials/Water"}}},
+                                   {{"type", "UVScroller"}, {"scrollFrameU", 4}, {"scrollFrameV", 0}}}))}));
     auto* mr = w->Find("Water")->GetComponent<engine::MeshRenderer>();
     const float expect[] = {0, 0.25f, 0.5f, 0.75f, 1, 0, 0.25f};
     for (float e : expect) {
@@ -252,7 +274,8 @@ TEST(UVScroller, StepsOnePhysicsStepAtATime) {
 }
 
 TEST(Coin, IsTakenOnce) {
-    const auto dir = std::filesystem::temp_directory_path() / ("strike-scenery-" + std::to_string(::getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("strike-scenery-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     auto w = std::make_unique<engine::World>(engine::WorldConfig{});
     w->log().SetCapture(true);
@@ -260,7 +283,8 @@ TEST(Coin, IsTakenOnce) {
     w->platform().dataDirectory = dir.string() + "/";
     ASSERT_TRUE(w->LoadSceneFromJson(
         Json{{"objects", Json::array({Obj("GameManager", Json::array({{{"type", "GameManager"}}})),
-                                      {{"template", "Prefab/Map/Coin"}, {"components", Json::array({{{"type", "Coin"}, {"coinNum", 7}}})}}})}},
+                                      {{"template", "Prefab/Map/Coin"},
+                                       {"components", Json::array({{{"type", "Coin"}, {"coinNum", 7}}})}}})}},
         "coin"));
     Frames(*w, 30);
     auto* gm = GameManager::Instance(*w);
@@ -283,7 +307,8 @@ TEST(Ground, TheBallEnteringAVolumePlaysItsEffect) {
     } cases[] = {{"IslandGreen", 1}, {"IslandFairway", 1}, {"IslandRough", 3}, {"IslandBunker", 2},
                  {"IslandRock", -1}, {"IslandWood", -1},   {"IslandStone", -1}};
     for (const Case& c : cases) {
-        auto w = Load(Json::array({{{"template", std::string("Prefab/Map/") + c.piece}}, FallingBall("Ball", {0, 1.5, 0})}));
+        auto w = Load(Json::array(
+            {{{"template", std::string("Prefab/Map/") + c.piece}}, FallingBall("Ball", {0, 1.5, 0})}));
         Frames(*w, 60);
         auto* ball = w->FindObjectOfType<SceneryBall>();
         if (c.effect < 0) {
@@ -299,9 +324,10 @@ TEST(Ground, WaterSplashesUnlessTheBallIsInAHole) {
     auto sea = Load(Json::array({{{"template", "Prefab/Map/Water"}}, FallingBall("Ball", {0, 1, 0})}));
     Frames(*sea, 60);
     EXPECT_EQ(sea->FindObjectOfType<SceneryBall>()->effects, std::vector<int>{0});
-    auto hole = Load(Json::array({{{"template", "Prefab/Map/Hole"}, {"transform", {{"position", {0, -0.3, 0}}}}},
-                                  {{"template", "Prefab/Map/Water"}, {"transform", {{"position", {0, -0.6, 0}}}}},
-                                  FallingBall("Ball", {0, 0.6, 0})}));
+    auto hole =
+        Load(Json::array({{{"template", "Prefab/Map/Hole"}, {"transform", {{"position", {0, -0.3, 0}}}}},
+                          {{"template", "Prefab/Map/Water"}, {"transform", {{"position", {0, -0.6, 0}}}}},
+                          FallingBall("Ball", {0, 0.6, 0})}));
     Frames(*hole, 60);
     EXPECT_TRUE(hole->FindObjectOfType<SceneryBall>()->effects.empty());
 }

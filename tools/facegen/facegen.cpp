@@ -59,7 +59,8 @@ class Canvas {
         const int n = 48;
         for (int i = 0; i < n; ++i) {
             const float t0 = a0 + (a1 - a0) * float(i) / n, t1 = a0 + (a1 - a0) * float(i + 1) / n;
-            Line(c, cx + rx * std::cos(t0), cy + ry * std::sin(t0), cx + rx * std::cos(t1), cy + ry * std::sin(t1), width);
+            Line(c, cx + rx * std::cos(t0), cy + ry * std::sin(t0), cx + rx * std::cos(t1),
+                 cy + ry * std::sin(t1), width);
         }
     }
     void Line(Rgba c, float x0, float y0, float x1, float y1, float width) {
@@ -159,7 +160,8 @@ int main(int argc, char** argv) {
         Rgba skin, cheek, ink;
         if (!ParseColor(ch.value("skin", ""), skin) || !ParseColor(ch.value("cheek", ""), cheek) ||
             !ParseColor(ch.value("ink", ""), ink)) {
-            std::fprintf(stderr, "%s: characters.%s: skin, cheek and ink must be #rrggbb\n", argv[1], name.c_str());
+            std::fprintf(stderr, "%s: characters.%s: skin, cheek and ink must be #rrggbb\n", argv[1],
+                         name.c_str());
             return 1;
         }
         cheek.a = 150;
@@ -172,12 +174,14 @@ int main(int argc, char** argv) {
             cv.Disc(cheek, 0.2f, 0.62f, 0.07f, 0.045f);
             cv.Disc(cheek, 0.8f, 0.62f, 0.07f, 0.045f);
             const std::string eyes = face.value("eyes", ""), mouth = face.value("mouth", "");
-            if (!DrawEye(cv, eyes, 0.32f, 0.45f, ink, lashes, true) || !DrawEye(cv, eyes, 0.68f, 0.45f, ink, lashes, false)) {
+            if (!DrawEye(cv, eyes, 0.32f, 0.45f, ink, lashes, true) ||
+                !DrawEye(cv, eyes, 0.68f, 0.45f, ink, lashes, false)) {
                 std::fprintf(stderr, "%s: faces.%s: unknown eyes '%s'\n", argv[1], no.c_str(), eyes.c_str());
                 return 1;
             }
             if (!DrawMouth(cv, mouth, ink)) {
-                std::fprintf(stderr, "%s: faces.%s: unknown mouth '%s'\n", argv[1], no.c_str(), mouth.c_str());
+                std::fprintf(stderr, "%s: faces.%s: unknown mouth '%s'\n", argv[1], no.c_str(),
+                             mouth.c_str());
                 return 1;
             }
             std::string error;
