@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "engine/core/world.h"
 #include "engine/gui/button.h"
@@ -238,6 +239,8 @@ void BotPlayer::PlanTurn(engine::World& world) {
     mPinLine = glm::dot(Flat(target - hand), dir);
     mSawBallAtPins = false;
     mHaveLastBall = false;
+    mHaveDrift = false;
+    mDriftBend = 0;
     mFlicksThisThrow = 0;
     mFlickCooldown = 0.4f;
     mPhase = Phase::Rolling;
@@ -268,13 +271,19 @@ void BotPlayer::WatchBall(engine::World& world, float dt) {
     auto* spin = world.FindObjectOfType<BallSpinController>();
     if (!spin || !spin->spinController || !spin->spinController->activeInHierarchy()) return;
     const float ahead = glm::dot(Flat(v), mLaneDir);
+    const float across = glm::dot(Flat(v), right);
+    // The eye follows the drift and how it bends: a curve still building needs no second flick.
+    if (mHaveDrift && dt > 0) mDriftBend = mDriftBend * 0.8f + (across - mDrift) / dt * 0.2f;
+    mDrift = across;
+    mHaveDrift = true;
     if (ahead < 0.5f || left < 1.2f || mFlickCooldown > 0) return;
     const int maxFlicks = 1 + int(std::round(mSkill * 4.0f));
     if (mFlicksThisThrow >= maxFlicks) return;
-    const float predicted = off + glm::dot(Flat(v), right) / ahead * left;
-    const float tolerance = 0.03f + 0.12f * (1.0f - mSkill);
+    const float t = left / ahead;
+    const float predicted = off + across * t + 0.5f * mDriftBend * t * t;
+    const float tolerance = 0.04f + 0.12f * (1.0f - mSkill);
     if (std::abs(predicted) < tolerance) return;
-    mFlickCooldown = 0.3f + 0.3f * (1.0f - mSkill);
+    mFlickCooldown = 0.45f + 0.35f * (1.0f - mSkill);
     if (mRandom.value() > 0.35f + 0.65f * mSkill) return;  // missed the moment
 
     engine::GameObject* camObj = world.Find("GUICamera");
@@ -291,8 +300,13 @@ void BotPlayer::WatchBall(engine::World& world, float dt) {
     ++mFlicks;
 }
 
-void BotPlayer::LearnFromThrow(engine::World&) {
-    if (!mSawBallAtPins) return;
+void BotPlayer::LearnFromThrow(engine::World& world) {
+    if (!mSawBallAtPins) {
+        world.log().Infof("bot: throw {} did not reach the pins ({} flicks)", mThrows, mFlicksThisThrow);
+        return;
+    }
+    world.log().Infof("bot: throw {} passed the pins {:.2f} m to the side ({} flicks)", mThrows, mSeenOffset,
+                      mFlicksThisThrow);
     // Steered throws say less about the release; a better player learns faster.
     const float rate = (0.15f + 0.35f * mSkill) * (mFlicksThisThrow == 0 ? 1.0f : 0.4f);
     // It aimed past the target by the bias it knew; what is left over at the pins adds to it.

@@ -80,6 +80,8 @@ class BotPlayer final : public engine::InputFeed {
     engine::Vector3 mLastBall{0, 0, 0};
     bool mHaveLastBall = false;
     float mFlickCooldown = 0;
+    float mDrift = 0, mDriftBend = 0;  // sideways speed and its change, as seen
+    bool mHaveDrift = false;
     int mFlicksThisThrow = 0;
 
     // What it learned: the ball leaves the hand this far to the side of where it aimed.

@@ -26,6 +26,13 @@ const bool kRegistered = (engine::RegisterWorldSetup(&SetUp), true);
 void FrameProbe::SetBot(std::unique_ptr<BotPlayer> bot) { mBot = std::move(bot); }
 
 void FrameProbe::Feed(engine::World& world, float dt) {
+    if (!mPlacedLast) {
+        // Every module has set the world up by now: hook in after them all, so the mark after
+        // the fixed steps comes after the physics step.
+        world.RemoveSubsystem(this);
+        world.AddSubsystem(this);
+        mPlacedLast = true;
+    }
     const auto now = Clock::now();
     if (mHaveLast) mInterval.Add(Ms(mLastStart, now));
     mLastStart = now;

@@ -45,6 +45,7 @@ class FrameProbe final : public engine::InputFeed, public engine::Subsystem {
     std::unique_ptr<BotPlayer> mBot;
     Clock::time_point mStart{}, mFixedEnd{}, mScriptsEnd{}, mLastStart{};
     Clock::time_point mFirstFrame{};
+    bool mPlacedLast = false;
     bool mInFrame = false, mHadFixed = false, mHaveLast = false;
     long mFrames = 0;
     Stat mFrame, mPhysics, mScripts, mRender, mInterval;
