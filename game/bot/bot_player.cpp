@@ -69,10 +69,32 @@ void BotPlayer::QueueDrag(Vector2 from, Vector2 to, int moveFrames, int holdFram
     mSteps.push_back({2, to});
 }
 
-bool BotPlayer::PadOnScreen(engine::World& world, Vector2& knob, Vector2& half) const {
-    auto* pad = world.FindObjectOfType<ShotAreaButton>();
-    engine::GameObject* camObj = world.Find("GUICamera");
-    auto* cam = camObj ? camObj->GetComponent<engine::GuiCamera>() : nullptr;
+StageFlowBase* BotPlayer::Stage(engine::World& world) {
+    if (!mStage) mStage = world.FindObjectOfType<StageFlowBase>();
+    return mStage.get();
+}
+
+ShotAreaButton* BotPlayer::Pad(engine::World& world) {
+    if (!mPad) mPad = world.FindObjectOfType<ShotAreaButton>(true);
+    return mPad.get();
+}
+
+engine::GuiCamera* BotPlayer::GuiCam(engine::World& world) {
+    if (!mGuiCam) {
+        engine::GameObject* camObj = world.Find("GUICamera");
+        if (camObj) mGuiCam = camObj->GetComponent<engine::GuiCamera>();
+    }
+    return mGuiCam.get();
+}
+
+BallSpinController* BotPlayer::Spin(engine::World& world) {
+    if (!mSpin) mSpin = world.FindObjectOfType<BallSpinController>(true);
+    return mSpin.get();
+}
+
+bool BotPlayer::PadOnScreen(engine::World& world, Vector2& knob, Vector2& half) {
+    auto* pad = Pad(world);
+    auto* cam = GuiCam(world);
     if (!pad || !cam || !pad->CursorSprite() || !pad->AreaButton()) return false;
     if (!pad->AreaButton()->gameObject().activeInHierarchy()) return false;
     knob = cam->GuiToScreen(pad->CursorSprite()->position());
@@ -97,8 +119,8 @@ bool BotPlayer::StandingPins(engine::World& world, Vector3& centre, int& count, 
     return true;
 }
 
-bool BotPlayer::ReadyToThrow(engine::World& world) const {
-    auto* stage = world.FindObjectOfType<StageFlowBase>();
+bool BotPlayer::ReadyToThrow(engine::World& world) {
+    auto* stage = Stage(world);
     if (!stage || stage->IsGameClear() || stage->IsGameOver() || stage->IsResult()) return false;
     auto* player = dynamic_cast<Player*>(stage->Player());
     auto* ball = dynamic_cast<Ball*>(stage->Ball());
@@ -121,7 +143,7 @@ void BotPlayer::Feed(engine::World& world, float dt) {
         return;
     }
 
-    auto* stage = world.FindObjectOfType<StageFlowBase>();
+    auto* stage = Stage(world);
     if (!stage) return;
 
     if (stage->IsGameClear() || stage->IsGameOver()) {
@@ -171,7 +193,7 @@ void BotPlayer::Feed(engine::World& world, float dt) {
 }
 
 void BotPlayer::PlanTurn(engine::World& world) {
-    auto* stage = world.FindObjectOfType<StageFlowBase>();
+    auto* stage = Stage(world);
     auto* player = stage ? dynamic_cast<Player*>(stage->Player()) : nullptr;
     Vector2 knob, half;
     Vector3 centre;
@@ -248,7 +270,7 @@ void BotPlayer::PlanTurn(engine::World& world) {
 }
 
 void BotPlayer::WatchBall(engine::World& world, float dt) {
-    auto* stage = world.FindObjectOfType<StageFlowBase>();
+    auto* stage = Stage(world);
     auto* ball = stage ? dynamic_cast<Ball*>(stage->Ball()) : nullptr;
     if (!ball || !ball->IsShoted()) return;
     const Vector3 b = ball->transform().position();
@@ -268,7 +290,7 @@ void BotPlayer::WatchBall(engine::World& world, float dt) {
     if (!mSteps.empty() || mFingerDown) return;
 
     // Steer a drifting ball with a sideways flick on the spin pad, as long as there is room.
-    auto* spin = world.FindObjectOfType<BallSpinController>();
+    auto* spin = Spin(world);
     if (!spin || !spin->spinController || !spin->spinController->activeInHierarchy()) return;
     const float ahead = glm::dot(Flat(v), mLaneDir);
     const float across = glm::dot(Flat(v), right);
@@ -286,8 +308,7 @@ void BotPlayer::WatchBall(engine::World& world, float dt) {
     mFlickCooldown = 0.45f + 0.35f * (1.0f - mSkill);
     if (mRandom.value() > 0.35f + 0.65f * mSkill) return;  // missed the moment
 
-    engine::GameObject* camObj = world.Find("GUICamera");
-    auto* cam = camObj ? camObj->GetComponent<engine::GuiCamera>() : nullptr;
+    auto* cam = GuiCam(world);
     if (!cam) return;
     const Vector2 centre = cam->GuiToScreen(spin->spinController->transform().position());
     const float s = (predicted > 0 ? -1.0f : 1.0f) * kFlickSign;

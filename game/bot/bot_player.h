@@ -25,6 +25,7 @@ namespace game {
 class StageFlowBase;
 class Player;
 class ShotAreaButton;
+class BallSpinController;
 
 class BotPlayer final : public engine::InputFeed {
   public:
@@ -47,15 +48,20 @@ class BotPlayer final : public engine::InputFeed {
     };
 
     void Touch(engine::World& world, int kind, engine::Vector2 pos);
-    bool ReadyToThrow(engine::World& world) const;
+    bool ReadyToThrow(engine::World& world);
     void PlanTurn(engine::World& world);
     void QueueDrag(engine::Vector2 from, engine::Vector2 to, int moveFrames, int holdFrames);
     void WatchBall(engine::World& world, float dt);
     void LearnFromThrow(engine::World& world);
     bool StandingPins(engine::World& world, engine::Vector3& centre, int& count, float& spread) const;
     // The knob's rest point on the screen and the pad's half size in pixels.
-    bool PadOnScreen(engine::World& world, engine::Vector2& knob, engine::Vector2& half) const;
+    bool PadOnScreen(engine::World& world, engine::Vector2& knob, engine::Vector2& half);
     float Gauss();
+    // The scene objects it looks at, found once and kept while they live.
+    StageFlowBase* Stage(engine::World& world);
+    ShotAreaButton* Pad(engine::World& world);
+    engine::GuiCamera* GuiCam(engine::World& world);
+    BallSpinController* Spin(engine::World& world);
 
     engine::Random mRandom;
     float mSkill;
@@ -64,7 +70,10 @@ class BotPlayer final : public engine::InputFeed {
     bool mFingerDown = false;
     engine::Vector2 mFingerPos{0, 0};
 
-    engine::Ref<engine::GameObject> mStageObject;
+    engine::Ref<StageFlowBase> mStage;
+    engine::Ref<ShotAreaButton> mPad;
+    engine::Ref<engine::GuiCamera> mGuiCam;
+    engine::Ref<BallSpinController> mSpin;
     float mWaitTimer = 0;  // game seconds left before the next decision
     float mEndTimer = -1;
     int mWalkTries = 0;
