@@ -162,6 +162,10 @@ void PhysicsWorld::SetPose(BodyId id, const Vector3& position, const Quaternion&
     if (!b || !Finite(position) || !Finite(rotation)) return;
     Quaternion q = glm::normalize(rotation);
     if (b->mPose.origin == position && b->mPose.rotation == q && !teleport) return;
+    // A moved static collider wakes what it left and what it now meets, nothing else.
+    btVector3 oldLo(0, 0, 0), oldHi(0, 0, 0);
+    const bool wake = b->mKind == BodyKind::Static && b->mRigid && b->mInWorld;
+    if (wake) b->mRigid->getCollisionShape()->getAabb(b->mRigid->getWorldTransform(), oldLo, oldHi);
     b->mPose.origin = position;
     b->mPose.rotation = q;
     Body::Frame rf = b->RigidFrame();
@@ -179,11 +183,16 @@ void PhysicsWorld::SetPose(BodyId id, const Vector3& position, const Quaternion&
     b->PlaceTriggers();
     for (auto* c : b->mColliders)
         if (c->triggerObject && c->inWorld) mImpl->world.updateSingleAabb(c->triggerObject.get());
-    // A moved static collider wakes only what it now overlaps.
-    if (b->mKind == BodyKind::Static && rb && b->mInWorld) WakeAround(rb);
+    if (wake) {
+        btVector3 lo, hi;
+        rb->getCollisionShape()->getAabb(rb->getWorldTransform(), lo, hi);
+        lo.setMin(oldLo);
+        hi.setMax(oldHi);
+        WakeAround(lo, hi);
+    }
 }
 
-void PhysicsWorld::WakeAround(const btCollisionObject* obj) {
+void PhysicsWorld::WakeAround(const btVector3& lo, const btVector3& hi) {
     struct Waker : btBroadphaseAabbCallback {
         bool process(const btBroadphaseProxy* p) override {
             auto* o = static_cast<btCollisionObject*>(p->m_clientObject);
@@ -193,8 +202,6 @@ void PhysicsWorld::WakeAround(const btCollisionObject* obj) {
             return true;
         }
     } waker;
-    btVector3 lo, hi;
-    obj->getCollisionShape()->getAabb(obj->getWorldTransform(), lo, hi);
     btVector3 pad(kContactSlop, kContactSlop, kContactSlop);
     mImpl->broadphase.aabbTest(lo - pad, hi + pad, waker);
 }

@@ -25,6 +25,7 @@ class btCollisionShape;
 class btCompoundShape;
 class btDiscreteDynamicsWorld;
 class btDynamicsWorld;
+class btVector3;
 
 namespace engine {
 class Log;
@@ -229,7 +230,7 @@ private:
     void CollectPairs();
     void EmitExitsFor(ColliderId id);
     void Flush();  // rebuilds dirty bodies before a step or a query
-    void WakeAround(const btCollisionObject* obj);
+    void WakeAround(const btVector3& lo, const btVector3& hi);
     ColliderId ColliderAt(const btCollisionObject* obj, int childIndex) const;
 
     Log* mLog;

@@ -336,3 +336,27 @@ TEST(SceneDeterminism, SameSeedSameBits) {
     auto c = ThrowInScene(12);
     EXPECT_NE(0, std::memcmp(a.data(), c.data(), a.size() * sizeof(float)));
 }
+
+TEST_F(Scene, StaticColliderFollowsItsTransformAndWakesOnlyWhatItMeets) {
+    Load(R"({"objects": [
+      {"name": "Island", "transform": {"position": [0, -0.5, 0]}, "components": [{"type": "BoxCollider", "size": [4, 1, 4]}]},
+      {"name": "Shore", "transform": {"position": [20, -0.5, 0]}, "components": [{"type": "BoxCollider", "size": [4, 1, 4]}]},
+      {"name": "Rider", "transform": {"position": [0, 0.25, 0]},
+       "components": [{"type": "Rigidbody"}, {"type": "BoxCollider", "size": [0.5, 0.5, 0.5]}]},
+      {"name": "Far", "transform": {"position": [20, 0.25, 0]},
+       "components": [{"type": "Rigidbody"}, {"type": "BoxCollider", "size": [0.5, 0.5, 0.5]}]}
+    ]})");
+    Steps(*w, 60);
+    ASSERT_TRUE(Body("Rider")->IsSleeping());
+    ASSERT_TRUE(Body("Far")->IsSleeping());
+    // The island sinks 0.3 m: the rider wakes and falls onto it, the far box sleeps on.
+    w->Find("Island")->transform().SetPosition({0, -0.8f, 0});
+    Steps(*w, 1);
+    EXPECT_FALSE(Body("Rider")->IsSleeping());
+    EXPECT_TRUE(Body("Far")->IsSleeping());
+    Steps(*w, 60);
+    EXPECT_NEAR(w->Find("Rider")->transform().position().y, -0.05f, 0.02f);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(*w, {1.5f, 5, 1.5f}, {0, -1, 0}, hit));
+    EXPECT_NEAR(hit.point.y, -0.3f, 1e-4f) << "queries see the moved collider";
+}

@@ -600,3 +600,19 @@ TEST(TriangleMesh, BallRollsAlongALaneOfTriangles) {
         EXPECT_NEAR(b.angularVelocity().x * 0.11f, b.velocity().z, 0.05f) << "ccd " << ccd;
     }
 }
+
+TEST_F(Fixture, ForceAtAPointPushesAndTurns) {
+    world.SetGravity({0, 0, 0});
+    BodyId id = world.CreateBody(BodyKind::Dynamic, {0, 5, 0}, Quaternion(1, 0, 0, 0));
+    world.AddCollider(id, Box({1, 1, 1}));
+    Body& b = Dynamic(id);
+    b.SetMass(2);
+    b.SetInertiaTensor({0.5f, 0.5f, 0.5f});
+    b.angularDrag = 0;
+    // 10 N along +x applied 0.5 m above the centre: torque r x F = (0, 0, -5).
+    b.AddForceAtPosition({10, 0, 0}, {0, 5.5f, 0}, ForceMode::Impulse);
+    EXPECT_NEAR(b.velocity().x, 5.0f, 1e-5f);
+    EXPECT_NEAR(b.angularVelocity().z, -5.0f / 0.5f * 0.7f, 3.0f);  // clamped to 7 rad/s at the step
+    world.Step(0.02f);
+    EXPECT_NEAR(b.angularVelocity().z, -7.0f, 1e-4f);
+}
