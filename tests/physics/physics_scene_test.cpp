@@ -210,7 +210,8 @@ TEST_F(Scene, RaycastFindsTheGroundLayerOnlyWhenTheMaskHasIt) {
 
 TEST_F(Scene, LayerMatrixFromProjectSettings) {
     phystest::TempAssets a;
-    a.Write("ProjectSettings.json", R"({"layers": ["Default", null, null, null, null, null, null, null, "Ground", "Ball"],
+    a.Write("ProjectSettings.json",
+            R"({"layers": ["Default", null, null, null, null, null, null, null, "Ground", "Ball"],
         "physics": {"gravity": [0, -5, 0], "ignoreCollisions": [["Ground", "Ball"], ["Ball", "Nowhere"]], "bogus": 1}})");
     auto world = phystest::MakeWorld(a);
     EXPECT_TRUE(world->log().ContainsPart("field 'ignoreCollisions[1]': unknown layer 'Nowhere'"));
@@ -222,7 +223,8 @@ TEST_F(Scene, LayerMatrixFromProjectSettings) {
        "components": [{"type": "Rigidbody"}, {"type": "SphereCollider", "radius": 0.2}]},
       {"name": "Box", "transform": {"position": [2, 0.5, 0]},
        "components": [{"type": "Rigidbody"}, {"type": "SphereCollider", "radius": 0.2}]}
-    ]})"), "test"));
+    ]})"),
+                                         "test"));
     Steps(*world, 1);
     EXPECT_NEAR(world->Find("Ball")->GetComponent<Rigidbody>()->velocity().y, -5 * 0.02f, 1e-4f);
     Steps(*world, 60);
@@ -231,7 +233,8 @@ TEST_F(Scene, LayerMatrixFromProjectSettings) {
 }
 
 TEST_F(Scene, PhysicMaterialAssetSetsTheBounce) {
-    assets.Write("Physics/Rubber.json", R"({"bounciness": 0.9, "bounceCombine": "Maximum", "dynamicFriction": -2})");
+    assets.Write("Physics/Rubber.json",
+                 R"({"bounciness": 0.9, "bounceCombine": "Maximum", "dynamicFriction": -2})");
     Load(R"({"objects": [
       {"name": "Floor", "transform": {"position": [0, -0.5, 0]}, "components": [{"type": "BoxCollider", "size": [20, 1, 20]}]},
       {"name": "Super", "transform": {"position": [0, 2, 0]},
