@@ -65,7 +65,7 @@ private:
     float mDt = 1.0f / 60.0f;
 };
 
-const char* kDefaultScenes[] = {"Title", "Stage100", "SampleRender", "Sample"};
+const char* kDefaultScenes[] = {"Title", "Stage100", "SampleCourse", "SampleRender", "Sample"};
 }  // namespace
 
 void RegisterWindowedHost(HostFactory f) { WindowedFactory() = f; }
@@ -77,7 +77,7 @@ void ApplyWorldSetups(World& world, const AppOptions& options) {
 std::string AppUsage() {
     return "usage: strike-isles [options]\n"
            "  --headless               no window, null audio, fixed frame time\n"
-           "  --scene NAME             scene to start (default: Title, else Stage100, else Sample)\n"
+           "  --scene NAME             scene to start (default: the title, else the first course or a sample)\n"
            "  --frames N               frames to run, then exit\n"
            "  --seconds S              game seconds to run, then exit\n"
            "  --dt S                   headless frame time (default 1/60)\n"
