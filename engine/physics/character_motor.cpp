@@ -19,19 +19,23 @@ struct Mover {
     CapsuleMoveResult& out;
 
     PhysicsWorld::SweepHit Sweep(const Vector3& from, const Vector3& to) {
-        return world.SweepCapsule(spec.radius, spec.height, from, to, Quaternion(1, 0, 0, 0), spec.layer, spec.self);
+        return world.SweepCapsule(spec.radius, spec.height, from, to, Quaternion(1, 0, 0, 0), spec.layer,
+                                  spec.self);
     }
 
     void Classify(const Vector3& n) {
-        if (n.y >= walkable) out.below = true;
-        else if (n.y < -0.5f) out.above = true;
-        else out.sides = true;
+        if (n.y >= walkable)
+            out.below = true;
+        else if (n.y < -0.5f)
+            out.above = true;
+        else
+            out.sides = true;
     }
 
     Vector3 Depenetrate(Vector3 p) {
         for (int i = 0; i < kIterations; ++i) {
-            Vector3 push = world.CapsulePenetration(spec.self, spec.radius, spec.height, p, Quaternion(1, 0, 0, 0),
-                                                    spec.layer);
+            Vector3 push = world.CapsulePenetration(spec.self, spec.radius, spec.height, p,
+                                                    Quaternion(1, 0, 0, 0), spec.layer);
             if (glm::dot(push, push) < 1e-10f) break;
             p += push + SafeNormalize(push) * 0.001f;
         }
@@ -39,7 +43,8 @@ struct Mover {
     }
 
     // Straight move that stops at the first hit; returns the end and the hit normal.
-    Vector3 Straight(const Vector3& p, const Vector3& move, Vector3* normal, bool* hitOut, Vector3* point = nullptr) {
+    Vector3 Straight(const Vector3& p, const Vector3& move, Vector3* normal, bool* hitOut,
+                     Vector3* point = nullptr) {
         float len = glm::length(move);
         if (len < 1e-7f) return p;
         PhysicsWorld::SweepHit h = Sweep(p, p + move);
@@ -85,8 +90,8 @@ struct Mover {
     }
 };
 
-CapsuleMoveResult Attempt(PhysicsWorld& world, const CapsuleSpec& spec, const Vector3& start, const Vector3& delta,
-                          float step, bool* steepLanding) {
+CapsuleMoveResult Attempt(PhysicsWorld& world, const CapsuleSpec& spec, const Vector3& start,
+                          const Vector3& delta, float step, bool* steepLanding) {
     CapsuleMoveResult out;
     Mover m{world, spec, std::cos(glm::radians(std::clamp(spec.slopeLimit, 0.0f, 90.0f))), out};
     Vector3 p = m.Depenetrate(start);
@@ -123,7 +128,8 @@ CapsuleMoveResult Attempt(PhysicsWorld& world, const CapsuleSpec& spec, const Ve
 
 }  // namespace
 
-CapsuleMoveResult MoveCapsule(PhysicsWorld& world, const CapsuleSpec& spec, const Vector3& start, const Vector3& delta) {
+CapsuleMoveResult MoveCapsule(PhysicsWorld& world, const CapsuleSpec& spec, const Vector3& start,
+                              const Vector3& delta) {
     if (!Finite(start) || !Finite(delta)) return CapsuleMoveResult{start};
     const bool horizontal = delta.x * delta.x + delta.z * delta.z > 1e-12f;
     float step = horizontal ? std::clamp(spec.stepOffset, 0.0f, spec.height) : 0.0f;

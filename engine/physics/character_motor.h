@@ -22,6 +22,7 @@ struct CapsuleSpec {
     BodyId self = 0;
 };
 
-CapsuleMoveResult MoveCapsule(PhysicsWorld& world, const CapsuleSpec& spec, const Vector3& start, const Vector3& delta);
+CapsuleMoveResult MoveCapsule(PhysicsWorld& world, const CapsuleSpec& spec, const Vector3& start,
+                              const Vector3& delta);
 
 }  // namespace engine::physics

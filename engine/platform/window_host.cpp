@@ -2,12 +2,21 @@
 
 #include <SDL.h>
 
+#include <chrono>
+
 #include "engine/core/world.h"
 #include "engine/input/input_script.h"
 #include "engine/render/gl_render_device.h"
 #include "engine/render/render_system.h"
 
 namespace engine {
+
+namespace {
+// Set while the program's static objects are made, just before main.
+const std::chrono::steady_clock::time_point kProcessStart = std::chrono::steady_clock::now();
+}  // namespace
+
+std::chrono::steady_clock::time_point WindowHost::ProcessStart() { return kProcessStart; }
 
 WindowHost::~WindowHost() {
     // GL objects go while the context is still there.
@@ -103,6 +112,11 @@ bool WindowHost::BeginFrame(World& world, float& dt) {
 void WindowHost::EndFrame(World& world) {
     TakeDueScreenshot(world);  // everything is drawn, nothing presented yet
     mWindow->Swap();
+    if (!mPresented) {
+        mPresented = true;
+        double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - ProcessStart()).count();
+        world.log().Infof("first frame presented {:.3f} s after start", s);
+    }
 }
 
 void SetUpRenderingHeadless(World& world, const AppOptions& o) {

@@ -3,6 +3,7 @@
 // into Input (plus the --input script on top), F11 / Alt+Enter for fullscreen, focus loss and
 // minimising as OnApplicationPause(true) and back as OnApplicationPause(false), the close
 // button and quit requests ending the run. Registered with the app shell at start-up.
+#include <chrono>
 #include <memory>
 
 #include "engine/input/sdl_input_feed.h"
@@ -21,6 +22,7 @@ public:
     void EndFrame(World& world) override;
 
     Window* window() const { return mWindow.get(); }
+    static std::chrono::steady_clock::time_point ProcessStart();
 
 private:
     void UpdateGeometry(World& world);
@@ -30,6 +32,7 @@ private:
     ScreenGeometry mGeometry;
     uint64_t mLastCounter = 0;
     bool mFirstFrame = true;
+    bool mPresented = false;
     bool mFocused = true, mMinimised = false;
 };
 

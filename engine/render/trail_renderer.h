@@ -1,6 +1,6 @@
 #pragma once
-// A ribbon behind a moving object: a point is dropped each frame the object has moved
-// minVertexDistance, lives `time` seconds, and the ribbon faces the camera, narrowing from
+// A ribbon behind a moving object: a point is dropped each time the object has moved
+// minVertexDistance from the last one, lives `time` seconds, the object itself is the head, and the ribbon faces the camera, narrowing from
 // startWidth to endWidth and fading from startColor to endColor. Switched off (enabled false)
 // it neither draws nor records; emitting false keeps drawing what is there without adding.
 #include <deque>
