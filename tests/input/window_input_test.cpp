@@ -17,7 +17,7 @@ namespace {
 
 std::vector<bool>* gPauses = nullptr;
 class PauseRecorder final : public Behaviour {
-public:
+  public:
     void OnApplicationPause(bool paused) override { gPauses->push_back(paused); }
     static void Reflect(TypeInfo<PauseRecorder>&) {}
 };
@@ -88,7 +88,8 @@ TEST(WindowInput, XdotoolClickArrivesAsYUpPixel) {
         bool down = false, touched = false;
         Vector2 mouse{-1, -1}, touch{-1, -1};
         auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!(down && (touched || std::string(platform) == "desktop")) && std::chrono::steady_clock::now() < until) {
+        while (!(down && (touched || std::string(platform) == "desktop")) &&
+               std::chrono::steady_clock::now() < until) {
             h.Frame();
             auto& in = h.world.input();
             if (in.GetMouseButtonDown(0)) down = true, mouse = in.mousePosition();
