@@ -15,7 +15,7 @@ namespace engine {
 class RenderSystem;
 
 class WindowHost final : public Host {
-public:
+  public:
     ~WindowHost() override;
     bool Init(World& world, const AppOptions& options, std::string& error) override;
     bool BeginFrame(World& world, float& dt) override;
@@ -24,7 +24,7 @@ public:
     Window* window() const { return mWindow.get(); }
     static std::chrono::steady_clock::time_point ProcessStart();
 
-private:
+  private:
     void UpdateGeometry(World& world);
     World* mWorld = nullptr;
     std::unique_ptr<Window> mWindow;

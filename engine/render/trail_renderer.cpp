@@ -14,7 +14,8 @@ void TrailRenderer::LateUpdate() {
     while (!mPoints.empty() && now - mPoints.front().born > double(time)) mPoints.pop_front();
     if (!emitting) return;
     Vector3 p = transform().position();
-    if (mPoints.empty() || glm::length(p - mPoints.back().position) >= minVertexDistance) mPoints.push_back({p, now});
+    if (mPoints.empty() || glm::length(p - mPoints.back().position) >= minVertexDistance)
+        mPoints.push_back({p, now});
 }
 
 void TrailRenderer::Collect(RenderQueue& q) {
