@@ -13,6 +13,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
 #include "engine/physics/physics_system.h"
+#include "support/temp_assets.h"
 
 namespace phystest {
 
@@ -46,28 +47,7 @@ class ContactLog final : public engine::Behaviour {
     }
 };
 
-class TempAssets {
-  public:
-    TempAssets() {
-        mDir = std::filesystem::temp_directory_path() /
-               ("strike-physics-" + std::to_string(::getpid()) + "-" + std::to_string(sCounter++));
-        std::filesystem::create_directories(mDir);
-    }
-    ~TempAssets() {
-        std::error_code ec;
-        std::filesystem::remove_all(mDir, ec);
-    }
-    void Write(const std::string& rel, const std::string& text) {
-        auto p = mDir / rel;
-        std::filesystem::create_directories(p.parent_path());
-        std::ofstream(p) << text;
-    }
-    const std::filesystem::path& dir() const { return mDir; }
-
-  private:
-    std::filesystem::path mDir;
-    static inline int sCounter = 0;
-};
+using TempAssets = testsupport::TempAssets;
 
 inline std::unique_ptr<engine::World> MakeWorld(const TempAssets& assets) {
     engine::WorldConfig cfg;
