@@ -56,9 +56,12 @@ bool ReadInterpolation(Reader& r, const Json& j, const std::string& where, Inter
     if (!j.contains("interpolation")) return true;
     const Json& v = j["interpolation"];
     std::string s = v.is_string() ? v.get<std::string>() : "";
-    if (s == "linear") out = Interpolation::Linear;
-    else if (s == "step") out = Interpolation::Step;
-    else if (s == "smooth") out = Interpolation::Smooth;
+    if (s == "linear")
+        out = Interpolation::Linear;
+    else if (s == "step")
+        out = Interpolation::Step;
+    else if (s == "smooth")
+        out = Interpolation::Smooth;
     else {
         r.Error(where, "interpolation must be \"linear\", \"step\" or \"smooth\", got " + v.dump());
         return false;
@@ -109,8 +112,12 @@ void SortKeys(std::vector<K>& keys) {
 
 }  // namespace
 
-Vector3 TransformTrack::Sample(float t) const { return SampleKeys(keys, interpolation, t, Vector3(0)); }
-float FloatCurve::Sample(float t) const { return SampleKeys(keys, interpolation, t, 0.0f); }
+Vector3 TransformTrack::Sample(float t) const {
+    return SampleKeys(keys, interpolation, t, Vector3(0));
+}
+float FloatCurve::Sample(float t) const {
+    return SampleKeys(keys, interpolation, t, 0.0f);
+}
 
 const FloatCurve* AnimationClip::FindCurve(std::string_view curveName) const {
     for (auto& c : curves)
@@ -138,8 +145,10 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const Json& j, const std:
                 r.Error("length", "expected a number of seconds > 0");
             }
         } else if (key == "loop") {
-            if (v.is_boolean()) clip->loop = v.get<bool>();
-            else r.Error("loop", "expected true or false");
+            if (v.is_boolean())
+                clip->loop = v.get<bool>();
+            else
+                r.Error("loop", "expected true or false");
         } else if (key == "tracks") {
             if (!v.is_array()) {
                 r.Error("tracks", "expected a list");
@@ -152,7 +161,8 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const Json& j, const std:
                     r.Error(where, "expected an object");
                     continue;
                 }
-                std::string path = t.contains("path") && t["path"].is_string() ? t["path"].get<std::string>() : "";
+                std::string path =
+                    t.contains("path") && t["path"].is_string() ? t["path"].get<std::string>() : "";
                 Interpolation interp = Interpolation::Linear;
                 ReadInterpolation(r, t, where, interp);
                 bool any = false;
@@ -216,8 +226,9 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const Json& j, const std:
             for (size_t i = 0; i < v.size(); ++i) {
                 const Json& e = v[i];
                 std::string where = "events[" + std::to_string(i) + "]";
-                if (!e.is_object() || !e.contains("time") || !e["time"].is_number() || e["time"].get<double>() < 0 ||
-                    !e.contains("function") || !e["function"].is_string() || e["function"].get<std::string>().empty()) {
+                if (!e.is_object() || !e.contains("time") || !e["time"].is_number() ||
+                    e["time"].get<double>() < 0 || !e.contains("function") || !e["function"].is_string() ||
+                    e["function"].get<std::string>().empty()) {
                     r.Error(where, "needs \"time\" (seconds >= 0) and \"function\" (a method name)");
                     continue;
                 }
@@ -229,30 +240,39 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const Json& j, const std:
                     const std::string& k = f.key();
                     if (k == "time" || k == "function") continue;
                     ++args;
-                    if (k == "int" && f.value().is_number_integer()) ev.arg = f.value().get<int>();
-                    else if (k == "float" && f.value().is_number()) ev.arg = float(f.value().get<double>());
-                    else if (k == "string" && f.value().is_string()) ev.arg = f.value().get<std::string>();
-                    else r.Error(where, "'" + k + "' is not an int, float or string argument");
+                    if (k == "int" && f.value().is_number_integer())
+                        ev.arg = f.value().get<int>();
+                    else if (k == "float" && f.value().is_number())
+                        ev.arg = float(f.value().get<double>());
+                    else if (k == "string" && f.value().is_string())
+                        ev.arg = f.value().get<std::string>();
+                    else
+                        r.Error(where, "'" + k + "' is not an int, float or string argument");
                 }
                 if (args > 1) r.Error(where, "takes one argument at most");
                 lastKey = std::max(lastKey, ev.time);
                 clip->events.push_back(std::move(ev));
             }
-            std::stable_sort(clip->events.begin(), clip->events.end(),
-                             [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
+            std::stable_sort(
+                clip->events.begin(), clip->events.end(),
+                [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
         } else if (key == "name") {
             if (v.is_string()) clip->name = v.get<std::string>();
         } else {
             r.Error("clip", "unknown field '" + key + "'");
         }
     }
-    if (!lengthGiven) clip->length = lastKey;
-    else if (clip->length < lastKey) clip->length = lastKey;
+    if (!lengthGiven)
+        clip->length = lastKey;
+    else if (clip->length < lastKey)
+        clip->length = lastKey;
     if (clip->length <= 0) clip->length = 1.0f / 60.0f;  // a pose: one frame long
     return clip;
 }
 
-std::shared_ptr<AnimationClip> AssetTraits<AnimationClip>::LoadFile(Assets&, const std::filesystem::path& file, Log& log) {
+std::shared_ptr<AnimationClip> AssetTraits<AnimationClip>::LoadFile(Assets&,
+                                                                    const std::filesystem::path& file,
+                                                                    Log& log) {
     std::ifstream in(file);
     Json j = Json::parse(in, nullptr, false);
     if (j.is_discarded()) {
@@ -268,7 +288,8 @@ std::shared_ptr<AnimationClip> AssetTraits<AnimationClip>::LoadFile(Assets&, con
 
 namespace engine {
 
-std::shared_ptr<AnimationClip> AssetTraits<AnimationClip>::Load(Assets& assets, std::string_view path, bool quiet) {
+std::shared_ptr<AnimationClip> AssetTraits<AnimationClip>::Load(Assets& assets, std::string_view path,
+                                                                bool quiet) {
     auto file = assets.Resolve(path, {".anim.json"}, quiet);
     if (!file) return nullptr;
     return LoadFile(assets, *file, assets.log());

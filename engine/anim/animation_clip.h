@@ -53,7 +53,7 @@ struct AnimationEvent {
 };
 
 class AnimationClip final : public Asset {
-public:
+  public:
     std::string name;
     float length = 0;   // seconds; at least the last key
     bool loop = false;  // used by states that do not say
@@ -70,7 +70,8 @@ template <>
 struct AssetTraits<AnimationClip> {
     // Found by path with one of the extensions .anim.json.
     static std::shared_ptr<AnimationClip> Load(Assets& assets, std::string_view path, bool quiet);
-    static std::shared_ptr<AnimationClip> LoadFile(Assets& assets, const std::filesystem::path& file, Log& log);
+    static std::shared_ptr<AnimationClip> LoadFile(Assets& assets, const std::filesystem::path& file,
+                                                   Log& log);
 };
 
 }  // namespace engine

@@ -7,7 +7,9 @@
 
 namespace engine {
 
-AnimationService::~AnimationService() { mWorld.RemoveSubsystem(this); }
+AnimationService::~AnimationService() {
+    mWorld.RemoveSubsystem(this);
+}
 
 AnimationService& AnimationService::Of(World& world) {
     if (auto* s = world.Get<AnimationService>()) return *s;

@@ -12,7 +12,7 @@ class Animator;
 class World;
 
 class AnimationService final : public Service, public Subsystem {
-public:
+  public:
     explicit AnimationService(World& world) : mWorld(world) {}
     ~AnimationService() override;
     static AnimationService& Of(World& world);
@@ -24,7 +24,7 @@ public:
     void Advance(float dt);
     size_t Count() const { return mAnimators.size(); }
 
-private:
+  private:
     World& mWorld;
     std::vector<Ref<Animator>> mAnimators;
     bool mAdvancing = false;

@@ -8,9 +8,25 @@
 
 namespace engine {
 
-void Animator::Awake() { Reset(); }
+void Animator::Awake() {
+    Reset();
+}
 
-void Animator::OnEnable() { AnimationService::Of(world()).Add(*this); }
+void Animator::Start() {
+    if (!mController) return;
+    std::vector<std::string> checked;
+    for (const auto& st : mController->states)
+        for (const auto& ev : st.clip->events) {
+            if (std::find(checked.begin(), checked.end(), ev.function) != checked.end()) continue;
+            checked.push_back(ev.function);
+            world().CheckMessageTarget(&gameObject(), ev.function,
+                                       "Animator on '" + gameObject().name + "', clip '" + st.clip->name + "' event");
+        }
+}
+
+void Animator::OnEnable() {
+    AnimationService::Of(world()).Add(*this);
+}
 
 void Animator::OnDisable() {
     if (auto* s = world().Get<AnimationService>()) s->Remove(*this);
@@ -104,7 +120,8 @@ void Animator::SetTrigger(const std::string& name) {
     if (int p = Param(name, AnimParamType::Trigger, true); p >= 0) mValues[size_t(p)].b = true;
 }
 void Animator::ResetTrigger(const std::string& name) {
-    if (int p = Param(name, AnimParamType::Trigger, true); p >= 0 && size_t(p) < mValues.size()) mValues[size_t(p)].b = false;
+    if (int p = Param(name, AnimParamType::Trigger, true); p >= 0 && size_t(p) < mValues.size())
+        mValues[size_t(p)].b = false;
 }
 bool Animator::GetBool(const std::string& name) const {
     int p = Param(name, AnimParamType::Bool, false);
@@ -202,12 +219,24 @@ bool Animator::ConditionsMet(const AnimTransition& t) const {
         float x = isInt ? float(v.i) : v.f;
         bool ok = false;
         switch (c.mode) {
-            case ConditionMode::If: ok = v.b; break;
-            case ConditionMode::IfNot: ok = !v.b; break;
-            case ConditionMode::Greater: ok = x > c.threshold; break;
-            case ConditionMode::Less: ok = x < c.threshold; break;
-            case ConditionMode::Equals: ok = v.i == int(std::lround(c.threshold)); break;
-            case ConditionMode::NotEqual: ok = v.i != int(std::lround(c.threshold)); break;
+            case ConditionMode::If:
+                ok = v.b;
+                break;
+            case ConditionMode::IfNot:
+                ok = !v.b;
+                break;
+            case ConditionMode::Greater:
+                ok = x > c.threshold;
+                break;
+            case ConditionMode::Less:
+                ok = x < c.threshold;
+                break;
+            case ConditionMode::Equals:
+                ok = v.i == int(std::lround(c.threshold));
+                break;
+            case ConditionMode::NotEqual:
+                ok = v.i != int(std::lround(c.threshold));
+                break;
         }
         if (!ok) return false;
     }
@@ -271,7 +300,8 @@ void Animator::Apply() {
         if (len <= 0) return 0.0f;
         return st.loop ? std::fmod(std::max(t, 0.0f), len) : std::min(std::max(t, 0.0f), len);
     };
-    auto sample = [&](int state, float t, std::vector<Vector3>& slots, uint8_t flag, std::vector<float>& curves) {
+    auto sample = [&](int state, float t, std::vector<Vector3>& slots, uint8_t flag,
+                      std::vector<float>& curves) {
         const AnimState& st = c.states[size_t(state)];
         float lt = localTime(state, t);
         for (size_t i = 0; i < st.clip->tracks.size(); ++i) {

@@ -16,7 +16,7 @@
 namespace engine {
 
 class Animator final : public Behaviour {
-public:
+  public:
     float speed = 1;
 
     const std::shared_ptr<AnimatorController>& controller() const { return mController; }
@@ -47,11 +47,12 @@ public:
     void Evaluate(float dt);
 
     void Awake() override;
+    void Start() override;  // checks that every event method has a receiver on this object
     void OnEnable() override;
     void OnDisable() override;
     static void Reflect(TypeInfo<Animator>& t);
 
-private:
+  private:
     struct Value {
         float f = 0;
         int i = 0;
@@ -75,8 +76,8 @@ private:
     std::vector<uint8_t> mSlotSet;  // per slot: 1 sampled from the state blending out, 2 from the current
     std::vector<float> mCurveCur, mCurvePrev;
     int mState = -1;
-    float mTime = 0;       // seconds in the current state (not wrapped)
-    int mPrevState = -1;   // blending out of this one
+    float mTime = 0;      // seconds in the current state (not wrapped)
+    int mPrevState = -1;  // blending out of this one
     float mPrevTime = 0;
     float mBlend = 0, mBlendDuration = 0;
     float mCursor = 0;     // state time up to which events have fired

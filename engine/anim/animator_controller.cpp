@@ -34,17 +34,19 @@ bool Num(const Json& j, const char* key, float& out) {
 
 }  // namespace
 
-std::shared_ptr<AnimatorController> AnimatorController::FromJson(const Json& j, const std::string& label, Log& log,
-                                                                 Assets* assets) {
+std::shared_ptr<AnimatorController> AnimatorController::FromJson(const Json& j, const std::string& label,
+                                                                 Log& log, Assets* assets) {
     auto c = std::make_shared<AnimatorController>();
-    auto error = [&](const std::string& where, const std::string& what) { log.Error(label + ": " + where + ": " + what); };
+    auto error = [&](const std::string& where, const std::string& what) {
+        log.Error(label + ": " + where + ": " + what);
+    };
     if (!j.is_object()) {
         error("controller", "expected an object");
         return c;
     }
     for (auto it = j.begin(); it != j.end(); ++it)
-        if (it.key() != "parameters" && it.key() != "states" && it.key() != "transitions" && it.key() != "clips" &&
-            it.key() != "defaultState")
+        if (it.key() != "parameters" && it.key() != "states" && it.key() != "transitions" &&
+            it.key() != "clips" && it.key() != "defaultState")
             error("controller", "unknown field '" + it.key() + "'");
 
     // Parameters.
@@ -64,20 +66,28 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const Json& j, 
                 error(where, "parameter '" + par.name + "' is declared twice");
                 continue;
             }
-            if (type == "float") par.type = AnimParamType::Float;
-            else if (type == "int") par.type = AnimParamType::Int;
-            else if (type == "bool") par.type = AnimParamType::Bool;
-            else if (type == "trigger") par.type = AnimParamType::Trigger;
+            if (type == "float")
+                par.type = AnimParamType::Float;
+            else if (type == "int")
+                par.type = AnimParamType::Int;
+            else if (type == "bool")
+                par.type = AnimParamType::Bool;
+            else if (type == "trigger")
+                par.type = AnimParamType::Trigger;
             else {
                 error(where, "type must be \"float\", \"int\", \"bool\" or \"trigger\", got '" + type + "'");
                 continue;
             }
             if (p.contains("default")) {
                 const Json& d = p["default"];
-                if (par.type == AnimParamType::Float && d.is_number()) par.defaultFloat = d.get<float>();
-                else if (par.type == AnimParamType::Int && d.is_number_integer()) par.defaultInt = d.get<int>();
-                else if (par.type == AnimParamType::Bool && d.is_boolean()) par.defaultBool = d.get<bool>();
-                else error(where, "default " + d.dump() + " does not fit type " + type);
+                if (par.type == AnimParamType::Float && d.is_number())
+                    par.defaultFloat = d.get<float>();
+                else if (par.type == AnimParamType::Int && d.is_number_integer())
+                    par.defaultInt = d.get<int>();
+                else if (par.type == AnimParamType::Bool && d.is_boolean())
+                    par.defaultBool = d.get<bool>();
+                else
+                    error(where, "default " + d.dump() + " does not fit type " + type);
             }
             c->parameters.push_back(par);
         }
@@ -87,7 +97,8 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const Json& j, 
     // Inline clips.
     std::map<std::string, std::shared_ptr<const AnimationClip>> inlineClips;
     if (j.contains("clips")) {
-        if (!j["clips"].is_object()) error("clips", "expected an object of name: clip");
+        if (!j["clips"].is_object())
+            error("clips", "expected an object of name: clip");
         else
             for (auto it = j["clips"].begin(); it != j["clips"].end(); ++it) {
                 auto clip = AnimationClip::FromJson(it.value(), label + ": clips." + it.key(), log);
@@ -122,8 +133,10 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const Json& j, 
         }
         st.loop = st.clip->loop;
         if (s.contains("loop")) {
-            if (s["loop"].is_boolean()) st.loop = s["loop"].get<bool>();
-            else error(where, "loop must be true or false");
+            if (s["loop"].is_boolean())
+                st.loop = s["loop"].get<bool>();
+            else
+                error(where, "loop must be true or false");
         }
         if (!Num(s, "speed", st.speed)) error(where, "speed must be a number");
         c->states.push_back(std::move(st));
@@ -138,8 +151,10 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const Json& j, 
     }
     if (j.contains("defaultState")) {
         int d = c->FindState(Str(j, "defaultState"));
-        if (d < 0) error("defaultState", "no state named " + j["defaultState"].dump() + "; using the first");
-        else c->defaultState = d;
+        if (d < 0)
+            error("defaultState", "no state named " + j["defaultState"].dump() + "; using the first");
+        else
+            c->defaultState = d;
     }
 
     // Curves drive float parameters of the same name; declare the ones the file left out.
@@ -214,12 +229,18 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const Json& j, 
                     }
                     AnimParamType type = c->parameters[size_t(cond.parameter)].type;
                     bool boolish = type == AnimParamType::Bool || type == AnimParamType::Trigger;
-                    if (mode == "if" && boolish) cond.mode = ConditionMode::If;
-                    else if (mode == "ifNot" && type == AnimParamType::Bool) cond.mode = ConditionMode::IfNot;
-                    else if (mode == "greater" && !boolish) cond.mode = ConditionMode::Greater;
-                    else if (mode == "less" && !boolish) cond.mode = ConditionMode::Less;
-                    else if (mode == "equals" && type == AnimParamType::Int) cond.mode = ConditionMode::Equals;
-                    else if (mode == "notEqual" && type == AnimParamType::Int) cond.mode = ConditionMode::NotEqual;
+                    if (mode == "if" && boolish)
+                        cond.mode = ConditionMode::If;
+                    else if (mode == "ifNot" && type == AnimParamType::Bool)
+                        cond.mode = ConditionMode::IfNot;
+                    else if (mode == "greater" && !boolish)
+                        cond.mode = ConditionMode::Greater;
+                    else if (mode == "less" && !boolish)
+                        cond.mode = ConditionMode::Less;
+                    else if (mode == "equals" && type == AnimParamType::Int)
+                        cond.mode = ConditionMode::Equals;
+                    else if (mode == "notEqual" && type == AnimParamType::Int)
+                        cond.mode = ConditionMode::NotEqual;
                     else {
                         error(cw, "mode '" + mode + "' does not fit parameter '" +
                                       c->parameters[size_t(cond.parameter)].name + "'");
@@ -246,8 +267,8 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const Json& j, 
     return c;
 }
 
-std::shared_ptr<AnimatorController> AssetTraits<AnimatorController>::LoadFile(Assets& assets,
-                                                                          const std::filesystem::path& file, Log& log) {
+std::shared_ptr<AnimatorController> AssetTraits<AnimatorController>::LoadFile(
+    Assets& assets, const std::filesystem::path& file, Log& log) {
     std::ifstream in(file);
     Json j = Json::parse(in, nullptr, false);
     if (j.is_discarded()) {
@@ -261,7 +282,8 @@ std::shared_ptr<AnimatorController> AssetTraits<AnimatorController>::LoadFile(As
 
 namespace engine {
 
-std::shared_ptr<AnimatorController> AssetTraits<AnimatorController>::Load(Assets& assets, std::string_view path, bool quiet) {
+std::shared_ptr<AnimatorController> AssetTraits<AnimatorController>::Load(Assets& assets,
+                                                                          std::string_view path, bool quiet) {
     auto file = assets.Resolve(path, {".controller.json"}, quiet);
     if (!file) return nullptr;
     return LoadFile(assets, *file, assets.log());

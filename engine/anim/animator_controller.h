@@ -73,7 +73,7 @@ struct AnimSlot {
 };
 
 class AnimatorController final : public Asset {
-public:
+  public:
     std::vector<AnimParameter> parameters;
     std::vector<AnimState> states;
     std::vector<AnimTransition> transitions;  // in file order; the first that fires wins
@@ -93,7 +93,8 @@ template <>
 struct AssetTraits<AnimatorController> {
     // Found by path with one of the extensions .controller.json.
     static std::shared_ptr<AnimatorController> Load(Assets& assets, std::string_view path, bool quiet);
-    static std::shared_ptr<AnimatorController> LoadFile(Assets& assets, const std::filesystem::path& file, Log& log);
+    static std::shared_ptr<AnimatorController> LoadFile(Assets& assets, const std::filesystem::path& file,
+                                                        Log& log);
 };
 
 }  // namespace engine

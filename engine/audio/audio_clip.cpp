@@ -12,9 +12,15 @@ namespace engine {
 
 namespace {
 
-uint32_t U32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
-uint16_t U16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
-uint64_t U64(const uint8_t* p) { return uint64_t(U32(p)) | uint64_t(U32(p + 4)) << 32; }
+uint32_t U32(const uint8_t* p) {
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+uint16_t U16(const uint8_t* p) {
+    return uint16_t(p[0] | p[1] << 8);
+}
+uint64_t U64(const uint8_t* p) {
+    return uint64_t(U32(p)) | uint64_t(U32(p + 4)) << 32;
+}
 
 bool ParseWav(const std::vector<uint8_t>& b, int& channels, int& rate, int64_t& samples, std::string& error) {
     if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0 || std::memcmp(b.data() + 8, "WAVE", 4) != 0) {
@@ -46,8 +52,9 @@ bool ParseWav(const std::vector<uint8_t>& b, int& channels, int& rate, int64_t& 
             }
             if ((tag != 1 && tag != 3) || channels < 1 || channels > 8 || rate < 1000 || rate > 384000 ||
                 (bits != 8 && bits != 16 && bits != 24 && bits != 32)) {
-                error = "unsupported WAV format (tag " + std::to_string(tag) + ", " + std::to_string(channels) +
-                        " channels, " + std::to_string(rate) + " Hz, " + std::to_string(bits) + " bits)";
+                error = "unsupported WAV format (tag " + std::to_string(tag) + ", " +
+                        std::to_string(channels) + " channels, " + std::to_string(rate) + " Hz, " +
+                        std::to_string(bits) + " bits)";
                 return false;
             }
             uint64_t bytes = std::min<uint64_t>(size, avail);  // a truncated file plays what it has
@@ -131,7 +138,8 @@ std::string AudioClip::name() const {
     return slash == std::string::npos ? assetPath : assetPath.substr(slash + 1);
 }
 
-std::shared_ptr<AudioClip> AssetTraits<AudioClip>::LoadFile(Assets&, const std::filesystem::path& file, Log& log) {
+std::shared_ptr<AudioClip> AssetTraits<AudioClip>::LoadFile(Assets&, const std::filesystem::path& file,
+                                                            Log& log) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         log.Error("audio clip " + file.string() + ": cannot read the file");
@@ -146,8 +154,13 @@ std::shared_ptr<AudioClip> AssetTraits<AudioClip>::LoadFile(Assets&, const std::
 
 std::vector<uint8_t> EncodeWav16(const std::vector<float>& interleaved, int channels, int frequency) {
     std::vector<uint8_t> out;
-    auto put32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) out.push_back(uint8_t(v >> (8 * i))); };
-    auto put16 = [&](uint16_t v) { out.push_back(uint8_t(v)); out.push_back(uint8_t(v >> 8)); };
+    auto put32 = [&](uint32_t v) {
+        for (int i = 0; i < 4; ++i) out.push_back(uint8_t(v >> (8 * i)));
+    };
+    auto put16 = [&](uint16_t v) {
+        out.push_back(uint8_t(v));
+        out.push_back(uint8_t(v >> 8));
+    };
     uint32_t dataBytes = uint32_t(interleaved.size() * 2);
     out.insert(out.end(), {'R', 'I', 'F', 'F'});
     put32(36 + dataBytes);

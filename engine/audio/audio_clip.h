@@ -14,7 +14,7 @@
 namespace engine {
 
 class AudioClip final : public Asset {
-public:
+  public:
     enum class Format { Wav, Ogg };
 
     // Parses the header of WAV or OGG bytes; null and `error` set when they are not a sound we read.
@@ -32,7 +32,7 @@ public:
     // Decoded form owned by the device that made it (the SDL mixer's chunk).
     mutable std::shared_ptr<void> deviceData;
 
-private:
+  private:
     Format mFormat = Format::Wav;
     int mChannels = 0;
     int mFrequency = 0;

@@ -32,7 +32,7 @@ bool AudioDevice::Play(int voice, const std::shared_ptr<const AudioClip>& clip, 
     if (!Valid(voice)) return false;
     Voice& v = mVoices[size_t(voice)];
     if (v.playing) OnStop(voice);
-    v.playing = v.paused = false;
+    v.playing = v.paused = v.suspended = false;
     v.volume = std::clamp(volume, 0.0f, 1.0f);
     v.loop = loop;
     v.clip = clip;
@@ -46,10 +46,14 @@ void AudioDevice::Stop(int voice) {
     if (!Valid(voice)) return;
     Voice& v = mVoices[size_t(voice)];
     if (v.playing) OnStop(voice);
-    v.playing = v.paused = false;
+    v.playing = v.paused = v.suspended = false;
 }
 
 void AudioDevice::Pause(int voice) {
+    if (Valid(voice) && mVoices[size_t(voice)].suspended) {
+        mVoices[size_t(voice)].suspended = false;  // already held: now it stays paused
+        return;
+    }
     if (!IsPlaying(voice)) return;
     Voice& v = mVoices[size_t(voice)];
     v.paused = true;
@@ -100,7 +104,24 @@ float AudioDevice::Time(int voice) const {
     return float(std::min(t, len));
 }
 
-float AudioDevice::Volume(int voice) const { return Valid(voice) ? mVoices[size_t(voice)].volume : 0.0f; }
+float AudioDevice::Volume(int voice) const {
+    return Valid(voice) ? mVoices[size_t(voice)].volume : 0.0f;
+}
+
+void AudioDevice::SetSuspended(bool suspended) {
+    if (suspended == mSuspended) return;
+    mSuspended = suspended;
+    for (size_t i = 0; i < mVoices.size(); ++i) {
+        Voice& v = mVoices[i];
+        if (suspended && IsPlaying(int(i))) {
+            Pause(int(i));
+            v.suspended = true;
+        } else if (!suspended && v.suspended) {
+            v.suspended = false;
+            Resume(int(i));
+        }
+    }
+}
 
 int AudioDevice::PlayingCount() const {
     int n = 0;

@@ -13,7 +13,7 @@
 namespace engine {
 
 class AudioDevice {
-public:
+  public:
     // `clock` gives seconds, monotonic (the world's unscaled time, or the wall clock).
     explicit AudioDevice(std::function<double()> clock) : mClock(std::move(clock)) {}
     virtual ~AudioDevice() = default;
@@ -38,7 +38,12 @@ public:
     float Volume(int voice) const;  // as applied
     int PlayingCount() const;
 
-protected:
+    // The app went to the background (or came back): every playing voice holds, and only those
+    // resume; voices paused by the game stay paused.
+    void SetSuspended(bool suspended);
+    bool Suspended() const { return mSuspended; }
+
+  protected:
     // Backend hooks; the null device has none.
     virtual bool OnCreateVoice(int /*voice*/) { return true; }
     virtual bool OnPlay(int /*voice*/, const AudioClip&, bool /*loop*/, float /*volume*/) { return true; }
@@ -49,7 +54,7 @@ protected:
     // Whether the backend still plays the voice; `byClock` is what the clock says.
     virtual bool OnStillPlaying(int /*voice*/, bool byClock) const { return byClock; }
 
-private:
+  private:
     struct Voice {
         bool used = false;
         std::shared_ptr<const AudioClip> clip;
@@ -57,14 +62,18 @@ private:
         bool playing = false;  // started and not stopped (may be paused)
         bool paused = false;
         float volume = 1;
-        double start = 0;      // clock time the clip's time 0 corresponds to
+        double start = 0;  // clock time the clip's time 0 corresponds to
         double pausedAt = 0;
+        bool suspended = false;  // held by SetSuspended, not by the game
     };
-    bool Valid(int voice) const { return voice >= 0 && voice < int(mVoices.size()) && mVoices[size_t(voice)].used; }
+    bool Valid(int voice) const {
+        return voice >= 0 && voice < int(mVoices.size()) && mVoices[size_t(voice)].used;
+    }
     double Elapsed(const Voice& v) const { return (v.paused ? v.pausedAt : mClock()) - v.start; }
 
     std::function<double()> mClock;
     std::vector<Voice> mVoices;
+    bool mSuspended = false;
 };
 
 // The null device: no sound, exact timing. Used headless and when no audio device opens.

@@ -7,13 +7,16 @@
 namespace engine {
 
 AudioService::AudioService(World& world)
-    : mDevice(std::make_unique<NullAudioDevice>([&world] { return world.time().unscaledTime; })) {}
+    : mWorld(world),
+      mDevice(std::make_unique<NullAudioDevice>([&world] { return world.time().unscaledTime; })) {}
 
-AudioService::~AudioService() = default;
+AudioService::~AudioService() { mWorld.RemoveSubsystem(this); }
 
 AudioService& AudioService::Of(World& world) {
     if (auto* s = world.Get<AudioService>()) return *s;
-    return world.Add(std::make_unique<AudioService>(world));
+    auto& s = world.Add(std::make_unique<AudioService>(world));
+    world.AddSubsystem(&s);
+    return s;
 }
 
 namespace {
@@ -21,8 +24,10 @@ namespace {
 void SetUpAudio(World& world, const AppOptions& options) {
     auto& audio = AudioService::Of(world);
     if (options.headless) return;
-    if (auto sdl = SdlAudioDevice::Open(world.log())) audio.SetDevice(std::move(sdl));
-    else world.log().Warning("audio: playing silently");
+    if (auto sdl = SdlAudioDevice::Open(world.log()))
+        audio.SetDevice(std::move(sdl));
+    else
+        world.log().Warning("audio: playing silently");
 }
 const bool kRegistered = (RegisterWorldSetup(&SetUpAudio), true);
 }  // namespace

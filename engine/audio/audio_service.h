@@ -1,6 +1,7 @@
 #pragma once
 // AudioService: the world's audio device. Created on first use with the null device (timed by the
 // world's unscaled clock); a windowed run swaps in the SDL mixer before the first scene loads.
+// While the app is in the background every playing voice holds.
 #include <memory>
 
 #include "engine/audio/audio_device.h"
@@ -10,8 +11,8 @@ namespace engine {
 
 class World;
 
-class AudioService final : public Service {
-public:
+class AudioService final : public Service, public Subsystem {
+  public:
     explicit AudioService(World& world);
     ~AudioService() override;
 
@@ -21,7 +22,10 @@ public:
     // Only before any source has a voice (at set-up).
     void SetDevice(std::unique_ptr<AudioDevice> device) { mDevice = std::move(device); }
 
-private:
+    void ApplicationPause(World&, bool paused) override { mDevice->SetSuspended(paused); }
+
+  private:
+    World& mWorld;
     std::unique_ptr<AudioDevice> mDevice;
 };
 

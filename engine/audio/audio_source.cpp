@@ -73,7 +73,9 @@ void AudioSource::OnEnable() {
     if (playOnAwake && mClip) Play();
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable() {
+    Stop();
+}
 
 void AudioSource::OnDestroy() {
     if (auto* d = Device()) d->DestroyVoice(mVoice);

@@ -13,7 +13,7 @@ namespace engine {
 class AudioDevice;
 
 class AudioSource final : public Behaviour {
-public:
+  public:
     ~AudioSource() override;
 
     const std::shared_ptr<AudioClip>& clip() const { return mClip; }
@@ -36,7 +36,7 @@ public:
     void OnDestroy() override;
     static void Reflect(TypeInfo<AudioSource>& t);
 
-private:
+  private:
     AudioDevice* Device() const;
     int Voice();
     std::shared_ptr<AudioClip> mClip;

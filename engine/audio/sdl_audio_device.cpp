@@ -12,8 +12,12 @@ namespace engine {
 namespace {
 bool gOpen = false;
 
-double WallSeconds() { return double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency()); }
-int MixVolume(float v) { return int(std::lround(v * MIX_MAX_VOLUME)); }
+double WallSeconds() {
+    return double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency());
+}
+int MixVolume(float v) {
+    return int(std::lround(v * MIX_MAX_VOLUME));
+}
 }  // namespace
 
 SdlAudioDevice::SdlAudioDevice(Log& log) : AudioDevice(WallSeconds), mLog(log) {}
@@ -37,8 +41,8 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(Log& log) {
     gOpen = true;
     auto d = std::unique_ptr<SdlAudioDevice>(new SdlAudioDevice(log));
     d->mChannels = Mix_AllocateChannels(16);
-    log.Info(std::string("audio: SDL mixer open on '") + (SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "?") +
-             "'");
+    log.Info(std::string("audio: SDL mixer open on '") +
+             (SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "?") + "'");
     return d;
 }
 
@@ -67,7 +71,8 @@ bool SdlAudioDevice::OnPlay(int voice, const AudioClip& clip, bool loop, float v
             mLog.Error("audio: cannot decode clip '" + clip.assetPath + "': " + Mix_GetError());
             return false;
         }
-        clip.deviceData = std::shared_ptr<void>(chunk, [](void* c) { Mix_FreeChunk(static_cast<Mix_Chunk*>(c)); });
+        clip.deviceData =
+            std::shared_ptr<void>(chunk, [](void* c) { Mix_FreeChunk(static_cast<Mix_Chunk*>(c)); });
     }
     Mix_Volume(voice, MixVolume(volume));
     if (Mix_PlayChannel(voice, static_cast<Mix_Chunk*>(clip.deviceData.get()), loop ? -1 : 0) < 0) {
@@ -77,10 +82,20 @@ bool SdlAudioDevice::OnPlay(int voice, const AudioClip& clip, bool loop, float v
     return true;
 }
 
-void SdlAudioDevice::OnStop(int voice) { Mix_HaltChannel(voice); }
-void SdlAudioDevice::OnPause(int voice) { Mix_Pause(voice); }
-void SdlAudioDevice::OnResume(int voice) { Mix_Resume(voice); }
-void SdlAudioDevice::OnVolume(int voice, float volume) { Mix_Volume(voice, MixVolume(volume)); }
-bool SdlAudioDevice::OnStillPlaying(int voice, bool) const { return Mix_Playing(voice) != 0; }
+void SdlAudioDevice::OnStop(int voice) {
+    Mix_HaltChannel(voice);
+}
+void SdlAudioDevice::OnPause(int voice) {
+    Mix_Pause(voice);
+}
+void SdlAudioDevice::OnResume(int voice) {
+    Mix_Resume(voice);
+}
+void SdlAudioDevice::OnVolume(int voice, float volume) {
+    Mix_Volume(voice, MixVolume(volume));
+}
+bool SdlAudioDevice::OnStillPlaying(int voice, bool) const {
+    return Mix_Playing(voice) != 0;
+}
 
 }  // namespace engine

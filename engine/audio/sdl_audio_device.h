@@ -11,7 +11,7 @@ namespace engine {
 class Log;
 
 class SdlAudioDevice final : public AudioDevice {
-public:
+  public:
     // Null (and a warning naming SDL's error) when no audio device can be opened.
     static std::unique_ptr<SdlAudioDevice> Open(Log& log);
     ~SdlAudioDevice() override;
@@ -19,7 +19,7 @@ public:
     const char* Name() const override { return "sdl-mixer"; }
     int AllocatedChannels() const { return mChannels; }
 
-protected:
+  protected:
     bool OnCreateVoice(int voice) override;
     bool OnPlay(int voice, const AudioClip& clip, bool loop, float volume) override;
     void OnStop(int voice) override;
@@ -28,7 +28,7 @@ protected:
     void OnVolume(int voice, float volume) override;
     bool OnStillPlaying(int voice, bool byClock) const override;
 
-private:
+  private:
     explicit SdlAudioDevice(Log& log);
     Log& mLog;
     int mChannels = 0;

@@ -32,6 +32,11 @@ bool Assets::IsSafePath(std::string_view path) {
 
 std::optional<std::filesystem::path> Assets::Resolve(std::string_view path,
                                                      std::initializer_list<const char*> extensions, bool quiet) const {
+    return Resolve(path, std::vector<const char*>(extensions), quiet);
+}
+
+std::optional<std::filesystem::path> Assets::Resolve(std::string_view path, const std::vector<const char*>& extensions,
+                                                     bool quiet) const {
     if (!IsSafePath(path)) {
         mLog.Error("asset path '" + std::string(path) + "' refused: it must stay inside the asset folder");
         return std::nullopt;

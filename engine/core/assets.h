@@ -53,6 +53,8 @@ public:
     // (refusals and misses are logged unless quiet).
     std::optional<std::filesystem::path> Resolve(std::string_view path, std::initializer_list<const char*> extensions,
                                                  bool quiet = false) const;
+    std::optional<std::filesystem::path> Resolve(std::string_view path, const std::vector<const char*>& extensions,
+                                                 bool quiet = false) const;
     std::optional<std::string> ReadText(std::string_view path, std::initializer_list<const char*> extensions,
                                         bool quiet = false) const;
     // Parsed JSON (cached); null on a missing file or a syntax error (logged with the position).
@@ -89,8 +91,8 @@ struct AssetLoaderDispatch {
         if constexpr (requires { AssetTraits<A>::Load(assets, path, quiet); }) {
             return AssetTraits<A>::Load(assets, path, quiet);
         } else {
-            auto file = assets.Resolve(path, std::initializer_list<const char*>(std::begin(AssetTraits<A>::extensions),
-                                                                                 std::end(AssetTraits<A>::extensions)), quiet);
+            std::vector<const char*> exts(std::begin(AssetTraits<A>::extensions), std::end(AssetTraits<A>::extensions));
+            auto file = assets.Resolve(path, exts, quiet);
             if (!file) return nullptr;
             return AssetTraits<A>::Load(assets, *file, assets.log());
         }

@@ -32,13 +32,17 @@ void ButtonEvent::Invoke(Button& source) {
     }
 }
 
-void Button::Awake() { GuiSystem::Of(world()).Register(*this); }
+void Button::Awake() {
+    GuiSystem::Of(world()).Register(*this);
+}
 
 void Button::Start() {
     // Names set by the designer must exist on the target: say so once, at load time.
     if (GameObject* t = targetObject.get()) {
-        for (auto [field, method] : {std::pair{"messageName", &messageName}, {"downMessageName", &downMessageName},
-                                     {"upMessageName", &upMessageName}, {"autoFireMessageName", &autoFireMessageName}})
+        for (auto [field, method] : {std::pair{"messageName", &messageName},
+                                     {"downMessageName", &downMessageName},
+                                     {"upMessageName", &upMessageName},
+                                     {"autoFireMessageName", &autoFireMessageName}})
             if (!method->empty())
                 world().CheckMessageTarget(t, *method, "Button '" + gameObject().name + "' " + field);
     }
@@ -101,7 +105,8 @@ bool Button::GetHitBounds(GuiBounds& out) {
     if (!found) {
         if (!mWarnedNoHitBox) {
             mWarnedNoHitBox = true;
-            world().log().Warningf("Button '{}' has no hit box (hitBoxSize, BoxCollider or Sprite)", gameObject().name);
+            world().log().Warningf("Button '{}' has no hit box (hitBoxSize, BoxCollider or Sprite)",
+                                   gameObject().name);
         }
         return false;
     }

@@ -23,14 +23,14 @@ class Button;
 
 // Subscribers are skipped once their owner component is destroyed.
 class ButtonEvent {
-public:
+  public:
     using Handler = std::function<void(Button&)>;
     int Subscribe(Handler handler, Component* owner = nullptr);
     void Unsubscribe(int id);
     void Invoke(Button& source);
     size_t Count() const { return mHandlers.size(); }
 
-private:
+  private:
     struct Entry {
         int id;
         Handler handler;
@@ -42,7 +42,7 @@ private:
 };
 
 class Button final : public Behaviour {
-public:
+  public:
     // Designer fields.
     Ref<GameObject> targetObject;
     std::string messageName;          // called on click
@@ -50,9 +50,9 @@ public:
     std::string upMessageName;        // called on up
     std::string autoFireMessageName;  // called on each auto-fire
     bool autoFire = false;
-    float autoFireDelay = 0.4f;       // seconds held before the first auto-fire
-    float autoFireInterval = 0.1f;    // seconds between auto-fires
-    Vector2 hitBoxSize{0, 0};         // GUI units before the transform's scale; 0 x 0: collider or sprite
+    float autoFireDelay = 0.4f;     // seconds held before the first auto-fire
+    float autoFireInterval = 0.1f;  // seconds between auto-fires
+    Vector2 hitBoxSize{0, 0};       // GUI units before the transform's scale; 0 x 0: collider or sprite
     Vector2 hitBoxCenter{0, 0};
 
     ButtonEvent OnDown, OnUp, OnClick, OnAutoFire;
@@ -79,7 +79,7 @@ public:
     void OnDisable() override;
     static void Reflect(TypeInfo<Button>& t);
 
-private:
+  private:
     void Send(const std::string& method);
     bool mPressed = false;
     bool mOver = false;

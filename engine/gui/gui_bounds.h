@@ -11,8 +11,8 @@ struct GuiBounds {
     Vector3 min() const { return center - size * 0.5f; }
     Vector3 max() const { return center + size * 0.5f; }
     bool Contains(Vector2 p) const {
-        return p.x >= center.x - size.x * 0.5f && p.x <= center.x + size.x * 0.5f && p.y >= center.y - size.y * 0.5f &&
-               p.y <= center.y + size.y * 0.5f;
+        return p.x >= center.x - size.x * 0.5f && p.x <= center.x + size.x * 0.5f &&
+               p.y >= center.y - size.y * 0.5f && p.y <= center.y + size.y * 0.5f;
     }
 };
 

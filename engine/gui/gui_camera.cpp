@@ -11,9 +11,13 @@
 
 namespace engine {
 
-void GuiCamera::Awake() { GuiSystem::Of(world()).Register(*this); }
+void GuiCamera::Awake() {
+    GuiSystem::Of(world()).Register(*this);
+}
 
-void GuiCamera::Update() { GuiSystem::Of(world()).RouteTouches(); }
+void GuiCamera::Update() {
+    GuiSystem::Of(world()).RouteTouches();
+}
 
 Vector2 GuiCamera::NativeResolution() const {
     if (nativeResolution.x > 0 && nativeResolution.y > 0) return nativeResolution;
@@ -32,7 +36,9 @@ float GuiCamera::PixelScale() const {
     return std::min(t.x / n.x, t.y / n.y);
 }
 
-Vector2 GuiCamera::ViewSize() const { return TargetResolution() / PixelScale(); }
+Vector2 GuiCamera::ViewSize() const {
+    return TargetResolution() / PixelScale();
+}
 
 Vector2 GuiCamera::ScreenToGui(Vector2 screen) const {
     Vector3 c = transform().position();

@@ -14,12 +14,12 @@ namespace engine {
 enum class GuiScaleMode { FitNative = 0, PixelPerfect = 1 };
 
 class GuiCamera final : public Behaviour {
-public:
+  public:
     // Designer fields.
     Vector2 nativeResolution{0, 0};  // 0 x 0: the project's native resolution (settings)
     float depth = 0;                 // GUI cameras draw after the 3D ones, lowest depth first
     GuiScaleMode scaleMode = GuiScaleMode::FitNative;
-    bool clearColor = false;         // clear the screen first (a GUI-only scene)
+    bool clearColor = false;  // clear the screen first (a GUI-only scene)
     Color backgroundColor{0.1f, 0.12f, 0.18f, 1};
 
     Vector2 NativeResolution() const;
@@ -41,7 +41,7 @@ public:
     void Update() override;
     static void Reflect(TypeInfo<GuiCamera>& t);
 
-private:
+  private:
     Vector2 mTargetOverride{0, 0};
 };
 

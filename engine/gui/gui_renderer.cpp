@@ -68,7 +68,8 @@ std::vector<GuiQuad> GuiRenderer::BuildDrawList(const GuiCamera& camera) {
         const RgbaImage& pic = t->Picture(r);
         if (pic.empty()) continue;
         GuiQuad q;
-        Vector2 size(pic.width() / t->PictureScale() * t->scale.x, pic.height() / t->PictureScale() * t->scale.y);
+        Vector2 size(pic.width() / t->PictureScale() * t->scale.x,
+                     pic.height() / t->PictureScale() * t->scale.y);
         q.model = QuadModel(t->transform(), size, t->Pivot());
         q.color = Color(1, 1, 1, t->color.a);
         q.textureKey = t;
@@ -93,12 +94,13 @@ std::vector<GuiQuad> GuiRenderer::BuildDrawList(const GuiCamera& camera) {
 uint32_t GuiRenderer::Texture(RenderDevice& device, const GuiQuad& q) {
     CachedTexture& c = mTextures[q.textureKey];
     const RgbaImage& img = *q.picture;
-    if (c.id && c.version == q.pictureVersion && c.width == img.width() && c.height == img.height()) return c.id;
+    if (c.id && c.version == q.pictureVersion && c.width == img.width() && c.height == img.height())
+        return c.id;
     // Device textures take the bottom row first.
     std::vector<uint8_t> rows(size_t(img.width()) * img.height() * 4);
     for (int y = 0; y < img.height(); ++y)
-        std::memcpy(&rows[size_t(img.height() - 1 - y) * img.width() * 4], img.data() + size_t(y) * img.width() * 4,
-                    size_t(img.width()) * 4);
+        std::memcpy(&rows[size_t(img.height() - 1 - y) * img.width() * 4],
+                    img.data() + size_t(y) * img.width() * 4, size_t(img.width()) * 4);
     if (c.id && c.width == img.width() && c.height == img.height()) {
         device.UpdateTexture(c.id, rows.data());
     } else {

@@ -31,7 +31,7 @@ struct GuiQuad {
 };
 
 class GuiRenderer {
-public:
+  public:
     explicit GuiRenderer(GuiSystem& gui) : mGui(gui) {}
     ~GuiRenderer();
 
@@ -44,7 +44,7 @@ public:
     // Frees the device objects (when the device is still there) and forgets them.
     void ReleaseDevice();
 
-private:
+  private:
     uint32_t Texture(RenderDevice& device, const GuiQuad& q);
 
     GuiSystem& mGui;

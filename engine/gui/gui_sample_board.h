@@ -13,13 +13,13 @@ class Sprite;
 class TextMesh;
 
 class GuiSampleBoard final : public Behaviour {
-public:
+  public:
     // Designer fields.
     std::vector<Ref<Sprite>> languageSprites;  // their spriteName gets "_jp" or "_en"
     Ref<TextMesh> caption;
     Ref<TextMesh> counter;
-    std::vector<Ref<Sprite>> stars;            // lit one by one as presses add up
-    Ref<Sprite> digit;                         // last digit of the count, as a digit sprite
+    std::vector<Ref<Sprite>> stars;  // lit one by one as presses add up
+    Ref<Sprite> digit;               // last digit of the count, as a digit sprite
     std::string digitPrefix = "num_l_";
     std::string captionEn, captionJp;
     std::string counterEn = "Pressed {} times";  // "{}" is replaced by the count
@@ -31,7 +31,7 @@ public:
     int Count() const { return mCount; }
     static void Reflect(TypeInfo<GuiSampleBoard>& t);
 
-private:
+  private:
     void Show();
     bool mJapanese = false;
     int mCount = 0;

@@ -15,7 +15,9 @@
 namespace engine {
 
 GuiSystem::GuiSystem(World& world)
-    : mWorld(world), mRouter(std::make_unique<TouchRouter>(*this)), mRenderer(std::make_unique<GuiRenderer>(*this)) {
+    : mWorld(world),
+      mRouter(std::make_unique<TouchRouter>(*this)),
+      mRenderer(std::make_unique<GuiRenderer>(*this)) {
     const Json& gui = world.settings().Section("gui");
     if (gui.is_object() && gui.contains("nativeResolution")) {
         const Json& r = gui["nativeResolution"];
@@ -77,15 +79,15 @@ SpriteLookup GuiSystem::FindSprite(const std::string& name, const std::string& p
     }
     for (auto& atlas : mAtlases)
         if (const SpriteFrame* f = atlas->Find(name)) return {atlas, f};
-    if (mMissingSprites.insert(name).second)
-        mWorld.log().Errorf("Sprite \"{}\" is not in any atlas", name);
+    if (mMissingSprites.insert(name).second) mWorld.log().Errorf("Sprite \"{}\" is not in any atlas", name);
     return {};
 }
 
 std::string GuiSystem::FontFile(const std::string& fontName) {
     if (auto it = mFontFiles.find(fontName); it != mFontFiles.end()) return it->second;
     std::string file;
-    if (auto path = mWorld.assets().Resolve("Fonts/" + fontName, {".ttf", ".otf"}, true)) file = path->string();
+    if (auto path = mWorld.assets().Resolve("Fonts/" + fontName, {".ttf", ".otf"}, true))
+        file = path->string();
     if (file.empty() && mMissingFonts.insert(fontName).second)
         mWorld.log().Errorf("Font \"{}\" not found under Fonts/", fontName);
     mFontFiles[fontName] = file;
@@ -101,10 +103,18 @@ int GuiSystem::SortingLayerIndex(const std::string& layer) {
     return def == mSortingLayers.end() ? 0 : int(def - mSortingLayers.begin());
 }
 
-void GuiSystem::Register(Sprite& s) { mSprites.emplace_back(&s); }
-void GuiSystem::Register(TextMesh& t) { mTexts.emplace_back(&t); }
-void GuiSystem::Register(Button& b) { mButtons.emplace_back(&b); }
-void GuiSystem::Register(GuiCamera& c) { mCameras.emplace_back(&c); }
+void GuiSystem::Register(Sprite& s) {
+    mSprites.emplace_back(&s);
+}
+void GuiSystem::Register(TextMesh& t) {
+    mTexts.emplace_back(&t);
+}
+void GuiSystem::Register(Button& b) {
+    mButtons.emplace_back(&b);
+}
+void GuiSystem::Register(GuiCamera& c) {
+    mCameras.emplace_back(&c);
+}
 
 template <class T>
 std::vector<T*> GuiSystem::Alive(std::vector<Ref<T>>& list) {
@@ -115,9 +125,15 @@ std::vector<T*> GuiSystem::Alive(std::vector<Ref<T>>& list) {
     return out;
 }
 
-std::vector<Sprite*> GuiSystem::Sprites() { return Alive(mSprites); }
-std::vector<TextMesh*> GuiSystem::TextMeshes() { return Alive(mTexts); }
-std::vector<Button*> GuiSystem::Buttons() { return Alive(mButtons); }
+std::vector<Sprite*> GuiSystem::Sprites() {
+    return Alive(mSprites);
+}
+std::vector<TextMesh*> GuiSystem::TextMeshes() {
+    return Alive(mTexts);
+}
+std::vector<Button*> GuiSystem::Buttons() {
+    return Alive(mButtons);
+}
 
 std::vector<GuiCamera*> GuiSystem::Cameras() {
     std::vector<GuiCamera*> out;
@@ -154,7 +170,8 @@ void GuiSystem::Render(World& world) {
         Draw(*mDevice, mBackBufferWidth, mBackBufferHeight);
     } else if (auto* rs = world.Get<RenderSystem>(); rs && rs->device()) {
         // After the world's renderer: the GUI goes over the 3D cameras.
-        mRenderer->Draw(*rs->device(), world.platform().screenWidth, world.platform().screenHeight, rs->device());
+        mRenderer->Draw(*rs->device(), world.platform().screenWidth, world.platform().screenHeight,
+                        rs->device());
     }
 }
 

@@ -34,7 +34,7 @@ struct SpriteLookup {
 };
 
 class GuiSystem final : public Service, public Subsystem {
-public:
+  public:
     explicit GuiSystem(World& world);
     ~GuiSystem() override;
     // The world's GUI system, made and added to the frame the first time it is asked for.
@@ -79,7 +79,7 @@ public:
     GuiRenderer& renderer() { return *mRenderer; }
     void Render(World&) override;
 
-private:
+  private:
     void LoadIndex();
     template <class T>
     static std::vector<T*> Alive(std::vector<Ref<T>>& list);

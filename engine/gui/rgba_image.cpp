@@ -9,7 +9,9 @@
 namespace engine {
 
 namespace {
-uint8_t ToByte(float v) { return uint8_t(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+uint8_t ToByte(float v) {
+    return uint8_t(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
 }  // namespace
 
 void RgbaImage::BlendPixel(int x, int y, const Color& c, float coverage) {
@@ -45,7 +47,8 @@ void RgbaImage::CopyImage(const RgbaImage& src, int x, int y) {
 }
 
 int RgbaImage::CountOpaque(uint8_t threshold) const {
-    return int(std::count_if(mPixels.begin(), mPixels.end(), [&](const RgbaPixel& p) { return p.a > threshold; }));
+    return int(
+        std::count_if(mPixels.begin(), mPixels.end(), [&](const RgbaPixel& p) { return p.a > threshold; }));
 }
 
 bool RgbaImage::SavePng(const std::string& path, std::string* error) const {
@@ -79,8 +82,8 @@ RgbaImage RgbaImage::LoadPng(const std::string& path, std::string* error) {
     RgbaImage img(s->w, s->h);
     SDL_LockSurface(s);
     for (int y = 0; y < s->h; ++y)
-        std::memcpy(img.data() + size_t(y) * s->w * 4, static_cast<uint8_t*>(s->pixels) + size_t(y) * s->pitch,
-                    size_t(s->w) * 4);
+        std::memcpy(img.data() + size_t(y) * s->w * 4,
+                    static_cast<uint8_t*>(s->pixels) + size_t(y) * s->pitch, size_t(s->w) * 4);
     SDL_UnlockSurface(s);
     SDL_FreeSurface(s);
     return img;

@@ -15,7 +15,7 @@ struct RgbaPixel {
 };
 
 class RgbaImage {
-public:
+  public:
     RgbaImage() = default;
     RgbaImage(int width, int height) : mWidth(width), mHeight(height), mPixels(size_t(width) * height) {}
 
@@ -41,7 +41,7 @@ public:
     bool SavePng(const std::string& path, std::string* error) const;
     static RgbaImage LoadPng(const std::string& path, std::string* error);
 
-private:
+  private:
     int mWidth = 0;
     int mHeight = 0;
     std::vector<RgbaPixel> mPixels;

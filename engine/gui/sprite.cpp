@@ -11,9 +11,13 @@ namespace engine {
 
 // The name is looked up when first drawn or measured, so a script may still change it before
 // the first frame (language variants) without an error for the name it replaces.
-void Sprite::Awake() { GuiSystem::Of(world()).Register(*this); }
+void Sprite::Awake() {
+    GuiSystem::Of(world()).Register(*this);
+}
 
-void Sprite::SetSprite(const std::string& name) { spriteName = name; }
+void Sprite::SetSprite(const std::string& name) {
+    spriteName = name;
+}
 
 void Sprite::Resolve() {
     if (mResolved && mResolvedName == spriteName) return;
@@ -27,7 +31,9 @@ void Sprite::Resolve() {
     mFrame = found.frame;
 }
 
-bool Sprite::HasFrame() { return Frame() != nullptr; }
+bool Sprite::HasFrame() {
+    return Frame() != nullptr;
+}
 
 const SpriteFrame* Sprite::Frame() {
     Resolve();  // the name field may have been written directly
@@ -63,7 +69,8 @@ GuiBounds Sprite::GetWorldBounds() {
 }
 
 bool Sprite::IsVisible() const {
-    return rendererEnabled && enabled() && gameObject().activeInHierarchy() && !gameObject().IsDestroyPending();
+    return rendererEnabled && enabled() && gameObject().activeInHierarchy() &&
+           !gameObject().IsDestroyPending();
 }
 
 void Sprite::Reflect(TypeInfo<Sprite>& t) {

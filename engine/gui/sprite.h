@@ -14,21 +14,21 @@
 namespace engine {
 
 class Sprite final : public Behaviour {
-public:
+  public:
     // Designer fields.
-    std::string atlas;               // atlas searched first ("Hud"); empty: any atlas
+    std::string atlas;  // atlas searched first ("Hud"); empty: any atlas
     std::string spriteName;
-    Color color{1, 1, 1, 1};         // multiplies the picture; alpha fades it
-    Vector3 scale{1, 1, 1};          // sprite scale (the game's resolution scaling changes this)
-    Vector2 pivot{0.5f, 0.5f};       // point of the frame at the transform: (0, 0) bottom-left, (1, 1) top-right
-    bool rendererEnabled = true;     // false: kept in the layout, not drawn
+    Color color{1, 1, 1, 1};      // multiplies the picture; alpha fades it
+    Vector3 scale{1, 1, 1};       // sprite scale (the game's resolution scaling changes this)
+    Vector2 pivot{0.5f, 0.5f};    // point of the frame at the transform: (0, 0) bottom-left, (1, 1) top-right
+    bool rendererEnabled = true;  // false: kept in the layout, not drawn
     std::string sortingLayer = "Default";
-    int orderInLayer = 0;            // higher draws on top within a sorting layer
+    int orderInLayer = 0;  // higher draws on top within a sorting layer
 
     void SetSprite(const std::string& name);
     const std::string& CurrentSprite() const { return spriteName; }
-    bool HasFrame();                 // the current name was found in an atlas
-    Vector2 FrameSize();             // pixels of the frame; zero when none
+    bool HasFrame();      // the current name was found in an atlas
+    Vector2 FrameSize();  // pixels of the frame; zero when none
     void SetColor(const Color& c) { color = c; }
     void SetAlpha(float a) { color.a = a; }
     // Local bounds (the sprite's own space, scale included, transform excluded) and world bounds.
@@ -37,12 +37,12 @@ public:
     // Frame and atlas currently drawn (null frame: nothing).
     const SpriteFrame* Frame();
     const std::shared_ptr<SpriteAtlas>& Atlas();
-    bool IsVisible() const;          // active, enabled and renderer enabled
+    bool IsVisible() const;  // active, enabled and renderer enabled
 
     void Awake() override;
     static void Reflect(TypeInfo<Sprite>& t);
 
-private:
+  private:
     void Resolve();
     std::string mResolvedName;
     bool mResolved = false;

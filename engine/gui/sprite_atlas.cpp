@@ -16,7 +16,8 @@ Vector4 SpriteAtlas::UvRect(const SpriteFrame& f) const {
     return Vector4(f.x / W, (H - float(f.y + f.h)) / H, f.w / W, f.h / H);
 }
 
-std::shared_ptr<SpriteAtlas> AssetTraits<SpriteAtlas>::Load(Assets& assets, std::string_view path, bool quiet) {
+std::shared_ptr<SpriteAtlas> AssetTraits<SpriteAtlas>::Load(Assets& assets, std::string_view path,
+                                                            bool quiet) {
     auto file = assets.Resolve(path, {".json"}, quiet);
     return file ? LoadFile(*file, assets.log()) : nullptr;
 }
@@ -38,17 +39,18 @@ std::shared_ptr<SpriteAtlas> AssetTraits<SpriteAtlas>::LoadFile(const std::files
         return nullptr;
     }
     std::string error;
-    atlas->image = RgbaImage::LoadPng((file.parent_path() / doc["image"].get<std::string>()).string(), &error);
+    atlas->image =
+        RgbaImage::LoadPng((file.parent_path() / doc["image"].get<std::string>()).string(), &error);
     if (atlas->image.empty()) {
         log.Errorf("{}: {}", file.string(), error);
         return nullptr;
     }
     for (auto& [name, f] : doc["sprites"].items()) {
         SpriteFrame frame{name, f.value("x", 0), f.value("y", 0), f.value("w", 0), f.value("h", 0)};
-        if (frame.w <= 0 || frame.h <= 0 || frame.x < 0 || frame.y < 0 || frame.x + frame.w > atlas->image.width() ||
-            frame.y + frame.h > atlas->image.height()) {
-            log.Errorf("{}: sprite \"{}\" lies outside the {} x {} picture", file.string(), name, atlas->image.width(),
-                       atlas->image.height());
+        if (frame.w <= 0 || frame.h <= 0 || frame.x < 0 || frame.y < 0 ||
+            frame.x + frame.w > atlas->image.width() || frame.y + frame.h > atlas->image.height()) {
+            log.Errorf("{}: sprite \"{}\" lies outside the {} x {} picture", file.string(), name,
+                       atlas->image.width(), atlas->image.height());
             continue;
         }
         atlas->frames.emplace(name, std::move(frame));

@@ -19,8 +19,8 @@ struct SpriteFrame {
 };
 
 struct SpriteAtlas : Asset {
-    std::string name;     // "Hud"
-    RgbaImage image;      // rows top to bottom
+    std::string name;  // "Hud"
+    RgbaImage image;   // rows top to bottom
     std::unordered_map<std::string, SpriteFrame> frames;
 
     const SpriteFrame* Find(const std::string& spriteName) const;

@@ -7,6 +7,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
+#include "engine/gui/gui_camera.h"
 #include "engine/gui/gui_system.h"
 
 namespace engine {
@@ -16,10 +17,13 @@ constexpr const char* kDefaultFont = "DejaVuSans-Bold";
 constexpr const char* kJapaneseFont = "IPAGothic";
 }  // namespace
 
-void TextMesh::Awake() { GuiSystem::Of(world()).Register(*this); }
+void TextMesh::Awake() {
+    GuiSystem::Of(world()).Register(*this);
+}
 
 bool TextMesh::IsVisible() const {
-    return rendererEnabled && enabled() && gameObject().activeInHierarchy() && !gameObject().IsDestroyPending();
+    return rendererEnabled && enabled() && gameObject().activeInHierarchy() &&
+           !gameObject().IsDestroyPending();
 }
 
 std::string TextMesh::FontFileFor(const std::string& value) {
@@ -38,15 +42,19 @@ const RgbaImage& TextMesh::Picture(float pixelScale) {
     if (pixelScale <= 0) pixelScale = 1;
     int px = std::max(1, int(std::lround(fontSize * pixelScale)));
     int outline = outlineWidth > 0 ? std::max(1, int(std::lround(outlineWidth * pixelScale))) : 0;
-    std::string key = fmt::format("{}|{}|{}|{}|{}|{:.3f}|{:.3f}|{:.3f}|{:.3f}|{:.3f}|{:.3f}|{:.3f}", text, font, px,
-                                  outline, int(alignment), lineSpacing, color.r, color.g, color.b, outlineColor.r,
-                                  outlineColor.g, outlineColor.b);
+    std::string key = fmt::format("{}|{}|{}|{}|{}|{:.3f}|{:.3f}|{:.3f}|{:.3f}|{:.3f}|{:.3f}|{:.3f}", text,
+                                  font, px, outline, int(alignment), lineSpacing, color.r, color.g, color.b,
+                                  outlineColor.r, outlineColor.g, outlineColor.b);
     if (key == mKey) return mPicture;
     mKey = key;
     mPictureScale = pixelScale;
     ++mVersion;
     mPicture = RgbaImage();
-    if (text.empty() || fontSize <= 0) return mPicture;
+    if (fontSize <= 0) {
+        world().log().Errorf("TextMesh '{}': fontSize {} must be above zero", gameObject().name, fontSize);
+        return mPicture;
+    }
+    if (text.empty()) return mPicture;
     TextStyle st;
     st.fontPath = FontFileFor(text);
     if (st.fontPath.empty()) return mPicture;
@@ -71,6 +79,10 @@ Vector2 TextMesh::Pivot() const {
 }
 
 Vector2 TextMesh::Size(float pixelScale) {
+    if (pixelScale <= 0) {
+        GuiCamera* cam = GuiSystem::Of(world()).MainCamera();
+        pixelScale = mPictureScale > 0 ? mPictureScale : cam ? cam->PixelScale() : 1.0f;
+    }
     const RgbaImage& p = Picture(pixelScale);
     if (p.empty()) return Vector2(0, 0);
     return Vector2(p.width() / mPictureScale * scale.x, p.height() / mPictureScale * scale.y);

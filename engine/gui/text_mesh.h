@@ -15,19 +15,27 @@
 namespace engine {
 
 enum class TextAnchor {
-    UpperLeft = 0, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight
+    UpperLeft = 0,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
 };
 
 class TextMesh final : public Behaviour {
-public:
+  public:
     // Designer fields.
     std::string text;
-    std::string font;                 // empty: DejaVuSans-Bold, IPA Gothic for Japanese
-    int fontSize = 32;                // GUI units (pixels of the native resolution)
+    std::string font;   // empty: DejaVuSans-Bold, IPA Gothic for Japanese
+    int fontSize = 32;  // GUI units (pixels of the native resolution)
     Color color{1, 1, 1, 1};
     Color outlineColor{0, 0, 0, 1};
-    int outlineWidth = 0;             // GUI units; 0 = none
-    TextAnchor anchor = TextAnchor::MiddleCenter;  // which point of the text box sits at the transform
+    int outlineWidth = 0;                             // GUI units; 0 = none
+    TextAnchor anchor = TextAnchor::MiddleCenter;     // which point of the text box sits at the transform
     TextAlignment alignment = TextAlignment::Center;  // lines within the box
     float lineSpacing = 1.0f;
     Vector3 scale{1, 1, 1};
@@ -46,9 +54,11 @@ public:
     uint64_t Version() const { return mVersion; }
     float PictureScale() const { return mPictureScale; }
     // Size of the text box in GUI units (scale included) and bounds like a sprite's.
-    Vector2 Size(float pixelScale = 1);
-    GuiBounds GetBounds(float pixelScale = 1);
-    GuiBounds GetWorldBounds(float pixelScale = 1);
+    // pixelScale 0: the scale the text was last drawn at, else the main GUI camera's, so asking
+    // for bounds every frame never redraws the picture.
+    Vector2 Size(float pixelScale = 0);
+    GuiBounds GetBounds(float pixelScale = 0);
+    GuiBounds GetWorldBounds(float pixelScale = 0);
     Vector2 Pivot() const;  // (0..1, 0..1) from the anchor, y up
     // The font file the text is drawn with (after the Japanese fallback); empty if none.
     std::string FontFileFor(const std::string& value);
@@ -56,7 +66,7 @@ public:
     void Awake() override;
     static void Reflect(TypeInfo<TextMesh>& t);
 
-private:
+  private:
     std::string mKey;
     RgbaImage mPicture;
     float mPictureScale = 0;

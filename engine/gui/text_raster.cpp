@@ -28,7 +28,9 @@ std::u32string DecodeUtf8(std::string_view s) {
     return out;
 }
 
-FontCache::FontCache() { mInitialised = TTF_Init() == 0; }
+FontCache::FontCache() {
+    mInitialised = TTF_Init() == 0;
+}
 
 FontCache::~FontCache() {
     for (auto& [key, font] : mFonts) TTF_CloseFont(font);

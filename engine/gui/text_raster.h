@@ -19,16 +19,16 @@ namespace engine {
 enum class TextAlignment { Left = 0, Center = 1, Right = 2 };
 
 struct TextStyle {
-    std::string fontPath;          // a .ttf/.otf file; Japanese needs a CJK font (IPA Gothic)
-    int size = 32;                 // pixel size handed to the font (roughly the cap-to-descender height)
+    std::string fontPath;  // a .ttf/.otf file; Japanese needs a CJK font (IPA Gothic)
+    int size = 32;         // pixel size handed to the font (roughly the cap-to-descender height)
     Color fill{1, 1, 1, 1};
     Color outline{0, 0, 0, 1};
-    int outlineWidth = 0;          // pixels around every glyph; 0 = none
+    int outlineWidth = 0;  // pixels around every glyph; 0 = none
     Color shadow{0, 0, 0, 0.5f};
     int shadowX = 0, shadowY = 0;  // pixels, y down; both 0 = no shadow
     int padding = 0;               // transparent pixels on every side
     TextAlignment alignment = TextAlignment::Left;
-    float lineSpacing = 1.0f;      // multiple of the font's line skip
+    float lineSpacing = 1.0f;  // multiple of the font's line skip
 };
 
 // Decodes UTF-8; invalid bytes become U+FFFD.
@@ -36,7 +36,7 @@ std::u32string DecodeUtf8(std::string_view text);
 
 // Open fonts by (file, size, outline). Initialises SDL_ttf for its own lifetime (reference counted).
 class FontCache {
-public:
+  public:
     FontCache();
     ~FontCache();
     FontCache(const FontCache&) = delete;
@@ -48,7 +48,7 @@ public:
     // Code points of `text` (line breaks excluded) that the font has no glyph for.
     std::u32string MissingGlyphs(const std::string& path, std::string_view text, std::string* error);
 
-private:
+  private:
     std::map<std::tuple<std::string, int, int>, TTF_Font*> mFonts;
     bool mInitialised = false;
 };

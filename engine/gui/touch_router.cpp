@@ -91,8 +91,10 @@ void TouchRouter::Route(GuiCamera& camera, float dt) {
         }
     } else {
         Vector2 p = in.mousePosition();
-        if (in.GetMouseButtonDown(0)) Began(camera, kMouseId, p);
-        else if (in.GetMouseButton(0)) Held(camera, kMouseId, p, dt);
+        if (in.GetMouseButtonDown(0))
+            Began(camera, kMouseId, p);
+        else if (in.GetMouseButton(0))
+            Held(camera, kMouseId, p, dt);
         if (in.GetMouseButtonUp(0)) Ended(camera, kMouseId, p, false);
         if (in.GetMouseButton(0) || in.GetMouseButtonUp(0)) seen.insert(kMouseId);
     }

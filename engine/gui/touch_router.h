@@ -15,7 +15,7 @@ class GuiCamera;
 class Button;
 
 class TouchRouter {
-public:
+  public:
     explicit TouchRouter(GuiSystem& gui) : mGui(gui) {}
 
     // Id the mouse's touch goes by.
@@ -28,7 +28,7 @@ public:
     // Number of touches currently held by a button.
     int Captured() const { return int(mCaptured.size()); }
 
-private:
+  private:
     void Began(GuiCamera& camera, int id, Vector2 screen);
     void Held(GuiCamera& camera, int id, Vector2 screen, float dt);
     void Ended(GuiCamera& camera, int id, Vector2 screen, bool canceled);

@@ -2,8 +2,8 @@
 
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
-#include <algorithm>
 #include <fmt/format.h>
+#include <algorithm>
 
 #include "engine/core/log.h"
 #include "engine/physics/physics_internal.h"
@@ -39,7 +39,8 @@ struct PairFilter : btOverlapFilterCallback {
 
 const MaterialValues* MaterialAt(const btCollisionObject* o, int childIndex) {
     if (!o) return nullptr;
-    if (o->getUserIndex() == kTagTrigger) return &static_cast<ColliderRec*>(o->getUserPointer())->desc.material;
+    if (o->getUserIndex() == kTagTrigger)
+        return &static_cast<ColliderRec*>(o->getUserPointer())->desc.material;
     if (o->getUserIndex() != kTagRigid) return nullptr;
     ColliderRec* rec = static_cast<Body*>(o->getUserPointer())->SolidAt(childIndex);
     return rec ? &rec->desc.material : nullptr;
@@ -101,7 +102,9 @@ PhysicsWorld::~PhysicsWorld() {
     mColliders.clear();
 }
 
-btDiscreteDynamicsWorld* PhysicsWorld::bulletWorld() const { return &mImpl->world; }
+btDiscreteDynamicsWorld* PhysicsWorld::bulletWorld() const {
+    return &mImpl->world;
+}
 
 void PhysicsWorld::SetLayerCollision(int a, int b, bool meet) {
     mSettings.SetLayerCollision(a, b, meet);
@@ -114,7 +117,8 @@ void PhysicsWorld::SetLayerCollision(int a, int b, bool meet) {
 
 // ---- bodies -------------------------------------------------------------------------------------
 
-BodyId PhysicsWorld::CreateBody(BodyKind kind, const Vector3& position, const Quaternion& rotation, int layer) {
+BodyId PhysicsWorld::CreateBody(BodyKind kind, const Vector3& position, const Quaternion& rotation,
+                                int layer) {
     auto b = std::make_unique<Body>();
     b->mWorld = this;
     b->mId = mNextBody++;
@@ -162,6 +166,10 @@ void PhysicsWorld::SetPose(BodyId id, const Vector3& position, const Quaternion&
     if (!b || !Finite(position) || !Finite(rotation)) return;
     Quaternion q = glm::normalize(rotation);
     if (b->mPose.origin == position && b->mPose.rotation == q && !teleport) return;
+    // A moved static collider wakes what it left and what it now meets, nothing else.
+    btVector3 oldLo(0, 0, 0), oldHi(0, 0, 0);
+    const bool wake = b->mKind == BodyKind::Static && b->mRigid && b->mInWorld;
+    if (wake) b->mRigid->getCollisionShape()->getAabb(b->mRigid->getWorldTransform(), oldLo, oldHi);
     b->mPose.origin = position;
     b->mPose.rotation = q;
     Body::Frame rf = b->RigidFrame();
@@ -179,11 +187,16 @@ void PhysicsWorld::SetPose(BodyId id, const Vector3& position, const Quaternion&
     b->PlaceTriggers();
     for (auto* c : b->mColliders)
         if (c->triggerObject && c->inWorld) mImpl->world.updateSingleAabb(c->triggerObject.get());
-    // A moved static collider wakes only what it now overlaps.
-    if (b->mKind == BodyKind::Static && rb && b->mInWorld) WakeAround(rb);
+    if (wake) {
+        btVector3 lo, hi;
+        rb->getCollisionShape()->getAabb(rb->getWorldTransform(), lo, hi);
+        lo.setMin(oldLo);
+        hi.setMax(oldHi);
+        WakeAround(lo, hi);
+    }
 }
 
-void PhysicsWorld::WakeAround(const btCollisionObject* obj) {
+void PhysicsWorld::WakeAround(const btVector3& lo, const btVector3& hi) {
     struct Waker : btBroadphaseAabbCallback {
         bool process(const btBroadphaseProxy* p) override {
             auto* o = static_cast<btCollisionObject*>(p->m_clientObject);
@@ -193,8 +206,6 @@ void PhysicsWorld::WakeAround(const btCollisionObject* obj) {
             return true;
         }
     } waker;
-    btVector3 lo, hi;
-    obj->getCollisionShape()->getAabb(obj->getWorldTransform(), lo, hi);
     btVector3 pad(kContactSlop, kContactSlop, kContactSlop);
     mImpl->broadphase.aabbTest(lo - pad, hi + pad, waker);
 }
@@ -241,7 +252,6 @@ bool PhysicsWorld::UpdateCollider(ColliderId id, const ShapeDesc& shape) {
     rec.shape = std::move(fresh.shape);
     rec.parts = std::move(fresh.parts);
     rec.meshStorage = std::move(fresh.meshStorage);
-    rec.edgeInfo = std::move(fresh.edgeInfo);
     rec.volume = fresh.volume;
     b->Rebuild();
     return true;
@@ -253,7 +263,8 @@ void PhysicsWorld::RemoveCollider(ColliderId id) {
     EmitExitsFor(id);
     Body* b = it->second->body;
     b->RemoveFromWorld();
-    b->mColliders.erase(std::remove(b->mColliders.begin(), b->mColliders.end(), it->second.get()), b->mColliders.end());
+    b->mColliders.erase(std::remove(b->mColliders.begin(), b->mColliders.end(), it->second.get()),
+                        b->mColliders.end());
     b->mRigid.reset();  // it may still point at the shape we free now
     b->mCompound.reset();
     b->mChildren.clear();
@@ -291,8 +302,9 @@ void PhysicsWorld::PreTick(float dt) {
             b->mPreSolveVel = b->mPreSolveAngVel = Vector3(0);
             continue;
         }
-        btVector3 v = rb.getLinearVelocity() +
-                      ((b->useGravity ? g : btVector3(0, 0, 0)) + ToBt(b->mAccel) + ToBt(b->mForce) * rb.getInvMass()) * dt;
+        btVector3 v = rb.getLinearVelocity() + ((b->useGravity ? g : btVector3(0, 0, 0)) + ToBt(b->mAccel) +
+                                                ToBt(b->mForce) * rb.getInvMass()) *
+                                                   dt;
         btVector3 w = rb.getAngularVelocity() +
                       (rb.getInvInertiaTensorWorld() * ToBt(b->mTorque) + ToBt(b->mAngAccel)) * dt;
         v *= std::max(0.0f, 1.0f - b->drag * dt);
@@ -328,14 +340,9 @@ void PhysicsWorld::Step(float dt) {
 }
 
 void PhysicsWorld::CollectPairs() {
-    struct Cur {
-        bool trigger = false;
-        bool awake = false;
-        bool fresh = false;
-        std::vector<ContactPointData> points;
-        Vector3 relVel{0, 0, 0};
-    };
-    std::map<std::pair<ColliderId, ColliderId>, Cur> cur;
+    // Mark and sweep over the known pairs: touching ones are stamped with this step; the rest
+    // exit. Pairs of two sleepers keep their (stale) manifold and so stay, quietly.
+    const uint32_t stamp = uint32_t(mStepCount);
     btDispatcher* disp = mImpl->world.getDispatcher();
     const int n = disp->getNumManifolds();
     for (int i = 0; i < n; ++i) {
@@ -349,47 +356,62 @@ void PhysicsWorld::CollectPairs() {
         if (!b0 || !b1) continue;
         const bool trigger = !o0->hasContactResponse() || !o1->hasContactResponse();
         const float touch = trigger ? 0.0f : kContactSlop;
+        const bool awake = b0->IsAwake() || b1->IsAwake();
+        ColliderId last0 = 0, last1 = 0;
         for (int p = 0; p < np; ++p) {
             const btManifoldPoint& cp = m->getContactPoint(p);
             if (cp.getDistance() > touch) continue;
             ColliderId c0 = ColliderAt(o0, cp.m_index0);
             ColliderId c1 = ColliderAt(o1, cp.m_index1);
-            if (!c0 || !c1 || c0 == c1) continue;
+            if (!c0 || !c1 || c0 == c1 || (c0 == last0 && c1 == last1)) continue;
+            last0 = c0;
+            last1 = c1;
             const bool swapped = c0 > c1;
             auto key = swapped ? std::make_pair(c1, c0) : std::make_pair(c0, c1);
-            auto [it, inserted] = cur.try_emplace(key);
-            Cur& e = it->second;
-            if (inserted) {
-                e.trigger = trigger;
-                e.awake = b0->IsAwake() || b1->IsAwake();
-                e.fresh = !mPairs.count(key);
+            auto it = mPairs.find(key);
+            if (it != mPairs.end()) {
+                if (it->second.stamp != stamp) {
+                    it->second.stamp = stamp;
+                    it->second.awake = awake;
+                }
+                it->second.awake |= awake;
+                continue;
             }
-            if (!e.fresh || trigger) continue;
-            // A new contact: its points (normal from the key's second towards its first) and the
+            // A new pair: its points (normal from the key's second towards its first) and the
             // approach velocity from before the solver.
-            ContactPointData d;
-            d.point = FromBt((cp.getPositionWorldOnA() + cp.getPositionWorldOnB()) * 0.5f);
-            Vector3 nrm = FromBt(cp.m_normalWorldOnB);  // from o1 towards o0
-            d.normal = swapped ? -nrm : nrm;
-            d.separation = cp.getDistance();
-            e.points.push_back(d);
-            if (e.points.size() == 1) {
-                auto vel = [&](const Body* b) {
-                    if (b->kind() == BodyKind::Dynamic)
-                        return b->mPreSolveVel + glm::cross(b->mPreSolveAngVel, d.point - b->worldCenterOfMass());
-                    if (b->kind() == BodyKind::Kinematic)
-                        return b->velocity() + glm::cross(b->angularVelocity(), d.point - b->worldCenterOfMass());
-                    return Vector3(0);
-                };
-                Vector3 v0 = vel(b0), v1 = vel(b1);  // o0 and o1
-                e.relVel = swapped ? v0 - v1 : v1 - v0;
+            PairState& st = mPairs[key];
+            st.trigger = trigger;
+            st.stamp = stamp;
+            st.awake = awake;
+            st.fresh = true;
+            if (trigger) continue;
+            auto vel = [](const Body* b, const Vector3& at) {
+                if (b->kind() == BodyKind::Dynamic)
+                    return b->mPreSolveVel + glm::cross(b->mPreSolveAngVel, at - b->worldCenterOfMass());
+                if (b->kind() == BodyKind::Kinematic)
+                    return b->velocity() + glm::cross(b->angularVelocity(), at - b->worldCenterOfMass());
+                return Vector3(0);
+            };
+            for (int q = p; q < np; ++q) {
+                const btManifoldPoint& pt = m->getContactPoint(q);
+                if (pt.getDistance() > touch || ColliderAt(o0, pt.m_index0) != c0 ||
+                    ColliderAt(o1, pt.m_index1) != c1)
+                    continue;
+                ContactPointData d;
+                d.point = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
+                Vector3 nrm = FromBt(pt.m_normalWorldOnB);  // from o1 towards o0
+                d.normal = swapped ? -nrm : nrm;
+                d.separation = pt.getDistance();
+                st.points.push_back(d);
             }
+            Vector3 v0 = vel(b0, st.points[0].point), v1 = vel(b1, st.points[0].point);
+            st.relVel = swapped ? v0 - v1 : v1 - v0;
         }
     }
 
     // Exits first (pairs gone), then enters and stays, each in id order.
     for (auto it = mPairs.begin(); it != mPairs.end();) {
-        if (cur.count(it->first)) {
+        if (it->second.stamp == stamp) {
             ++it;
             continue;
         }
@@ -400,17 +422,18 @@ void PhysicsWorld::CollectPairs() {
         mEvents.push_back(std::move(ev));
         it = mPairs.erase(it);
     }
-    for (auto& [key, e] : cur) {
+    for (auto& [key, st] : mPairs) {
         PairEvent ev;
         ev.a = key.first;
         ev.b = key.second;
-        if (e.fresh) {
-            ev.type = e.trigger ? PairEventType::TriggerEnter : PairEventType::CollisionEnter;
-            ev.points = std::move(e.points);
-            ev.relativeVelocity = e.relVel;
-            mPairs[key].trigger = e.trigger;
+        if (st.fresh) {
+            st.fresh = false;
+            ev.type = st.trigger ? PairEventType::TriggerEnter : PairEventType::CollisionEnter;
+            ev.points = std::move(st.points);
+            st.points.clear();
+            ev.relativeVelocity = st.relVel;
             mEvents.push_back(std::move(ev));
-        } else if (e.trigger && e.awake) {
+        } else if (st.trigger && st.awake) {
             // Two sleepers keep a stale manifold; classic engines stay quiet then.
             ev.type = PairEventType::TriggerStay;
             mEvents.push_back(std::move(ev));
@@ -464,7 +487,8 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
         return (mask >> b->layer()) & 1u;
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-        Hit h{r.m_collisionObject, r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1, r.m_hitFraction,
+        Hit h{r.m_collisionObject, r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1,
+              r.m_hitFraction,
               normalInWorldSpace ? r.m_hitNormalLocal
                                  : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal};
         m_collisionObject = r.m_collisionObject;
@@ -472,8 +496,10 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
             hits.push_back(h);
             return m_closestHitFraction;
         }
-        if (hits.empty()) hits.push_back(h);
-        else hits[0] = h;
+        if (hits.empty())
+            hits.push_back(h);
+        else
+            hits[0] = h;
         m_closestHitFraction = r.m_hitFraction;
         return r.m_hitFraction;
     }
@@ -489,8 +515,8 @@ static bool RaySetup(const Vector3& direction, float maxDistance, Vector3& dir, 
     return true;
 }
 
-bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, uint32_t layerMask,
-                           QueryTriggerInteraction triggers, RaycastHitData& hit) {
+bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
+                           uint32_t layerMask, QueryTriggerInteraction triggers, RaycastHitData& hit) {
     Vector3 dir;
     float len;
     if (!Finite(origin) || !RaySetup(direction, maxDistance, dir, len)) return false;
@@ -511,8 +537,9 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, floa
     return hit.collider != 0;
 }
 
-std::vector<RaycastHitData> PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
-                                                     uint32_t layerMask, QueryTriggerInteraction triggers) {
+std::vector<RaycastHitData> PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction,
+                                                     float maxDistance, uint32_t layerMask,
+                                                     QueryTriggerInteraction triggers) {
     std::vector<RaycastHitData> out;
     Vector3 dir;
     float len;
@@ -547,7 +574,17 @@ struct SweepCollector : btCollisionWorld::ClosestConvexResultCallback {
     const WorldSettings* settings = nullptr;
     int layer = 0;
     BodyId self = 0;
-    SweepCollector(const btVector3& a, const btVector3& b) : ClosestConvexResultCallback(a, b) {}
+    btVector3 dir;
+    SweepCollector(const btVector3& a, const btVector3& b)
+        : ClosestConvexResultCallback(a, b), dir((b - a).normalized()) {}
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+        btVector3 n = normalInWorldSpace
+                          ? r.m_hitNormalLocal
+                          : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        // A surface we touch at the start but move away from (or along) does not stop us.
+        if (n.dot(dir) >= -1e-4f) return 1;
+        return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
+    }
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         Body* b = OwnerBody(o);
@@ -583,8 +620,9 @@ struct PenetrationCollector : btCollisionWorld::ContactResultCallback {
 
 }  // namespace
 
-PhysicsWorld::SweepHit PhysicsWorld::SweepCapsule(float radius, float height, const Vector3& from, const Vector3& to,
-                                                  const Quaternion& rotation, int layer, BodyId self) {
+PhysicsWorld::SweepHit PhysicsWorld::SweepCapsule(float radius, float height, const Vector3& from,
+                                                  const Vector3& to, const Quaternion& rotation, int layer,
+                                                  BodyId self) {
     SweepHit out;
     if (!Finite(from) || !Finite(to) || !(radius > 0)) return out;
     if (glm::dot(to - from, to - from) < 1e-14f) return out;

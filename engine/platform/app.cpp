@@ -10,6 +10,7 @@
 
 #include "engine/core/scene_loader.h"
 #include "engine/input/input_script.h"
+#include "engine/render/render_system.h"
 
 namespace engine {
 
@@ -58,7 +59,7 @@ public:
         PlayInputScript(world, dt);
         return true;
     }
-    void EndFrame(World&) override {}
+    void EndFrame(World& world) override { TakeDueScreenshot(world); }
 
 private:
     float mDt = 1.0f / 60.0f;

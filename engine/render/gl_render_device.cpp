@@ -75,11 +75,11 @@ bool GlRenderDevice::Init(std::string& error) {
     mSkyProgram = Link(shaders::kSkyVertex, shaders::kSkyFragment, mEs, error);
     if (!mSkyProgram) return false;
     auto loc = [&](const char* n) { return glGetUniformLocation(mProgram, n); };
-    u = {loc("uModel"),       loc("uView"),           loc("uProjection"), loc("uNormalMatrix"), loc("uUvTransform"),
-         loc("uTexture"),     loc("uColor"),          loc("uLit"),        loc("uLightDirection"), loc("uLightColor"),
-         loc("uAmbient"),     loc("uFog"),            loc("uFogColor"),   loc("uFogRange")};
+    u = {loc("uModel"),   loc("uView"),  loc("uProjection"), loc("uNormalMatrix"),   loc("uUvTransform"),
+         loc("uTexture"), loc("uColor"), loc("uLit"),        loc("uLightDirection"), loc("uLightColor"),
+         loc("uAmbient"), loc("uFog"),   loc("uFogColor"),   loc("uFogRange"),       loc("uTextured")};
     auto sloc = [&](const char* n) { return glGetUniformLocation(mSkyProgram, n); };
-    su = {sloc("uInverseViewProjection"), sloc("uCameraPosition"), sloc("uTop"), sloc("uHorizon"), sloc("uBottom")};
+    su = {sloc("uInverseViewProjection"), sloc("uTop"), sloc("uHorizon"), sloc("uBottom")};
     glGenVertexArrays(1, &mEmptyVao);
     const uint8_t white[4] = {255, 255, 255, 255};
     glGenTextures(1, &mWhite);
@@ -119,8 +119,18 @@ void GlRenderDevice::Upload(Mesh& m, const MeshData& d) {
         Vector3 n = d.normals.empty() ? Vector3(0, 1, 0) : d.normals[i];
         Vector2 t = d.uvs.empty() ? Vector2(0) : d.uvs[i];
         Color c = d.colors.empty() ? Color() : d.colors[i];
-        const float vals[kFloatsPerVertex] = {d.positions[i].x, d.positions[i].y, d.positions[i].z, n.x, n.y, n.z,
-                                              t.x, t.y, c.r, c.g, c.b, c.a};
+        const float vals[kFloatsPerVertex] = {d.positions[i].x,
+                                              d.positions[i].y,
+                                              d.positions[i].z,
+                                              n.x,
+                                              n.y,
+                                              n.z,
+                                              t.x,
+                                              t.y,
+                                              c.r,
+                                              c.g,
+                                              c.b,
+                                              c.a};
         std::copy(vals, vals + kFloatsPerVertex, o);
     }
     GLenum usage = m.dynamic ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW;
@@ -128,7 +138,8 @@ void GlRenderDevice::Upload(Mesh& m, const MeshData& d) {
     glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(v.size() * sizeof(float)), v.data(), usage);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(d.indices.size() * sizeof(uint32_t)), d.indices.data(), usage);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(d.indices.size() * sizeof(uint32_t)), d.indices.data(),
+                 usage);
     m.indexCount = uint32_t(d.indices.size());
 }
 
@@ -286,21 +297,7 @@ void GlRenderDevice::BeginPass(const PassDesc& pass) {
         glClear(bits);
         glDisable(GL_SCISSOR_TEST);
     }
-    if (pass.sky) {
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_BLEND);
-        glDisable(GL_CULL_FACE);
-        mDepthTest = mBlend = mCull = -1;
-        glUseProgram(mSkyProgram);
-        Matrix4 inv = glm::inverse(pass.projection * pass.view);
-        glUniformMatrix4fv(su.inverseViewProjection, 1, GL_FALSE, glm::value_ptr(inv));
-        glUniform3fv(su.cameraPosition, 1, glm::value_ptr(pass.cameraPosition));
-        glUniform4f(su.top, pass.skyTop.r, pass.skyTop.g, pass.skyTop.b, 1);
-        glUniform4f(su.horizon, pass.skyHorizon.r, pass.skyHorizon.g, pass.skyHorizon.b, 1);
-        glUniform4f(su.bottom, pass.skyBottom.r, pass.skyBottom.g, pass.skyBottom.b, 1);
-        glBindVertexArray(mEmptyVao);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-    }
+    mSkyPending = pass.sky;
     glUseProgram(mProgram);
     glUniformMatrix4fv(u.view, 1, GL_FALSE, glm::value_ptr(pass.view));
     glUniformMatrix4fv(u.projection, 1, GL_FALSE, glm::value_ptr(pass.projection));
@@ -318,7 +315,9 @@ void GlRenderDevice::ApplyState(const DrawItem& item) {
     if (blend != mBlend) {
         mBlend = blend;
         switch (item.blend) {
-            case BlendMode::Opaque: glDisable(GL_BLEND); break;
+            case BlendMode::Opaque:
+                glDisable(GL_BLEND);
+                break;
             case BlendMode::Alpha:
                 glEnable(GL_BLEND);
                 glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -371,7 +370,8 @@ void GlRenderDevice::Draw(const DrawItem& item) {
     auto it = mMeshes.find(item.mesh);
     if (it == mMeshes.end()) return;
     const Mesh& m = it->second;
-    uint32_t start = item.range.indexStart, count = item.range.indexCount ? item.range.indexCount : m.indexCount;
+    uint32_t start = item.range.indexStart,
+             count = item.range.indexCount ? item.range.indexCount : m.indexCount;
     if (start >= m.indexCount) return;
     count = std::min(count, m.indexCount - start);
     ApplyState(item);
@@ -384,17 +384,18 @@ void GlRenderDevice::Draw(const DrawItem& item) {
     bool fog = item.fog && mPass.fog;
     glUniform1i(u.fog, fog ? 1 : 0);
     if (fog) {
-        Color fc = item.blend == BlendMode::Multiply ? Color(1, 1, 1)
+        Color fc = item.blend == BlendMode::Multiply   ? Color(1, 1, 1)
                    : item.blend == BlendMode::Additive ? Color(0, 0, 0)
-                                                        : mPass.fogColor;
+                                                       : mPass.fogColor;
         glUniform3f(u.fogColor, fc.r, fc.g, fc.b);
     }
-    unsigned tex = mWhite;
+    unsigned tex = 0;
     if (item.texture) {
         auto t = mTextures.find(item.texture);
         if (t != mTextures.end()) tex = t->second.id;
     }
-    glBindTexture(GL_TEXTURE_2D, tex);
+    glUniform1i(u.textured, tex ? 1 : 0);
+    glBindTexture(GL_TEXTURE_2D, tex ? tex : mWhite);
     glBindVertexArray(m.vao);
     glDrawElements(GL_TRIANGLES, GLsizei(count), GL_UNSIGNED_INT,
                    reinterpret_cast<void*>(size_t(start) * sizeof(uint32_t)));
@@ -402,7 +403,32 @@ void GlRenderDevice::Draw(const DrawItem& item) {
     mStats.triangles += count / 3;
 }
 
-void GlRenderDevice::EndPass() { glBindVertexArray(0); }
+void GlRenderDevice::DrawSky() {
+    if (!mSkyPending) return;
+    mSkyPending = false;
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    mDepthTest = mBlend = mCull = mDepthWrite = -1;
+    mBias = -1;
+    glUseProgram(mSkyProgram);
+    Matrix4 inv = glm::inverse(mPass.projection * mPass.view);
+    glUniformMatrix4fv(su.inverseViewProjection, 1, GL_FALSE, glm::value_ptr(inv));
+    glUniform4f(su.top, mPass.skyTop.r, mPass.skyTop.g, mPass.skyTop.b, 1);
+    glUniform4f(su.horizon, mPass.skyHorizon.r, mPass.skyHorizon.g, mPass.skyHorizon.b, 1);
+    glUniform4f(su.bottom, mPass.skyBottom.r, mPass.skyBottom.g, mPass.skyBottom.b, 1);
+    glBindVertexArray(mEmptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glUseProgram(mProgram);
+}
+
+void GlRenderDevice::EndPass() {
+    DrawSky();
+    glBindVertexArray(0);
+}
 
 bool GlRenderDevice::ReadPixels(uint32_t target, int x, int y, int w, int h, std::vector<uint8_t>& rgba) {
     unsigned fbo = 0;

@@ -21,7 +21,7 @@ class RenderSettings;
 class World;
 
 class RenderSystem final : public Service, public Subsystem {
-public:
+  public:
     explicit RenderSystem(World& world, std::shared_ptr<RenderDevice> device);
     ~RenderSystem() override;
 
@@ -44,8 +44,11 @@ public:
     std::vector<Camera*> Cameras() const;
     size_t RendererCount() const { return mRenderers.size(); }
 
-    // Writes the back buffer of frame `frame` (world frameCount) as PNG after it is drawn.
+    // Writes the back buffer of frame `frame` (world frameCount) as PNG once it is drawn: the
+    // host calls CaptureScreenshotIfDue at the end of each frame, after every subsystem (the GUI
+    // too) has drawn and before the picture is presented.
     void RequestScreenshot(std::string path, long frame);
+    void CaptureScreenshotIfDue(World& world);
     bool ScreenshotDone() const { return mShotDone; }
 
     // Draws one camera now (tests and the frame's render step).
@@ -53,7 +56,7 @@ public:
     void Render(World& world) override;
     const RenderStats& LastFrameStats() const { return mLastStats; }
 
-private:
+  private:
     void Prune();
     World& mWorld;
     std::shared_ptr<void> mContext;  // declared first: goes after the device
@@ -69,5 +72,8 @@ private:
     bool mWarnedNoPixels = false;
     RenderStats mLastStats;
 };
+
+// For hosts: the world's due screenshot, if it has a render system.
+void TakeDueScreenshot(World& world);
 
 }  // namespace engine

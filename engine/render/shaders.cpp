@@ -38,6 +38,7 @@ in vec2 vUv;
 in vec4 vColor;
 in float vDistance;
 uniform sampler2D uTexture;
+uniform int uTextured;  // 0: no texture, skip the fetch
 uniform vec4 uColor;
 uniform int uLit;
 uniform vec3 uLightDirection;  // towards the light
@@ -48,7 +49,8 @@ uniform vec3 uFogColor;  // per draw: white for multiply, black for additive, so
 uniform vec2 uFogRange;  // start, end
 layout(location = 0) out vec4 fragColor;
 void main() {
-    vec4 c = texture(uTexture, vUv) * uColor * vColor;
+    vec4 c = uColor * vColor;
+    if (uTextured != 0) c *= texture(uTexture, vUv);
     if (uLit != 0) {
         vec3 n = normalize(vNormal);
         float d = max(dot(n, uLightDirection), 0.0);
@@ -63,28 +65,27 @@ void main() {
 )";
 
 const char* const kSkyVertex = R"(
-out vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+out vec3 vDirection;
 void main() {
     vec2 p = vec2(float((gl_VertexID & 1) << 2) - 1.0, float((gl_VertexID & 2) << 1) - 1.0);
-    vNdc = p;
-    gl_Position = vec4(p, 1.0, 1.0);
+    // The view ray is linear in screen position, so it is found per corner and interpolated.
+    vec4 far = uInverseViewProjection * vec4(p, 1.0, 1.0);
+    vec4 near = uInverseViewProjection * vec4(p, -1.0, 1.0);
+    vDirection = far.xyz / far.w - near.xyz / near.w;
+    gl_Position = vec4(p, 1.0, 1.0);  // on the far plane: drawn only where nothing else is
 }
 )";
 
 const char* const kSkyFragment = R"(
-in vec2 vNdc;
-uniform mat4 uInverseViewProjection;
-uniform vec3 uCameraPosition;
+in vec3 vDirection;
 uniform vec4 uTop;
 uniform vec4 uHorizon;
 uniform vec4 uBottom;
 layout(location = 0) out vec4 fragColor;
 void main() {
-    vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
-    vec4 near = uInverseViewProjection * vec4(vNdc, -1.0, 1.0);
-    vec3 dir = normalize(far.xyz / far.w - near.xyz / near.w);
-    float t = dir.y;
-    vec4 c = t >= 0.0 ? mix(uHorizon, uTop, pow(t, 0.6)) : mix(uHorizon, uBottom, pow(-t, 0.6));
+    float t = normalize(vDirection).y;
+    vec4 c = t >= 0.0 ? mix(uHorizon, uTop, sqrt(t)) : mix(uHorizon, uBottom, sqrt(-t));
     fragColor = vec4(c.rgb, 1.0);
 }
 )";

@@ -19,7 +19,9 @@ void MotionFigure::OnRelease(int power) {
     Play(releaseSound);
 }
 
-void MotionFigure::OnLand() { Play(landSound); }
+void MotionFigure::OnLand() {
+    Play(landSound);
+}
 
 void MotionFigure::Reflect(TypeInfo<MotionFigure>& t) {
     t.Field("releaseSound", &MotionFigure::releaseSound);

@@ -9,7 +9,7 @@
 namespace engine::samples {
 
 class MotionFigure final : public Behaviour {
-public:
+  public:
     std::shared_ptr<AudioClip> releaseSound;
     std::shared_ptr<AudioClip> landSound;
     int releases = 0;
@@ -18,7 +18,7 @@ public:
     void OnLand();
     static void Reflect(TypeInfo<MotionFigure>& t);
 
-private:
+  private:
     void Play(const std::shared_ptr<AudioClip>& clip);
 };
 

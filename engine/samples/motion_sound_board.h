@@ -16,7 +16,7 @@ class AudioSource;
 namespace engine::samples {
 
 class MotionSoundBoard final : public Behaviour {
-public:
+  public:
     std::shared_ptr<AudioClip> music;
     std::shared_ptr<AudioClip> ambience;
     std::vector<std::shared_ptr<AudioClip>> effects;
@@ -31,7 +31,7 @@ public:
     bool PlayEffect(int index);
     static void Reflect(TypeInfo<MotionSoundBoard>& t);
 
-private:
+  private:
     AudioSource* mMusic = nullptr;
     AudioSource* mAmbience = nullptr;
     std::vector<AudioSource*> mVoices;

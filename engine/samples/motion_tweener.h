@@ -1,6 +1,7 @@
 #pragma once
 // Sample behaviour: starts one tween of its object when it starts (move, rotate, scale) and, at
-// the end of every pass, steps the object's colour through `colors` and counts the passes.
+// the end of every pass, steps the object's colour through `colors`, counts the passes and
+// writes "<labelText><count>" into the text mesh of `label` (if set) in the new colour.
 #include <string>
 #include <vector>
 
@@ -10,7 +11,7 @@
 namespace engine::samples {
 
 class MotionTweener final : public Behaviour {
-public:
+  public:
     std::string kind = "move";  // "move", "rotateAdd", "scale"
     Vector3 to{0, 0, 0};        // target position / scale, or degrees to turn by
     float time = 1;
@@ -19,6 +20,8 @@ public:
     LoopType loopType = LoopType::Loop;
     bool local = false;
     std::vector<Color> colors;
+    Ref<GameObject> label;
+    std::string labelText = "Passes: ";
     int passes = 0;
 
     void Start() override;

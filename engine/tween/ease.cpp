@@ -24,7 +24,9 @@ float OutBounce(float v) {
     return 7.5625f * v * v + 0.984375f;
 }
 
-float InBounce(float v) { return 1.0f - OutBounce(1.0f - v); }
+float InBounce(float v) {
+    return 1.0f - OutBounce(1.0f - v);
+}
 
 // Elastic curves with amplitude 1 and period 0.3 (0.45 for in-out), as the classic formulas have them.
 float InElastic(float v) {
@@ -67,49 +69,83 @@ float InOutPow(float v, int n) {
 
 float Ease(EaseType type, float v) {
     switch (type) {
-        case EaseType::Linear: return v;
+        case EaseType::Linear:
+            return v;
         case EaseType::Spring: {
             v = std::clamp(v, 0.0f, 1.0f);
             return (std::sin(v * kPi * (0.2f + 2.5f * v * v * v)) * std::pow(1.0f - v, 2.2f) + v) *
                    (1.0f + 1.2f * (1.0f - v));
         }
-        case EaseType::EaseInQuad: return v * v;
-        case EaseType::EaseOutQuad: return -v * (v - 2);
-        case EaseType::EaseInOutQuad: return InOutPow(v, 2);
-        case EaseType::EaseInCubic: return v * v * v;
-        case EaseType::EaseOutCubic: { v -= 1; return v * v * v + 1; }
-        case EaseType::EaseInOutCubic: return InOutPow(v, 3);
-        case EaseType::EaseInQuart: return v * v * v * v;
-        case EaseType::EaseOutQuart: { v -= 1; return -(v * v * v * v - 1); }
-        case EaseType::EaseInOutQuart: return InOutPow(v, 4);
-        case EaseType::EaseInQuint: return v * v * v * v * v;
-        case EaseType::EaseOutQuint: { v -= 1; return v * v * v * v * v + 1; }
-        case EaseType::EaseInOutQuint: return InOutPow(v, 5);
-        case EaseType::EaseInSine: return -std::cos(v * (kPi / 2)) + 1;
-        case EaseType::EaseOutSine: return std::sin(v * (kPi / 2));
-        case EaseType::EaseInOutSine: return -0.5f * (std::cos(kPi * v) - 1);
-        case EaseType::EaseInExpo: return std::pow(2.0f, 10 * (v - 1));
-        case EaseType::EaseOutExpo: return -std::pow(2.0f, -10 * v) + 1;
+        case EaseType::EaseInQuad:
+            return v * v;
+        case EaseType::EaseOutQuad:
+            return -v * (v - 2);
+        case EaseType::EaseInOutQuad:
+            return InOutPow(v, 2);
+        case EaseType::EaseInCubic:
+            return v * v * v;
+        case EaseType::EaseOutCubic: {
+            v -= 1;
+            return v * v * v + 1;
+        }
+        case EaseType::EaseInOutCubic:
+            return InOutPow(v, 3);
+        case EaseType::EaseInQuart:
+            return v * v * v * v;
+        case EaseType::EaseOutQuart: {
+            v -= 1;
+            return -(v * v * v * v - 1);
+        }
+        case EaseType::EaseInOutQuart:
+            return InOutPow(v, 4);
+        case EaseType::EaseInQuint:
+            return v * v * v * v * v;
+        case EaseType::EaseOutQuint: {
+            v -= 1;
+            return v * v * v * v * v + 1;
+        }
+        case EaseType::EaseInOutQuint:
+            return InOutPow(v, 5);
+        case EaseType::EaseInSine:
+            return -std::cos(v * (kPi / 2)) + 1;
+        case EaseType::EaseOutSine:
+            return std::sin(v * (kPi / 2));
+        case EaseType::EaseInOutSine:
+            return -0.5f * (std::cos(kPi * v) - 1);
+        case EaseType::EaseInExpo:
+            return std::pow(2.0f, 10 * (v - 1));
+        case EaseType::EaseOutExpo:
+            return -std::pow(2.0f, -10 * v) + 1;
         case EaseType::EaseInOutExpo: {
             v *= 2;
             if (v < 1) return 0.5f * std::pow(2.0f, 10 * (v - 1));
             v -= 1;
             return 0.5f * (-std::pow(2.0f, -10 * v) + 2);
         }
-        case EaseType::EaseInCirc: return -(std::sqrt(std::max(0.0f, 1 - v * v)) - 1);
-        case EaseType::EaseOutCirc: { v -= 1; return std::sqrt(std::max(0.0f, 1 - v * v)); }
+        case EaseType::EaseInCirc:
+            return -(std::sqrt(std::max(0.0f, 1 - v * v)) - 1);
+        case EaseType::EaseOutCirc: {
+            v -= 1;
+            return std::sqrt(std::max(0.0f, 1 - v * v));
+        }
         case EaseType::EaseInOutCirc: {
             v *= 2;
             if (v < 1) return -0.5f * (std::sqrt(std::max(0.0f, 1 - v * v)) - 1);
             v -= 2;
             return 0.5f * (std::sqrt(std::max(0.0f, 1 - v * v)) + 1);
         }
-        case EaseType::EaseInBounce: return InBounce(v);
-        case EaseType::EaseOutBounce: return OutBounce(v);
+        case EaseType::EaseInBounce:
+            return InBounce(v);
+        case EaseType::EaseOutBounce:
+            return OutBounce(v);
         case EaseType::EaseInOutBounce:
             return v < 0.5f ? InBounce(v * 2) * 0.5f : OutBounce(v * 2 - 1) * 0.5f + 0.5f;
-        case EaseType::EaseInBack: return v * v * ((kBack + 1) * v - kBack);
-        case EaseType::EaseOutBack: { v -= 1; return v * v * ((kBack + 1) * v + kBack) + 1; }
+        case EaseType::EaseInBack:
+            return v * v * ((kBack + 1) * v - kBack);
+        case EaseType::EaseOutBack: {
+            v -= 1;
+            return v * v * ((kBack + 1) * v + kBack) + 1;
+        }
         case EaseType::EaseInOutBack: {
             const float s = kBack * 1.525f;
             v *= 2;
@@ -117,15 +153,19 @@ float Ease(EaseType type, float v) {
             v -= 2;
             return 0.5f * (v * v * ((s + 1) * v + s) + 2);
         }
-        case EaseType::EaseInElastic: return InElastic(v);
-        case EaseType::EaseOutElastic: return OutElastic(v);
-        case EaseType::EaseInOutElastic: return InOutElastic(v);
+        case EaseType::EaseInElastic:
+            return InElastic(v);
+        case EaseType::EaseOutElastic:
+            return OutElastic(v);
+        case EaseType::EaseInOutElastic:
+            return InOutElastic(v);
         case EaseType::Punch: {
             // A kick towards the target that dies away: starts and ends at 0 (the start value).
             if (v <= 0 || v >= 1) return 0;
             return std::pow(2.0f, -10 * v) * std::sin(v * kTwoPi / 0.3f);
         }
-        case EaseType::Count: break;
+        case EaseType::Count:
+            break;
     }
     return v;
 }

@@ -11,17 +11,38 @@ namespace engine {
 
 // Order and names as the classic tweening library numbers them (data may use either).
 enum class EaseType {
-    EaseInQuad, EaseOutQuad, EaseInOutQuad,
-    EaseInCubic, EaseOutCubic, EaseInOutCubic,
-    EaseInQuart, EaseOutQuart, EaseInOutQuart,
-    EaseInQuint, EaseOutQuint, EaseInOutQuint,
-    EaseInSine, EaseOutSine, EaseInOutSine,
-    EaseInExpo, EaseOutExpo, EaseInOutExpo,
-    EaseInCirc, EaseOutCirc, EaseInOutCirc,
-    Linear, Spring,
-    EaseInBounce, EaseOutBounce, EaseInOutBounce,
-    EaseInBack, EaseOutBack, EaseInOutBack,
-    EaseInElastic, EaseOutElastic, EaseInOutElastic,
+    EaseInQuad,
+    EaseOutQuad,
+    EaseInOutQuad,
+    EaseInCubic,
+    EaseOutCubic,
+    EaseInOutCubic,
+    EaseInQuart,
+    EaseOutQuart,
+    EaseInOutQuart,
+    EaseInQuint,
+    EaseOutQuint,
+    EaseInOutQuint,
+    EaseInSine,
+    EaseOutSine,
+    EaseInOutSine,
+    EaseInExpo,
+    EaseOutExpo,
+    EaseInOutExpo,
+    EaseInCirc,
+    EaseOutCirc,
+    EaseInOutCirc,
+    Linear,
+    Spring,
+    EaseInBounce,
+    EaseOutBounce,
+    EaseInOutBounce,
+    EaseInBack,
+    EaseOutBack,
+    EaseInOutBack,
+    EaseInElastic,
+    EaseOutElastic,
+    EaseInOutElastic,
     Punch,
     Count
 };
@@ -30,17 +51,20 @@ enum class EaseType {
 enum class LoopType { None, Loop, PingPong };
 
 float Ease(EaseType type, float p);
-inline float Ease(EaseType type, float from, float to, float p) { return from + (to - from) * Ease(type, p); }
+inline float Ease(EaseType type, float from, float to, float p) {
+    return from + (to - from) * Ease(type, p);
+}
 
 const char* EaseTypeName(EaseType type);
 std::optional<EaseType> ParseEaseType(std::string_view name);
 
 }  // namespace engine
 
-ENGINE_ENUM_NAMES(engine::EaseType, "easeInQuad", "easeOutQuad", "easeInOutQuad", "easeInCubic", "easeOutCubic",
-                  "easeInOutCubic", "easeInQuart", "easeOutQuart", "easeInOutQuart", "easeInQuint", "easeOutQuint",
-                  "easeInOutQuint", "easeInSine", "easeOutSine", "easeInOutSine", "easeInExpo", "easeOutExpo",
-                  "easeInOutExpo", "easeInCirc", "easeOutCirc", "easeInOutCirc", "linear", "spring", "easeInBounce",
-                  "easeOutBounce", "easeInOutBounce", "easeInBack", "easeOutBack", "easeInOutBack", "easeInElastic",
-                  "easeOutElastic", "easeInOutElastic", "punch");
+ENGINE_ENUM_NAMES(engine::EaseType, "easeInQuad", "easeOutQuad", "easeInOutQuad", "easeInCubic",
+                  "easeOutCubic", "easeInOutCubic", "easeInQuart", "easeOutQuart", "easeInOutQuart",
+                  "easeInQuint", "easeOutQuint", "easeInOutQuint", "easeInSine", "easeOutSine",
+                  "easeInOutSine", "easeInExpo", "easeOutExpo", "easeInOutExpo", "easeInCirc", "easeOutCirc",
+                  "easeInOutCirc", "linear", "spring", "easeInBounce", "easeOutBounce", "easeInOutBounce",
+                  "easeInBack", "easeOutBack", "easeInOutBack", "easeInElastic", "easeOutElastic",
+                  "easeInOutElastic", "punch");
 ENGINE_ENUM_NAMES(engine::LoopType, "none", "loop", "pingPong");

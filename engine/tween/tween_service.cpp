@@ -13,8 +13,8 @@ struct TweenService::Tween {
     const GameObject* owner = nullptr;  // identity only, never dereferenced
     TweenParams p;
     bool hasCallbackTarget = false;
-    Vector3 a{0}, b{0};        // as given: target, amount, or (from, to) of a value
-    Vector3 from{0}, to{0};    // resolved when the first pass starts
+    Vector3 a{0}, b{0};      // as given: target, amount, or (from, to) of a value
+    Vector3 from{0}, to{0};  // resolved when the first pass starts
     unsigned axes = 7;
     float delayLeft = 0;
     float elapsed = 0;
@@ -25,7 +25,9 @@ struct TweenService::Tween {
 };
 
 TweenService::TweenService(World& world) : mWorld(world) {}
-TweenService::~TweenService() { mWorld.RemoveSubsystem(this); }
+TweenService::~TweenService() {
+    mWorld.RemoveSubsystem(this);
+}
 
 TweenService& TweenService::Of(World& world) {
     if (auto* s = world.Get<TweenService>()) return *s;
@@ -43,7 +45,8 @@ TweenHandle TweenService::RotateTo(GameObject& go, const Vector3& eulerTarget, c
 TweenHandle TweenService::RotateAdd(GameObject& go, const Vector3& eulerAmount, const TweenParams& p) {
     return Add(go, TweenKind::RotateAdd, eulerAmount, eulerAmount, p, 7);
 }
-TweenHandle TweenService::ScaleTo(GameObject& go, const Vector3& target, const TweenParams& p, unsigned axes) {
+TweenHandle TweenService::ScaleTo(GameObject& go, const Vector3& target, const TweenParams& p,
+                                  unsigned axes) {
     return Add(go, TweenKind::Scale, target, target, p, axes);
 }
 TweenHandle TweenService::ValueTo(GameObject& go, float from, float to, const TweenParams& p) {
@@ -111,16 +114,23 @@ void TweenService::Apply(Tween& t, float eased) {
     Vector3 v = t.from + (t.to - t.from) * eased;
     switch (t.kind) {
         case TweenKind::Move:
-            if (t.p.local) tr.SetLocalPosition(v);
-            else tr.SetPosition(v);
+            if (t.p.local)
+                tr.SetLocalPosition(v);
+            else
+                tr.SetPosition(v);
             break;
         case TweenKind::Rotate:
         case TweenKind::RotateAdd:
-            if (t.p.local) tr.SetLocalRotation(quat::Euler(v));
-            else tr.SetRotation(quat::Euler(v));
+            if (t.p.local)
+                tr.SetLocalRotation(quat::Euler(v));
+            else
+                tr.SetRotation(quat::Euler(v));
             break;
-        case TweenKind::Scale: tr.SetLocalScale(v); break;
-        case TweenKind::Value: break;
+        case TweenKind::Scale:
+            tr.SetLocalScale(v);
+            break;
+        case TweenKind::Value:
+            break;
     }
 }
 

@@ -31,9 +31,9 @@ struct TweenParams {
     float delay = 0.0f;                     // seconds before each pass
     EaseType ease = EaseType::EaseOutExpo;  // the classic library's default
     LoopType loop = LoopType::None;
-    bool realTime = false;                  // true: ignores the time scale (fades, pause menus)
-    bool local = false;                     // move/rotate: local instead of world values
-    std::string name;                       // for Stop(go, name)
+    bool realTime = false;  // true: ignores the time scale (fades, pause menus)
+    bool local = false;     // move/rotate: local instead of world values
+    std::string name;       // for Stop(go, name)
 
     Ref<GameObject> callbackTarget;  // none: the tweened object
     std::string onStart, onUpdate, onComplete;
@@ -54,7 +54,7 @@ struct TweenHandle {
 enum class TweenKind { Move, Rotate, RotateAdd, Scale, Value };
 
 class TweenService final : public Service, public Subsystem {
-public:
+  public:
     explicit TweenService(World& world);
     ~TweenService() override;
 
@@ -73,19 +73,19 @@ public:
 
     void Pause(GameObject& go);
     void Resume(GameObject& go);
-    void Stop(GameObject& go);                          // every tween of the object, no callbacks
+    void Stop(GameObject& go);  // every tween of the object, no callbacks
     void Stop(GameObject& go, const std::string& name);
     void Stop(TweenHandle h);
     void StopAll();
     bool IsRunning(TweenHandle h) const;
-    int Count(const GameObject& go) const;              // tweens of the object not yet ended
-    int Count() const;                                  // every tween not yet ended
+    int Count(const GameObject& go) const;  // tweens of the object not yet ended
+    int Count() const;                      // every tween not yet ended
 
     void LateFrame(World& world, FramePhase phase) override;
     // Runs one tween pass of every tween by game dt / real dt (the frame calls this).
     void Advance(float dt, float realDt);
 
-private:
+  private:
     struct Tween;
     TweenHandle Add(GameObject& go, TweenKind kind, const Vector3& a, const Vector3& b, const TweenParams& p,
                     unsigned axes);

@@ -3,7 +3,7 @@
 namespace game {
 
 class BaseExcelData {
-public:
+  public:
     virtual ~BaseExcelData() = default;
     virtual void Init() {}
 };

@@ -7,7 +7,7 @@
 namespace game {
 
 class EventExecuter final : public engine::Behaviour {
-public:
+  public:
     std::vector<engine::Ref<EventDataComponent>> _ClickEventArray;
 
     void Exec();

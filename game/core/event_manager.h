@@ -18,7 +18,7 @@ namespace game {
 // A callback on an object. Two handlers are equal when they call the same method on the same
 // object. A handler whose engine object has been destroyed is skipped, never called.
 class EventHandler {
-public:
+  public:
     template <class C>
     static EventHandler Bind(C* object, bool (C::*method)(BaseEventData&)) {
         static_assert(sizeof(method) <= sizeof(MethodBytes), "member pointer too large");
@@ -36,7 +36,7 @@ public:
     bool Alive() const { return !mLife || mLife->alive; }
     bool operator()(BaseEventData& e) const { return mFn(e); }
 
-private:
+  private:
     using MethodBytes = std::array<unsigned char, 2 * sizeof(void*)>;
     EventHandler() = default;
     const void* mObject = nullptr;
@@ -47,7 +47,7 @@ private:
 };
 
 class EventManager final : public SingletonBehaviour<EventManager> {
-public:
+  public:
     static constexpr int DefaultTableSize = 128;
     using HandleEvent = EventHandler;
 

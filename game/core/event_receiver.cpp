@@ -8,7 +8,8 @@ void EventReceiver::Start() {
     for (auto& info : _RecieveInfoArray) {
         if (!EventManager::IsAlive(world())) continue;
         info.ToLower();
-        EventManager::Instance(world())->AddHandler(info.Type(), EventHandler::Bind(this, &EventReceiver::RecieveEvent));
+        EventManager::Instance(world())->AddHandler(info.Type(),
+                                                    EventHandler::Bind(this, &EventReceiver::RecieveEvent));
         mSubscribed = true;
     }
     // Names that reach nothing are designer mistakes: say so once, now.
@@ -20,7 +21,8 @@ void EventReceiver::OnDestroy() {
     if (!mSubscribed) return;
     for (auto& info : _RecieveInfoArray) {
         if (!EventManager::IsAlive(world())) continue;
-        EventManager::Instance(world())->RemoveHandler(info.Type(), EventHandler::Bind(this, &EventReceiver::RecieveEvent));
+        EventManager::Instance(world())->RemoveHandler(
+            info.Type(), EventHandler::Bind(this, &EventReceiver::RecieveEvent));
     }
     mSubscribed = false;
 }

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "game/core/event_types.h"
 #include "engine/core/world.h"
+#include "game/core/event_types.h"
 
 namespace game {
 
@@ -24,7 +24,7 @@ struct EventRecieveInfo {
 };
 
 class EventReceiver final : public engine::Behaviour {
-public:
+  public:
     std::vector<EventRecieveInfo> _RecieveInfoArray;
 
     void Start() override;
@@ -34,7 +34,7 @@ public:
 
     static void Reflect(engine::TypeInfo<EventReceiver>& t);
 
-private:
+  private:
     bool mSubscribed = false;
 };
 

@@ -14,7 +14,7 @@ int EventTypeHash(std::string_view name);
 
 // Anything that can be posted: an event-data component of the scene or an object made in code.
 class BaseEventData {
-public:
+  public:
     virtual ~BaseEventData() = default;
     virtual int Type() const = 0;
     virtual std::string TypeName() const = 0;
@@ -22,12 +22,12 @@ public:
 
 // A type name fixed in code, kept in lower case.
 class EventTypeString final : public BaseEventData {
-public:
+  public:
     explicit EventTypeString(std::string_view name) : mEventType(ToLowerName(name)) {}
     int Type() const override { return EventTypeHash(mEventType); }
     std::string TypeName() const override { return mEventType; }
 
-private:
+  private:
     std::string mEventType;
 };
 

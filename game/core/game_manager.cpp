@@ -80,8 +80,12 @@ SaveResult GameManager::Save() {
     return r;
 }
 
-void GameManager::Load() { Data().Load(); }
-void GameManager::LoadPushData() { Data().LoadPushNotice(); }
+void GameManager::Load() {
+    Data().Load();
+}
+void GameManager::LoadPushData() {
+    Data().LoadPushNotice();
+}
 
 SaveResult GameManager::SavePushData() {
     SaveResult r = Data().SavePushNotice();

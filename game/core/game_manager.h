@@ -18,7 +18,7 @@
 namespace game {
 
 class GameManager final : public SingletonBehaviour<GameManager> {
-public:
+  public:
     static constexpr int MaxMoney = 999999;
 
     // ---- state (initial values as a fresh run starts) ----
@@ -157,7 +157,7 @@ public:
 
     static void Reflect(engine::TypeInfo<GameManager>& t);
 
-private:
+  private:
     StageClearInfo* StageInfo(ClassType classType, int stageNo, const char* operation);
     bool mClaimed = false;
 };

@@ -15,8 +15,17 @@ enum class ResultType { Strike = 0, Spare = 1, Miss = 2, None = 3 };
 enum class ResultStar { Three = 0, Two = 1, One = 2, None = 3, Num = 4 };
 enum class PinResetType { Reset = 0, Arrangement = 1, None = 2 };
 enum class BallType {
-    Soccer = 0, AmericanFootball = 1, SuperBall = 2, Bawling = 3, BeachBall = 4,
-    Kettle = 5, Tire = 6, CushionCube = 7, Drum = 8, Can = 9, Num = 10
+    Soccer = 0,
+    AmericanFootball = 1,
+    SuperBall = 2,
+    Bawling = 3,
+    BeachBall = 4,
+    Kettle = 5,
+    Tire = 6,
+    CushionCube = 7,
+    Drum = 8,
+    Can = 9,
+    Num = 10
 };
 // Ball slot carried into a stage; Normal never wears out.
 enum class BallParamType { Normal = 0, Power = 1, Aim = 2, Num = 3 };
@@ -25,7 +34,9 @@ enum class Gender { Man = 0, Girl = 1, Num = 2 };
 // Stages per class: the capacity of each class's clear records.
 inline constexpr int kStagesPerClass = 64;
 
-inline bool IsPlayableClass(ClassType c) { return c == ClassType::Flat || c == ClassType::UpDown || c == ClassType::Special; }
+inline bool IsPlayableClass(ClassType c) {
+    return c == ClassType::Flat || c == ClassType::UpDown || c == ClassType::Special;
+}
 const char* ClassTypeName(ClassType c);
 
 }  // namespace game
@@ -36,7 +47,7 @@ ENGINE_ENUM_NAMES(game::ClearType, "Score", "Strike", "Spare", "Pin", "Num");
 ENGINE_ENUM_NAMES(game::ResultType, "Strike", "Spare", "Miss", "None");
 ENGINE_ENUM_NAMES(game::ResultStar, "Three", "Two", "One", "None", "Num");
 ENGINE_ENUM_NAMES(game::PinResetType, "Reset", "Arrangement", "None");
-ENGINE_ENUM_NAMES(game::BallType, "Soccer", "AmericanFootball", "SuperBall", "Bawling", "BeachBall", "Kettle", "Tire",
-                  "CushionCube", "Drum", "Can", "Num");
+ENGINE_ENUM_NAMES(game::BallType, "Soccer", "AmericanFootball", "SuperBall", "Bawling", "BeachBall", "Kettle",
+                  "Tire", "CushionCube", "Drum", "Can", "Num");
 ENGINE_ENUM_NAMES(game::BallParamType, "Normal", "Power", "Aim", "Num");
 ENGINE_ENUM_NAMES(game::Gender, "Man", "Girl", "Num");

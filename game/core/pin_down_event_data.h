@@ -6,7 +6,7 @@
 namespace game {
 
 class PinDownEventData final : public EventDataComponent {
-public:
+  public:
     int _Coin = 0;
     bool _IsGold = false;
 

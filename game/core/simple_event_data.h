@@ -7,14 +7,16 @@
 namespace game {
 
 class SimpleEventData final : public EventDataComponent {
-public:
+  public:
     std::string _EventType;
 
     void Start() override { _EventType = ToLowerName(_EventType); }
     int Type() const override { return EventTypeHash(_EventType); }
     std::string TypeName() const override { return _EventType; }
 
-    static void Reflect(engine::TypeInfo<SimpleEventData>& t) { t.Field("_EventType", &SimpleEventData::_EventType); }
+    static void Reflect(engine::TypeInfo<SimpleEventData>& t) {
+        t.Field("_EventType", &SimpleEventData::_EventType);
+    }
 };
 
 }  // namespace game

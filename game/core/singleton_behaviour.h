@@ -10,20 +10,20 @@
 namespace game {
 
 class SingletonRegistry final : public engine::Service {
-public:
+  public:
     static SingletonRegistry& Of(engine::World& w) {
         if (auto* r = w.Get<SingletonRegistry>()) return *r;
         return w.Add(std::make_unique<SingletonRegistry>());
     }
     engine::Ref<engine::Behaviour>& Slot(std::type_index t) { return mSlots[t]; }
 
-private:
+  private:
     std::map<std::type_index, engine::Ref<engine::Behaviour>> mSlots;
 };
 
 template <class T>
 class SingletonBehaviour : public engine::Behaviour {
-public:
+  public:
     // The registered instance; when none is alive, the first object of type T in the loaded
     // scene is registered. None found: an error line "<Type>is nothing." and null.
     static T* Instance(engine::World& w) {
@@ -45,7 +45,7 @@ public:
         return bool(reg->Slot(typeid(T)));
     }
 
-protected:
+  protected:
     // For Awake: true when this is the registered instance; otherwise the object is destroyed
     // (a later copy brought by another scene) and false is returned.
     bool ClaimInstanceOrDestroy() {
@@ -54,7 +54,7 @@ protected:
         return false;
     }
 
-private:
+  private:
     static std::string TypeName() {
         if (auto* info = engine::TypeRegistry::Instance().Find(std::type_index(typeid(T)))) return info->name;
         return "Singleton";

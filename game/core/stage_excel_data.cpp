@@ -55,14 +55,15 @@ std::shared_ptr<StageExcelData> StageExcelData::LoadAsset(engine::World& world, 
         rec->_ClearType = ClearType::Score;
     }
     if (rec->_FrameLimit > MaxFrame || rec->_FrameLimit < 0) {
-        bad("_FrameLimit", std::to_string(rec->_FrameLimit), "is outside 0-10, the frame tables' size; using 10");
+        bad("_FrameLimit", std::to_string(rec->_FrameLimit),
+            "is outside 0-10, the frame tables' size; using 10");
         rec->_FrameLimit = std::clamp(rec->_FrameLimit, 0, MaxFrame);
     }
     return rec;
 }
 
-std::shared_ptr<StageExcelData> StageExcelData::LoadForScene(engine::World& world, const std::string& sceneName,
-                                                             GameManager* gm) {
+std::shared_ptr<StageExcelData> StageExcelData::LoadForScene(engine::World& world,
+                                                             const std::string& sceneName, GameManager* gm) {
     const std::string stageId = StageIdOf(sceneName);
     std::shared_ptr<StageExcelData> rec;
     if (stageId.size() == 3) rec = LoadAsset(world, AssetPrefix + stageId);
@@ -74,14 +75,13 @@ std::shared_ptr<StageExcelData> StageExcelData::LoadForScene(engine::World& worl
     if (!gm) return rec;
     gm->SetNextSceneName(sceneName);
     if (gm->GetClassType() == ClassType::Num) {
-        bool numeric = stageId.size() == 3 && std::all_of(stageId.begin(), stageId.end(), [](char c) {
-                           return c >= '0' && c <= '9';
-                       });
+        bool numeric = stageId.size() == 3 && std::all_of(stageId.begin(), stageId.end(),
+                                                          [](char c) { return c >= '0' && c <= '9'; });
         if (numeric) {
             int c = std::max(std::stoi(stageId) / 100 - 1, 0);
             if (c > int(ClassType::Special)) {
-                world.log().Errorf("stage id {} of scene '{}' belongs to no course class; using Flat", stageId,
-                                   sceneName);
+                world.log().Errorf("stage id {} of scene '{}' belongs to no course class; using Flat",
+                                   stageId, sceneName);
                 c = int(ClassType::Flat);
             }
             gm->SetClassType(ClassType(c));

@@ -26,7 +26,7 @@ struct ClearReward {
 };
 
 class StageExcelData : public BaseExcelData {
-public:
+  public:
     static constexpr const char* AssetPrefix = "Stage/StageInfo";
     static constexpr const char* FallbackAsset = "Stage/StageInfo100";
     static constexpr int MaxFrame = 10;  // the stage controller's frame tables
@@ -35,9 +35,9 @@ public:
     int _FrameLimit = 0;
     float _TimeLimit = 0;
     int _StrokeLimit = 0;
-    std::array<int, 4> _ResultFrameLimit{};     // lowest score per star rank
-    std::array<float, 4> _ResultTimeLimit{};    // most seconds per star rank
-    std::array<int, 4> _ResultStrokeLimit{};    // most throws per star rank
+    std::array<int, 4> _ResultFrameLimit{};   // lowest score per star rank
+    std::array<float, 4> _ResultTimeLimit{};  // most seconds per star rank
+    std::array<int, 4> _ResultStrokeLimit{};  // most throws per star rank
     bool _IsScoreMission = false;
     bool _IsNotPinReset = false;
     int _GoldPinRandom = 0;
@@ -105,7 +105,7 @@ public:
 
     static void Reflect(engine::RecordInfo<StageExcelData>& r);
 
-private:
+  private:
     static bool InTable(int star) { return star >= 0 && star <= 3; }
 };
 

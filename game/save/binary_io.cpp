@@ -9,7 +9,9 @@ void BinaryWriter::Int(int32_t v) {
     for (int i = 0; i < 4; ++i) mBytes.push_back(uint8_t(u >> (8 * i)));
 }
 
-void BinaryWriter::Bool(bool v) { mBytes.push_back(v ? 1 : 0); }
+void BinaryWriter::Bool(bool v) {
+    mBytes.push_back(v ? 1 : 0);
+}
 
 void BinaryWriter::Double(double v) {
     uint64_t u;
@@ -17,7 +19,9 @@ void BinaryWriter::Double(double v) {
     for (int i = 0; i < 8; ++i) mBytes.push_back(uint8_t(u >> (8 * i)));
 }
 
-void BinaryWriter::Byte(uint8_t v) { mBytes.push_back(v); }
+void BinaryWriter::Byte(uint8_t v) {
+    mBytes.push_back(v);
+}
 
 bool BinaryReader::Take(std::string_view field, size_t n, const uint8_t*& out) {
     if (!mFirstMissing.empty() || mBytes.size() - mPos < n) {

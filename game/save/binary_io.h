@@ -11,19 +11,19 @@
 namespace game {
 
 class BinaryWriter {
-public:
+  public:
     void Int(int32_t v);
     void Bool(bool v);  // 1 or 0
     void Double(double v);
     void Byte(uint8_t v);
     const std::vector<uint8_t>& bytes() const { return mBytes; }
 
-private:
+  private:
     std::vector<uint8_t> mBytes;
 };
 
 class BinaryReader {
-public:
+  public:
     explicit BinaryReader(const std::vector<uint8_t>& bytes) : mBytes(bytes) {}
 
     // Each returns false and leaves `v` alone when the bytes run out; `field` names it.
@@ -38,7 +38,7 @@ public:
     const std::string& FirstMissing() const { return mFirstMissing; }
     size_t size() const { return mBytes.size(); }
 
-private:
+  private:
     bool Take(std::string_view field, size_t n, const uint8_t*& out);
     const std::vector<uint8_t>& mBytes;
     size_t mPos = 0;

@@ -8,10 +8,14 @@ SaveData::SaveData(engine::Log& log, SaveLocation location) : mLog(log), mLocati
 
 SaveData::StageArray* SaveData::ClassInfo(ClassType c) {
     switch (c) {
-        case ClassType::Flat: return &flatClassInfo;
-        case ClassType::UpDown: return &updownClassInfo;
-        case ClassType::Special: return &specialClassInfo;
-        default: return nullptr;
+        case ClassType::Flat:
+            return &flatClassInfo;
+        case ClassType::UpDown:
+            return &updownClassInfo;
+        case ClassType::Special:
+            return &specialClassInfo;
+        default:
+            return nullptr;
     }
 }
 
@@ -82,16 +86,28 @@ SaveResult SaveData::WriteGameFile(const char* name, const std::vector<uint8_t>&
     return r;
 }
 
-SaveResult SaveData::SaveSystemData() { return WriteGameFile(SystemDataName, SystemDataBytes()); }
-SaveResult SaveData::SavePlayerData() { return WriteGameFile(PlayerDataName, PlayerDataBytes()); }
-SaveResult SaveData::SaveStageData() { return WriteGameFile(StageDataName, StageDataBytes()); }
-SaveResult SaveData::SaveBallData() { return WriteGameFile(BallDataName, BallDataBytes()); }
-SaveResult SaveData::SaveOneClickData() { return WriteGameFile(OneClickDataName, OneClickDataBytes()); }
-SaveResult SaveData::SaveAchievementData() { return WriteGameFile(AchievementDataName, AchievementDataBytes()); }
+SaveResult SaveData::SaveSystemData() {
+    return WriteGameFile(SystemDataName, SystemDataBytes());
+}
+SaveResult SaveData::SavePlayerData() {
+    return WriteGameFile(PlayerDataName, PlayerDataBytes());
+}
+SaveResult SaveData::SaveStageData() {
+    return WriteGameFile(StageDataName, StageDataBytes());
+}
+SaveResult SaveData::SaveBallData() {
+    return WriteGameFile(BallDataName, BallDataBytes());
+}
+SaveResult SaveData::SaveOneClickData() {
+    return WriteGameFile(OneClickDataName, OneClickDataBytes());
+}
+SaveResult SaveData::SaveAchievementData() {
+    return WriteGameFile(AchievementDataName, AchievementDataBytes());
+}
 
 SaveResult SaveData::Save() {
-    SaveResult (SaveData::*const steps[])() = {&SaveData::SaveSystemData, &SaveData::SavePlayerData,
-                                               &SaveData::SaveStageData,  &SaveData::SaveBallData,
+    SaveResult (SaveData::*const steps[])() = {&SaveData::SaveSystemData,   &SaveData::SavePlayerData,
+                                               &SaveData::SaveStageData,    &SaveData::SaveBallData,
                                                &SaveData::SaveOneClickData, &SaveData::SaveAchievementData};
     for (auto step : steps) {
         SaveResult r = (this->*step)();
@@ -113,8 +129,8 @@ void SaveData::Load() {
 }
 
 void SaveData::ReportShort(const std::string& path, const BinaryReader& r) {
-    mLog.Errorf("{} ends after {} bytes: '{}' and the fields after it keep their current values", path, r.size(),
-                r.FirstMissing());
+    mLog.Errorf("{} ends after {} bytes: '{}' and the fields after it keep their current values", path,
+                r.size(), r.FirstMissing());
 }
 
 void SaveData::RewriteAfterLoad(SaveResult result) {
@@ -141,7 +157,8 @@ bool SaveData::LoadGameFile(const GameFile& f, const std::function<SaveResult()>
             // Left alone: overwriting it with fresh values would lose what it may still hold.
             mLog.Errorf("{} could not be read ({}): its values stay as they are", path, error);
             return false;
-        case ReadStatus::Ok: break;
+        case ReadStatus::Ok:
+            break;
     }
     BinaryReader r(bytes);
     double version = 0.0;
@@ -154,18 +171,20 @@ bool SaveData::LoadGameFile(const GameFile& f, const std::function<SaveResult()>
 void SaveData::LoadSystemData() {
     static const GameFile f{SystemDataName, "LoadSystemData = ", "new system data created.",
                             "system data version is different."};
-    LoadGameFile(f, [this] { return SaveSystemData(); }, [this](double, BinaryReader& r) {
-        systemData.Load(r);
-        // Volumes beyond the slider's range would make the sound manager play louder than full.
-        auto check = [this](const char* field, int32_t& v) {
-            if (v >= 0 && v <= 100) return;
-            int32_t fixed = v < 0 ? 0 : 100;
-            mLog.Errorf("{}: {} {} is outside 0-100; using {}", PathOf(SystemDataName), field, v, fixed);
-            v = fixed;
-        };
-        check("bgmVolume", systemData.bgmVolume);
-        check("seVolume", systemData.seVolume);
-    });
+    LoadGameFile(
+        f, [this] { return SaveSystemData(); },
+        [this](double, BinaryReader& r) {
+            systemData.Load(r);
+            // Volumes beyond the slider's range would make the sound manager play louder than full.
+            auto check = [this](const char* field, int32_t& v) {
+                if (v >= 0 && v <= 100) return;
+                int32_t fixed = v < 0 ? 0 : 100;
+                mLog.Errorf("{}: {} {} is outside 0-100; using {}", PathOf(SystemDataName), field, v, fixed);
+                v = fixed;
+            };
+            check("bgmVolume", systemData.bgmVolume);
+            check("seVolume", systemData.seVolume);
+        });
 }
 
 void SaveData::LoadPlayerData() {
@@ -183,65 +202,73 @@ void SaveData::LoadStageData() {
     static const GameFile f{StageDataName, "LoadStageData = ", "new stage data created.",
                             "stage clear data version is different."};
     bool rewrite = false;
-    LoadGameFile(f, [this] { return SaveStageData(); }, [this, &rewrite](double, BinaryReader& r) {
-        int32_t count = 0;
-        if (!r.Int("entry count", count)) return;
-        int steps = count;
-        if (count > StageDataNum) {
-            mLog.Errorf("{} holds {} stages per class, more than {}: the first {} are read", PathOf(StageDataName),
-                        count, StageDataNum, StageDataNum);
-            steps = StageDataNum;
-        }
-        StageArray* arrays[] = {&flatClassInfo, &updownClassInfo, &specialClassInfo};
-        const char* names[] = {"flat", "updown", "special"};
-        for (int i = 0; i < steps; ++i)
-            for (int c = 0; c < 3; ++c) {
-                r.SetContext(std::string(names[c]) + "[" + std::to_string(i) + "].");
-                (*arrays[c])[size_t(i)].Load(r);
+    LoadGameFile(
+        f, [this] { return SaveStageData(); },
+        [this, &rewrite](double, BinaryReader& r) {
+            int32_t count = 0;
+            if (!r.Int("entry count", count)) return;
+            int steps = count;
+            if (count > StageDataNum) {
+                mLog.Errorf("{} holds {} stages per class, more than {}: the first {} are read",
+                            PathOf(StageDataName), count, StageDataNum, StageDataNum);
+                steps = StageDataNum;
             }
-        r.SetContext({});
-        rewrite = count != StageDataNum;
-    });
+            StageArray* arrays[] = {&flatClassInfo, &updownClassInfo, &specialClassInfo};
+            const char* names[] = {"flat", "updown", "special"};
+            for (int i = 0; i < steps; ++i)
+                for (int c = 0; c < 3; ++c) {
+                    r.SetContext(std::string(names[c]) + "[" + std::to_string(i) + "].");
+                    (*arrays[c])[size_t(i)].Load(r);
+                }
+            r.SetContext({});
+            rewrite = count != StageDataNum;
+        });
     if (rewrite) RewriteAfterLoad(SaveStageData());
 }
 
 void SaveData::LoadBallData() {
-    static const GameFile f{BallDataName, "LoadBallData = ", "new ball data created.", "ball data version is different."};
+    static const GameFile f{BallDataName, "LoadBallData = ", "new ball data created.",
+                            "ball data version is different."};
     bool rewrite = false;
-    LoadGameFile(f, [this] { return SaveBallData(); }, [this, &rewrite](double, BinaryReader& r) {
-        int32_t count = 0;
-        bool haveCount = r.Int("slot count", count);
-        // The three lives and the last slot follow whatever the count says.
-        r.SetContext("normalBallInfo.");
-        normalBallInfo.Load(r);
-        r.SetContext("powerBallInfo.");
-        powerBallInfo.Load(r);
-        r.SetContext("aimBallInfo.");
-        aimBallInfo.Load(r);
-        r.SetContext({});
-        int32_t last = int32_t(lastBallType);
-        if (r.Int("lastBallType", last)) {
-            if (last >= 0 && last < int32_t(BallParamType::Num)) {
-                lastBallType = BallParamType(last);
-            } else {
-                mLog.Errorf("{}: lastBallType {} is not a ball slot; using Normal", PathOf(BallDataName), last);
-                lastBallType = BallParamType::Normal;
+    LoadGameFile(
+        f, [this] { return SaveBallData(); },
+        [this, &rewrite](double, BinaryReader& r) {
+            int32_t count = 0;
+            bool haveCount = r.Int("slot count", count);
+            // The three lives and the last slot follow whatever the count says.
+            r.SetContext("normalBallInfo.");
+            normalBallInfo.Load(r);
+            r.SetContext("powerBallInfo.");
+            powerBallInfo.Load(r);
+            r.SetContext("aimBallInfo.");
+            aimBallInfo.Load(r);
+            r.SetContext({});
+            int32_t last = int32_t(lastBallType);
+            if (r.Int("lastBallType", last)) {
+                if (last >= 0 && last < int32_t(BallParamType::Num)) {
+                    lastBallType = BallParamType(last);
+                } else {
+                    mLog.Errorf("{}: lastBallType {} is not a ball slot; using Normal", PathOf(BallDataName),
+                                last);
+                    lastBallType = BallParamType::Normal;
+                }
             }
-        }
-        rewrite = haveCount && count != BallSlotNum;
-    });
+            rewrite = haveCount && count != BallSlotNum;
+        });
     if (rewrite) RewriteAfterLoad(SaveBallData());
 }
 
 void SaveData::LoadOneClickData() {
     static const GameFile f{OneClickDataName, nullptr, "new oneclick data created.", nullptr};
-    LoadGameFile(f, [this] { return SaveOneClickData(); }, [this](double, BinaryReader& r) { oneClickData.Load(r); });
+    LoadGameFile(
+        f, [this] { return SaveOneClickData(); }, [this](double, BinaryReader& r) { oneClickData.Load(r); });
 }
 
 void SaveData::LoadAchievementData() {
     static const GameFile f{AchievementDataName, nullptr, "new achievement data created.", nullptr};
-    LoadGameFile(f, [this] { return SaveAchievementData(); },
-                 [this](double, BinaryReader& r) { achievementData.Load(r); });
+    LoadGameFile(
+        f, [this] { return SaveAchievementData(); },
+        [this](double, BinaryReader& r) { achievementData.Load(r); });
 }
 
 // ---- push file --------------------------------------------------------------------------------
@@ -262,7 +289,8 @@ void SaveData::LoadPushNotice() {
         case ReadStatus::Unreadable:
             mLog.Errorf("{} could not be read ({}): its values stay as they are", path, error);
             return;
-        case ReadStatus::Ok: break;
+        case ReadStatus::Ok:
+            break;
     }
     BinaryReader r(bytes);
     pushData.Load(r);

@@ -18,10 +18,10 @@ namespace game {
 
 // Where the files live; the game manager fills it from the platform.
 struct SaveLocation {
-    std::string documentPath;  // folder of the game files ending with '/', or empty for the working folder
-    bool hasPushFile = false;  // the push file exists on this platform (Android, outside the editor)
+    std::string documentPath;   // folder of the game files ending with '/', or empty for the working folder
+    bool hasPushFile = false;   // the push file exists on this platform (Android, outside the editor)
     std::string pushDirectory;  // its folder (the app's files directory), without a trailing '/'
-    std::string appDataPath;        // reported when the push file is not found
+    std::string appDataPath;    // reported when the push file is not found
     std::string persistentDataPath;  // reported when the push file is not found
 };
 
@@ -33,7 +33,7 @@ struct SaveResult {
 };
 
 class SaveData {
-public:
+  public:
     static constexpr int StageDataNum = kStagesPerClass;
     static constexpr int BallSlotNum = 3;
     static constexpr const char* SystemDataName = "system.dat";
@@ -100,12 +100,12 @@ public:
     std::vector<uint8_t> OneClickDataBytes() const;
     std::vector<uint8_t> AchievementDataBytes() const;
 
-private:
+  private:
     struct GameFile {
         const char* name;
-        const char* loadPrefix;       // "LoadSystemData = " or null
+        const char* loadPrefix;  // "LoadSystemData = " or null
         const char* createdMessage;
-        const char* versionMessage;   // null: the version is not compared
+        const char* versionMessage;  // null: the version is not compared
     };
     SaveResult WriteGameFile(const char* name, const std::vector<uint8_t>& bytes);
     // Common load steps; `read` gets the reader after the version. False when nothing was read

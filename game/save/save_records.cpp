@@ -16,7 +16,9 @@ void SystemData::Load(BinaryReader& r) {
     r.Byte("flag", flag);
 }
 
-int PlayerData::GetStarCount(ClassType c) const { return IsPlayableClass(c) ? starCount[size_t(c)] : 0; }
+int PlayerData::GetStarCount(ClassType c) const {
+    return IsPlayableClass(c) ? starCount[size_t(c)] : 0;
+}
 
 void PlayerData::SetStarCount(ClassType c, int count) {
     if (IsPlayableClass(c)) starCount[size_t(c)] = count;
@@ -66,11 +68,19 @@ void StageClearInfo::Load(BinaryReader& r) {
     r.Int("clearRank", clearRank);
 }
 
-void BallInfo::Save(BinaryWriter& w) const { w.Int(life); }
-void BallInfo::Load(BinaryReader& r) { r.Int("life", life); }
+void BallInfo::Save(BinaryWriter& w) const {
+    w.Int(life);
+}
+void BallInfo::Load(BinaryReader& r) {
+    r.Int("life", life);
+}
 
-void OneClickInfo::Save(BinaryWriter& w) const { w.Int(clickCount); }
-void OneClickInfo::Load(BinaryReader& r) { r.Int("clickCount", clickCount); }
+void OneClickInfo::Save(BinaryWriter& w) const {
+    w.Int(clickCount);
+}
+void OneClickInfo::Load(BinaryReader& r) {
+    r.Int("clickCount", clickCount);
+}
 
 bool AchievementUnlockInfo::IsUnlockAchievement(int index) const {
     return index >= 0 && index < Count && isUnlockAchievement[size_t(index)];

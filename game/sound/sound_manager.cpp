@@ -8,7 +8,9 @@ void SetAudioClipInfo::Reflect(engine::RecordInfo<SetAudioClipInfo>& r) {
     r.Field("isLoop", &SetAudioClipInfo::isLoop);
 }
 
-void SoundRegistryData::Reflect(engine::RecordInfo<SoundRegistryData>& r) { r.Field("infos", &SoundRegistryData::infos); }
+void SoundRegistryData::Reflect(engine::RecordInfo<SoundRegistryData>& r) {
+    r.Field("infos", &SoundRegistryData::infos);
+}
 
 engine::AudioSource* SoundManager::NewSource() {
     auto* src = gameObject().AddComponent<engine::AudioSource>();
@@ -26,16 +28,18 @@ void SoundManager::Awake() {
         if (auto reg = world().assets().LoadData<SoundRegistryData>(registryAsset))
             for (auto& info : reg->infos) Register(info, registryAsset + ".json");
         else
-            world().log().Errorf("sound registry '{}' could not be loaded; only the manager's own entries are known",
-                                 registryAsset);
+            world().log().Errorf(
+                "sound registry '{}' could not be loaded; only the manager's own entries are known",
+                registryAsset);
     }
     for (auto& info : infos) Register(info, "SoundManager.infos");
 }
 
 void SoundManager::Register(const SetAudioClipInfo& info, const std::string& where) {
     if (info.name.empty() || info.resourceName.empty()) {
-        world().log().Errorf("{}: a sound entry needs a name and a resourceName (name '{}', resourceName '{}')", where,
-                             info.name, info.resourceName);
+        world().log().Errorf(
+            "{}: a sound entry needs a name and a resourceName (name '{}', resourceName '{}')", where,
+            info.name, info.resourceName);
         return;
     }
     // The first entry of a name wins; a second would silently change what the game plays.

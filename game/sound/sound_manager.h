@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "game/core/singleton_behaviour.h"
 #include "engine/audio/audio_source.h"
+#include "game/core/singleton_behaviour.h"
 
 namespace game {
 
@@ -37,7 +37,7 @@ struct AudioClipInfo {
 };
 
 class SoundManager final : public SingletonBehaviour<SoundManager> {
-public:
+  public:
     static constexpr int MaxSENum = 8;
 
     // ---- designer data ----
@@ -59,7 +59,7 @@ public:
     bool PlayBGM(const std::string& bgmName, BGMType type) { return PlayBGM(bgmName, type, 1.0f); }
     // False when the name is not registered or is already the channel's last request.
     bool PlayBGM(const std::string& bgmName, BGMType type, float volume);
-    void StopBGM(BGMType type);   // stops the channel and clears its clip
+    void StopBGM(BGMType type);  // stops the channel and clears its clip
     void PauseBGM(BGMType type);
     bool PlaySE(const std::string& seName) { return PlaySE(seName, 1.0f); }
     // False when not registered or when all eight voices are busy.
@@ -76,11 +76,13 @@ public:
     engine::AudioSource* BGMSource(BGMType t) {
         return size_t(t) < mBGMSources.size() ? mBGMSources[size_t(t)].get() : nullptr;
     }
-    engine::AudioSource* SESource(int i) { return (i >= 0 && i < MaxSENum) ? mSESources[size_t(i)].get() : nullptr; }
+    engine::AudioSource* SESource(int i) {
+        return (i >= 0 && i < MaxSENum) ? mSESources[size_t(i)].get() : nullptr;
+    }
 
     static void Reflect(engine::TypeInfo<SoundManager>& t);
 
-private:
+  private:
     void Register(const SetAudioClipInfo& info, const std::string& where);
     std::shared_ptr<engine::AudioClip> Clip(const AudioClipInfo& info);
     engine::AudioSource* NewSource();

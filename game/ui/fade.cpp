@@ -8,7 +8,9 @@ void Fade::Awake() {
     PrepareFilter();
 }
 
-void Fade::Reflect(engine::TypeInfo<Fade>& t) { ReflectFade(t); }
+void Fade::Reflect(engine::TypeInfo<Fade>& t) {
+    ReflectFade(t);
+}
 
 }  // namespace game
 

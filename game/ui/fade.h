@@ -8,7 +8,7 @@
 namespace game {
 
 class Fade final : public FadeLogic<SingletonBehaviour<Fade>> {
-public:
+  public:
     void Awake() override;
     float DefaultFadeTime() const { return defaultFadeTime; }
 

@@ -16,12 +16,14 @@
 namespace game {
 
 // value = from + (to - from) * (1 - 2^(-10 p)), p in [0, 1]
-inline float EaseOutExpo(float from, float to, float p) { return from + (to - from) * (1.0f - std::pow(2.0f, -10.0f * p)); }
+inline float EaseOutExpo(float from, float to, float p) {
+    return from + (to - from) * (1.0f - std::pow(2.0f, -10.0f * p));
+}
 
 template <class Base>
 class FadeLogic : public Base {
-public:
-    float defaultFadeTime = 1.0f;       // seconds, for the forms without a time
+  public:
+    float defaultFadeTime = 1.0f;  // seconds, for the forms without a time
     engine::Ref<engine::GameObject> filter;
     engine::Color filterColor{0, 0, 0, 1};  // alpha is the current level
     engine::Ref<engine::GameObject> mCallbackTarget;
@@ -77,7 +79,7 @@ public:
     }
     float FilterAlpha() const { return filterColor.a; }
 
-protected:
+  protected:
     // From Awake: the filter's renderer draws filterColor, unlit and see-through.
     void PrepareFilter() {
         engine::GameObject* f = filter.get();
@@ -106,7 +108,7 @@ protected:
         t.Method("SetFilterActive", &T::SetFilterActive);
     }
 
-private:
+  private:
     static constexpr const char* kTweenName = "fade";
 
     void SetCallback(engine::GameObject* target, std::string method) {
@@ -132,14 +134,17 @@ private:
         p.onCompleteFn = [self, out] {
             FadeLogic* f = self.get();
             if (!f) return;
-            if (out) f->CompleteFadeOut();
-            else f->CompleteFadeIn();
+            if (out)
+                f->CompleteFadeOut();
+            else
+                f->CompleteFadeIn();
         };
         mTween = tweens.ValueTo(this->gameObject(), from, to, p);
     }
     void ApplyFilterColor() {
         engine::GameObject* f = filter.get();
-        if (auto* r = f ? f->GetComponent<engine::MeshRenderer>() : nullptr) r->material().color = filterColor;
+        if (auto* r = f ? f->GetComponent<engine::MeshRenderer>() : nullptr)
+            r->material().color = filterColor;
     }
     void Callback() {
         engine::GameObject* target = mCallbackTarget.get();

@@ -2,7 +2,9 @@
 
 namespace game {
 
-void RenderTextureFade::Reflect(engine::TypeInfo<RenderTextureFade>& t) { ReflectFade(t); }
+void RenderTextureFade::Reflect(engine::TypeInfo<RenderTextureFade>& t) {
+    ReflectFade(t);
+}
 
 }  // namespace game
 

@@ -7,7 +7,7 @@
 namespace game {
 
 class RenderTextureFade final : public FadeLogic<engine::Behaviour> {
-public:
+  public:
     void Awake() override { PrepareFilter(); }
     float DefaultFadeTime() const { return defaultFadeTime; }
 

@@ -27,7 +27,8 @@ std::vector<V> Bezier(const V& start, const std::vector<V>& control, const V& en
         float t = float(i) / float(devideNum - 1);
         V p(0.0f);
         for (int k = 0; k < n; ++k)
-            p += float(row[size_t(k)]) * std::pow(t, float(k)) * std::pow(1.0f - t, float(n - 1 - k)) * pts[size_t(k)];
+            p += float(row[size_t(k)]) * std::pow(t, float(k)) * std::pow(1.0f - t, float(n - 1 - k)) *
+                 pts[size_t(k)];
         out.push_back(p);
     }
     return out;
@@ -40,7 +41,8 @@ std::vector<V> Hermite(const V& p0, const V& m0, const V& p1, const V& m1, int d
     for (int i = 0; i < devideNum; ++i) {
         float t = float(i) / float(devideNum - 1);
         float t2 = t * t, t3 = t2 * t;
-        out.push_back((2 * t3 - 3 * t2 + 1) * p0 + (t3 - 2 * t2 + t) * m0 + (-2 * t3 + 3 * t2) * p1 + (t3 - t2) * m1);
+        out.push_back((2 * t3 - 3 * t2 + 1) * p0 + (t3 - 2 * t2 + t) * m0 + (-2 * t3 + 3 * t2) * p1 +
+                      (t3 - t2) * m1);
     }
     return out;
 }
@@ -121,15 +123,17 @@ std::vector<engine::Vector3> Utility::calcBezierCurvePoints(const engine::Vector
     return Bezier(s, c, e, n);
 }
 
-std::vector<engine::Vector2> Utility::calcHermiteCurvePoints(const engine::Vector2& p0, const engine::Vector2& m0,
-                                                             const engine::Vector2& p1, const engine::Vector2& m1,
-                                                             int n) {
+std::vector<engine::Vector2> Utility::calcHermiteCurvePoints(const engine::Vector2& p0,
+                                                             const engine::Vector2& m0,
+                                                             const engine::Vector2& p1,
+                                                             const engine::Vector2& m1, int n) {
     return Hermite(p0, m0, p1, m1, n);
 }
 
-std::vector<engine::Vector3> Utility::calcHermiteCurvePoints(const engine::Vector3& p0, const engine::Vector3& m0,
-                                                             const engine::Vector3& p1, const engine::Vector3& m1,
-                                                             int n) {
+std::vector<engine::Vector3> Utility::calcHermiteCurvePoints(const engine::Vector3& p0,
+                                                             const engine::Vector3& m0,
+                                                             const engine::Vector3& p1,
+                                                             const engine::Vector3& m1, int n) {
     return Hermite(p0, m0, p1, m1, n);
 }
 
@@ -138,7 +142,8 @@ const std::vector<std::vector<int>>& Utility::BinomialTable() {
         std::vector<std::vector<int>> t(MaxCurvePoints);
         for (int k = 0; k < MaxCurvePoints; ++k) {
             t[size_t(k)].assign(size_t(k + 1), 1);
-            for (int j = 1; j < k; ++j) t[size_t(k)][size_t(j)] = t[size_t(k - 1)][size_t(j - 1)] + t[size_t(k - 1)][size_t(j)];
+            for (int j = 1; j < k; ++j)
+                t[size_t(k)][size_t(j)] = t[size_t(k - 1)][size_t(j - 1)] + t[size_t(k - 1)][size_t(j)];
         }
         return t;
     }();

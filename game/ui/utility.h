@@ -10,7 +10,7 @@
 namespace game {
 
 class Utility {
-public:
+  public:
     // Every draw first reseeds the world's generator with the milliseconds since local midnight
     // of the wall clock, so two draws in one millisecond give the same value. Headless runs pin
     // the clock (--seed), so they repeat.
@@ -37,21 +37,23 @@ public:
     static float ToHalfAdjust(float dValue, int iDigits);
 
     // devideNum points (at least 2) from pointStart to pointEnd; at most 10 control points.
-    static std::vector<engine::Vector2> calcBezierCurvePoints(const engine::Vector2& pointStart,
-                                                              const std::vector<engine::Vector2>& pointControl,
-                                                              const engine::Vector2& pointEnd, int devideNum);
-    static std::vector<engine::Vector3> calcBezierCurvePoints(const engine::Vector3& pointStart,
-                                                              const std::vector<engine::Vector3>& pointControl,
-                                                              const engine::Vector3& pointEnd, int devideNum);
+    static std::vector<engine::Vector2> calcBezierCurvePoints(
+        const engine::Vector2& pointStart, const std::vector<engine::Vector2>& pointControl,
+        const engine::Vector2& pointEnd, int devideNum);
+    static std::vector<engine::Vector3> calcBezierCurvePoints(
+        const engine::Vector3& pointStart, const std::vector<engine::Vector3>& pointControl,
+        const engine::Vector3& pointEnd, int devideNum);
     // Cubic Hermite: the normals are the tangents at the two ends.
     static std::vector<engine::Vector2> calcHermiteCurvePoints(const engine::Vector2& pointStart,
                                                                const engine::Vector2& normalStart,
                                                                const engine::Vector2& pointEnd,
-                                                               const engine::Vector2& normalEnd, int devideNum);
+                                                               const engine::Vector2& normalEnd,
+                                                               int devideNum);
     static std::vector<engine::Vector3> calcHermiteCurvePoints(const engine::Vector3& pointStart,
                                                                const engine::Vector3& normalStart,
                                                                const engine::Vector3& pointEnd,
-                                                               const engine::Vector3& normalEnd, int devideNum);
+                                                               const engine::Vector3& normalEnd,
+                                                               int devideNum);
 
     // Row k holds C(k, 0) .. C(k, k), k = 0 .. 11.
     static const std::vector<std::vector<int>>& BinomialTable();

@@ -12,7 +12,7 @@ using engine::AnimatorController;
 using engine::Json;
 
 class AnimProbe final : public engine::Behaviour {
-public:
+  public:
     std::vector<int> steps;
     std::vector<std::string> notes;
     void OnStep(int v) { steps.push_back(v); }
@@ -77,7 +77,8 @@ struct Figure {
         arm = &world.CreateGameObject("Arm", body).transform();
         probe = root->AddComponent<AnimProbe>();
         animator = root->AddComponent<Animator>();
-        animator->SetController(AnimatorController::FromJson(Json::parse(kController), "Figure", world.log(), nullptr));
+        animator->SetController(
+            AnimatorController::FromJson(Json::parse(kController), "Figure", world.log(), nullptr));
     }
     void Run(float seconds, float dt = 0.05f) {
         int frames = int(seconds / dt + 0.5f);
@@ -131,7 +132,7 @@ TEST(Animator, TransitionsFollowParametersAndExitTimes) {
 TEST(Animator, CurvesReadBackByNameAndTracksMoveTheChildren) {
     Figure f;
     f.Run(0.25f);
-    EXPECT_NEAR(f.body->localPosition().y, 1.1f, 1e-4f);  // Idle halfway up
+    EXPECT_NEAR(f.body->localPosition().y, 1.1f, 1e-4f);      // Idle halfway up
     EXPECT_FLOAT_EQ(f.animator->GetFloat("ShotMove"), 0.0f);  // Idle has no such curve
     f.animator->Play("Throw");
     EXPECT_FLOAT_EQ(f.animator->GetFloat("ShotMove"), 0.0f);
@@ -142,7 +143,7 @@ TEST(Animator, CurvesReadBackByNameAndTracksMoveTheChildren) {
     EXPECT_NEAR(f.arm->localEulerAngles().x, 360.0f - 22.5f, 1e-3f);
     f.Run(0.35f);
     EXPECT_FLOAT_EQ(f.animator->GetFloat("IsThrow"), 1.0f);  // the release frame
-    f.animator->SetFloat("ShotMove", 5.0f);  // driven by the curve: refused
+    f.animator->SetFloat("ShotMove", 5.0f);                  // driven by the curve: refused
     EXPECT_NEAR(f.animator->GetFloat("ShotMove"), 0.6f, 1e-4f);
     EXPECT_TRUE(f.world.log().ContainsPart("'ShotMove' is driven by a curve"));
 
@@ -190,6 +191,12 @@ TEST(Animator, PlayByNameJumpsAtOnceAndUnknownNamesAreErrors) {
     f.animator->SetBool("Missing", true);
     EXPECT_EQ(f.world.log().CountPart("parameter 'Missing' does not exist"), 1);
 
+    // Event methods nobody on the object has are named when the animator starts.
+    auto& mute = f.world.CreateGameObject("Mute");
+    mute.AddComponent<Animator>()->SetController(f.animator->controller());
+    f.world.Step(0.01f);
+    EXPECT_TRUE(f.world.log().ContainsPart("no method 'OnStep' on 'Mute'"));
+
     f.root->SetActive(false);  // an inactive figure holds still
     float y = f.body->localPosition().y;
     f.Run(0.3f);
@@ -206,7 +213,8 @@ TEST(AnimatorController, BadDataNamesTheFieldAndKeepsTheRest) {
       "transitions": [ { "from": "A", "to": "C" }, { "from": "A", "to": "B", "conditions": [ { "parameter": "On", "mode": "greater" } ] },
                        { "from": "B", "to": "A" } ],
       "clips": { "B": { "tracks": [ { "path": "x", "position": [[0, [0, 0]]] } ], "loop": "yes" } }
-    })"), "Anim/Bad", log, nullptr);
+    })"),
+                                          "Anim/Bad", log, nullptr);
     EXPECT_TRUE(log.ContainsPart("Anim/Bad: parameters[0]: type must be"));
     EXPECT_TRUE(log.ContainsPart("Anim/Bad: states[0]: clip 'Nope' not found"));
     EXPECT_TRUE(log.ContainsPart("Anim/Bad: transitions[0]: unknown state"));

@@ -6,6 +6,7 @@
 #include "engine/audio/audio_service.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/world.h"
+#include "engine/gui/text_mesh.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/samples/motion_figure.h"
 
@@ -40,6 +41,8 @@ TEST(SampleMotion, BouncesCyclesStatesAndPlaysSound) {
     }
     EXPECT_NEAR(lowest, 0.4f, 1e-3f);  // reaches the ground exactly at the end of each drop
     EXPECT_NE(afterLanding, start);
+    auto* label = world.Find("Label")->GetComponent<engine::TextMesh>();
+    EXPECT_EQ(label->GetText(), "Bounces: 5");  // one pass every 1.7 s over 9 s
     EXPECT_EQ(states, (std::vector<std::string>{"Idle", "Throw", "Cheer", "Wait", "Idle"}));
     EXPECT_EQ(figure->GetComponent<engine::samples::MotionFigure>()->releases, 1);
 
@@ -51,4 +54,5 @@ TEST(SampleMotion, BouncesCyclesStatesAndPlaysSound) {
     EXPECT_EQ(sources[0]->clip()->name(), "GameBGM");
     EXPECT_TRUE(world.log().Contains("play Coin"));
     EXPECT_FALSE(sources[2]->isPlaying());
+    EXPECT_EQ(world.log().ErrorCount(), 0);
 }

@@ -81,19 +81,47 @@ TEST(AudioSource, EightVoicesPlayAtOnceAndFreeUpInTurn) {
 
 // A device that records what reaches the backend.
 class RecordingDevice final : public engine::AudioDevice {
-public:
+  public:
     explicit RecordingDevice(engine::World& w) : AudioDevice([&w] { return w.time().unscaledTime; }) {}
     std::vector<std::pair<int, float>> volumes;
     int plays = 0;
+    std::vector<int> pauses, resumes;
 
-protected:
+  protected:
     bool OnPlay(int voice, const AudioClip&, bool, float volume) override {
         ++plays;
         volumes.emplace_back(voice, volume);
         return true;
     }
     void OnVolume(int voice, float volume) override { volumes.emplace_back(voice, volume); }
+    void OnPause(int voice) override { pauses.push_back(voice); }
+    void OnResume(int voice) override { resumes.push_back(voice); }
 };
+
+TEST(AudioSource, TheAppGoingToTheBackgroundHoldsOnlyWhatPlays) {
+    engine::World world;
+    auto device = std::make_unique<RecordingDevice>(world);
+    auto* rec = device.get();
+    engine::AudioService::Of(world).SetDevice(std::move(device));
+    auto& go = world.CreateGameObject("Music");
+    auto* music = go.AddComponent<AudioSource>();
+    auto* paused = go.AddComponent<AudioSource>();
+    for (auto* s : {music, paused}) {
+        s->SetClip(Tone(2.0f));
+        s->Play();
+    }
+    paused->Pause();
+    world.RunFrames(5, 0.1f);
+    world.SetApplicationPaused(true);
+    EXPECT_FALSE(music->isPlaying());
+    world.SetApplicationPaused(false);
+    EXPECT_TRUE(music->isPlaying());
+    EXPECT_FALSE(paused->isPlaying());  // the game's own pause stays
+    EXPECT_NEAR(music->time(), 0.5f, 1e-4f);
+    ASSERT_EQ(rec->resumes.size(), 1u);
+    EXPECT_EQ(rec->pauses.size(), 2u);  // the game's pause, then the app's hold of the music
+    EXPECT_EQ(rec->resumes[0], rec->pauses[1]);
+}
 
 TEST(AudioSource, VolumeReachesAPlayingVoiceAtOnce) {
     engine::World world;
@@ -136,7 +164,8 @@ TEST(AudioSource, DisablingStopsAndPlayOnAwakeStartsOnEnable) {
     EXPECT_FALSE(src->isPlaying());
 }
 
-std::vector<uint8_t> OggPage(uint8_t type, int64_t granule, uint32_t serial, uint32_t seq, const std::vector<uint8_t>& body) {
+std::vector<uint8_t> OggPage(uint8_t type, int64_t granule, uint32_t serial, uint32_t seq,
+                             const std::vector<uint8_t>& body) {
     std::vector<uint8_t> p = {'O', 'g', 'g', 'S', 0, type};
     for (int i = 0; i < 8; ++i) p.push_back(uint8_t(uint64_t(granule) >> (8 * i)));
     for (int i = 0; i < 4; ++i) p.push_back(uint8_t(serial >> (8 * i)));

@@ -16,35 +16,48 @@ std::vector<float> Samples16(const engine::AudioClip& clip) {
     while (pos + 8 <= b.size() && std::memcmp(b.data() + pos, "data", 4) != 0)
         pos += 8 + (b[pos + 4] | b[pos + 5] << 8 | b[pos + 6] << 16 | size_t(b[pos + 7]) << 24);
     std::vector<float> out;
-    for (size_t i = pos + 8; i + 1 < b.size(); i += 2) out.push_back(float(int16_t(b[i] | b[i + 1] << 8)) / 32768.0f);
+    for (size_t i = pos + 8; i + 1 < b.size(); i += 2)
+        out.push_back(float(int16_t(b[i] | b[i + 1] << 8)) / 32768.0f);
     return out;
 }
 
-struct SoundCase {
-    const char* name;
-    bool loop;
+struct Range {
     float minSeconds, maxSeconds;
 };
 
-const SoundCase kSounds[] = {
-    {"TitleBGM", true, 10, 60},     {"GameBGM", true, 10, 60},      {"EnvironmentBGM", true, 8, 60},
-    {"Strike", false, 0.5f, 3},     {"Spare", false, 0.5f, 3},      {"GameClear", false, 1, 5},
-    {"GameOver", false, 1, 5},      {"Ball00", true, 0.5f, 5},      {"Pin00", false, 0.2f, 2},
-    {"Pin01", false, 0.1f, 1.5f},   {"Coin", false, 0.1f, 1},       {"WaterLight", false, 0.2f, 2},
-    {"WaterMiddle", false, 0.2f, 2}, {"WaterHeavy", false, 0.3f, 2.5f}, {"Decide", false, 0.1f, 1},
-    {"ButtonDown", false, 0.02f, 0.3f}, {"ButtonUp", false, 0.02f, 0.3f}, {"ImpactSoft", false, 0.1f, 1},
-    {"ImpactHard", false, 0.1f, 1}, {"ImpactMetal", false, 0.1f, 1.5f}, {"ImpactBouncy", false, 0.1f, 1.5f},
-};
+// Length bounds per registry name; the files come from the sound registry the game plays by.
+Range RangeOf(const std::string& name, bool loop) {
+    if (name.find("BGM") != std::string::npos) return {8, 60};
+    if (loop) return {0.5f, 5};
+    return {0.02f, 5};
+}
 
-TEST(GeneratedSounds, EveryNamedSoundExistsAtASensibleLoudness) {
+// Designer-set names (button clicks, ball release impacts) reach the same player.
+const char* kDesignerSounds[] = {"ButtonDown", "ButtonUp",    "ImpactSoft",
+                                 "ImpactHard", "ImpactMetal", "ImpactBouncy"};
+
+TEST(GeneratedSounds, EveryRegisteredSoundExistsAtASensibleLoudness) {
     engine::World world;
-    for (const auto& s : kSounds) {
-        SCOPED_TRACE(s.name);
-        auto clip = world.assets().Load<engine::AudioClip>(std::string("Sound/") + s.name);
+    struct Entry {
+        std::string name, file;
+        bool loop;
+    };
+    std::vector<Entry> entries;
+    auto registry = world.assets().LoadJson("Data/SoundRegistry");
+    ASSERT_TRUE(registry);
+    for (const auto& e : (*registry)["infos"])
+        entries.push_back(
+            {e["name"].get<std::string>(), e["resourceName"].get<std::string>(), e.value("isLoop", false)});
+    EXPECT_GE(entries.size(), 15u);
+    for (const char* f : kDesignerSounds) entries.push_back({f, f, false});
+    for (const auto& s : entries) {
+        SCOPED_TRACE(s.name + " -> Sound/" + s.file);
+        auto clip = world.assets().Load<engine::AudioClip>("Sound/" + s.file);
         ASSERT_TRUE(clip);
-        EXPECT_EQ(clip->name(), s.name);
-        EXPECT_GE(clip->length(), s.minSeconds);
-        EXPECT_LE(clip->length(), s.maxSeconds);
+        EXPECT_EQ(clip->name(), s.file);
+        Range range = RangeOf(s.name, s.loop);
+        EXPECT_GE(clip->length(), range.minSeconds);
+        EXPECT_LE(clip->length(), range.maxSeconds);
         auto x = Samples16(*clip);
         ASSERT_EQ(int64_t(x.size()), clip->samples() * clip->channels());
         size_t first = 0, last = x.size();

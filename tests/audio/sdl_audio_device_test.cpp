@@ -29,7 +29,8 @@ TEST(SdlAudioDevice, OpensOnTheDummyDriverAndPlaysClipsToTheirEnd) {
     std::vector<float> samples(2205);  // 0.1 s at 22.05 kHz, converted by the mixer
     for (size_t i = 0; i < samples.size(); ++i) samples[i] = 0.2f * std::sin(float(i) * 0.2f);
     std::string err;
-    std::shared_ptr<const engine::AudioClip> clip = engine::AudioClip::FromBytes(engine::EncodeWav16(samples, 1, 22050), err);
+    std::shared_ptr<const engine::AudioClip> clip =
+        engine::AudioClip::FromBytes(engine::EncodeWav16(samples, 1, 22050), err);
     ASSERT_TRUE(clip) << err;
     ASSERT_TRUE(device->Play(voices[19], clip, false, 0.5f));
     EXPECT_TRUE(device->IsPlaying(voices[19]));

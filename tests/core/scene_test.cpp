@@ -177,3 +177,39 @@ TEST(Assets, DataAssetsLoadIntoRecordsAndBadFieldsKeepTheirDefaults) {
 }
 
 }  // namespace
+
+namespace {
+
+struct Note : engine::Asset {
+    std::string text;
+};
+
+}  // namespace
+
+template <>
+struct engine::AssetTraits<Note> {
+    static constexpr const char* extensions[] = {".txt", ".note"};
+    static std::shared_ptr<Note> Load(Assets&, const std::filesystem::path& file, Log&) {
+        auto n = std::make_shared<Note>();
+        std::ifstream in(file);
+        std::getline(in, n->text);
+        return n;
+    }
+};
+
+namespace {
+
+TEST(Assets, TypesDeclaredByExtensionLoadOnceAndAreCached) {
+    coretest::TempAssets assets;
+    assets.Write("Notes/a.note", "second extension");
+    auto w = coretest::MakeWorld(assets);
+    auto n = w->assets().Load<Note>("Notes/a");
+    ASSERT_TRUE(n);
+    EXPECT_EQ(n->text, "second extension");
+    EXPECT_EQ(n->assetPath, "Notes/a");
+    EXPECT_EQ(w->assets().Load<Note>("Notes/a").get(), n.get());
+    EXPECT_EQ(w->assets().Load<Note>("Notes/b"), nullptr);
+    EXPECT_TRUE(w->log().Contains("missing asset 'Notes/b' (.txt|.note)"));
+}
+
+}  // namespace

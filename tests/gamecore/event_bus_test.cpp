@@ -13,7 +13,7 @@ namespace evtest {
 
 // A scene script that records what reaches it.
 class Listener final : public engine::Behaviour {
-public:
+  public:
     std::string label = "L";
     bool result = true;
     std::vector<std::string>* journal = nullptr;

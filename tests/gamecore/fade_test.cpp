@@ -8,7 +8,7 @@ using namespace game;
 namespace fadetest {
 
 class FadeTarget final : public engine::Behaviour {
-public:
+  public:
     int fadeIns = 0, fadeOuts = 0;
     void CompleteFadeIn() { ++fadeIns; }
     void CompleteFadeOut() { ++fadeOuts; }
@@ -33,7 +33,8 @@ struct FadeWorld {
     Fade* fade = nullptr;
     FadeTarget* target = nullptr;
     FadeWorld() {
-        EXPECT_TRUE(gctest::LoadSystemScene(*w, R"({"name": "Target", "components": [{"type": "FadeTarget"}]})"));
+        EXPECT_TRUE(
+            gctest::LoadSystemScene(*w, R"({"name": "Target", "components": [{"type": "FadeTarget"}]})"));
         fade = Fade::Instance(*w);
         target = w->Find("Target")->GetComponent<FadeTarget>();
         w->Step(kFrame);
@@ -58,8 +59,13 @@ TEST(Fader, AOneSecondFadeInIsAlmostClearHalfWay) {
 }
 
 TEST(Fader, EaseOutCurveAtSomePoints) {
-    struct Case { float from, to, p, expect; } cases[] = {
-        {0, 1, 0, 0}, {0, 1, 0.5f, 0.96875f}, {0, 1, 1, 1 - 1 / 1024.0f}, {1, 0, 0.1f, 0.5f}, {2, 4, 0.2f, 3.5f}};
+    struct Case {
+        float from, to, p, expect;
+    } cases[] = {{0, 1, 0, 0},
+                 {0, 1, 0.5f, 0.96875f},
+                 {0, 1, 1, 1 - 1 / 1024.0f},
+                 {1, 0, 0.1f, 0.5f},
+                 {2, 4, 0.2f, 3.5f}};
     for (const auto& c : cases) EXPECT_NEAR(EaseOutExpo(c.from, c.to, c.p), c.expect, 1e-5) << c.p;
 }
 

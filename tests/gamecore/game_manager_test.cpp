@@ -49,9 +49,15 @@ TEST(GameManagerMoney, CapsAtTheMaximumAndCountsOnlyGains) {
 
 TEST(GameManagerMissions, NumbersByClassAndStage) {
     ManagerWorld m;
-    struct Case { ClassType c; int stage; int expect; } cases[] = {
-        {ClassType::Flat, 0, 100}, {ClassType::UpDown, 4, 204}, {ClassType::Special, 63, 363},
-        {ClassType::Num, 4, 0},    {ClassType(7), 1, 0}};
+    struct Case {
+        ClassType c;
+        int stage;
+        int expect;
+    } cases[] = {{ClassType::Flat, 0, 100},
+                 {ClassType::UpDown, 4, 204},
+                 {ClassType::Special, 63, 363},
+                 {ClassType::Num, 4, 0},
+                 {ClassType(7), 1, 0}};
     for (const auto& c : cases) EXPECT_EQ(GameManager::GetMissionNo(c.c, c.stage), c.expect) << int(c.c);
 
     EXPECT_EQ(m.gm->GetMissionNo(), 0);  // no class chosen
@@ -65,7 +71,11 @@ TEST(GameManagerMissions, NumbersByClassAndStage) {
 
 TEST(GameManagerVolumes, FractionsAreStoredAsTruncatedPercent) {
     ManagerWorld m;
-    struct Case { float set; int stored; float read; } cases[] = {
+    struct Case {
+        float set;
+        int stored;
+        float read;
+    } cases[] = {
         {0.257f, 25, 0.25f}, {0.555f, 55, 0.55f}, {1.0f, 100, 1.0f}, {0.0f, 0, 0.0f}, {0.999f, 99, 0.99f}};
     for (const auto& c : cases) {
         m.gm->SetBGMVolume(c.set);
@@ -244,11 +254,13 @@ TEST(GameManagerPlatform, TouchPositionIsTheFirstTouchOnPhonesAndTheMouseElsewhe
 // The executable itself: a headless run of a scene with the system template leaves the six files.
 TEST(GameManagerExecutable, AHeadlessRunCreatesTheSixSaveFiles) {
     Scratch s;
-    std::string cmd = std::string(STRIKE_EXECUTABLE) + " --headless --scene SystemCheck --frames 60 --log-level none" +
-                      " --data-dir " + s.Data();
+    std::string cmd = std::string(STRIKE_EXECUTABLE) +
+                      " --headless --scene SystemCheck --frames 60 --log-level none" + " --data-dir " +
+                      s.Data();
     ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
-    const std::pair<const char*, uintmax_t> files[] = {{"system.dat", 17}, {"player.dat", 75}, {"stage.dat", 972},
-                                                      {"ball.dat", 28},   {"click.dat", 12},  {"achievement.dat", 108}};
+    const std::pair<const char*, uintmax_t> files[] = {{"system.dat", 17}, {"player.dat", 75},
+                                                       {"stage.dat", 972}, {"ball.dat", 28},
+                                                       {"click.dat", 12},  {"achievement.dat", 108}};
     for (auto& [name, size] : files) EXPECT_EQ(std::filesystem::file_size(s.DataFile(name)), size) << name;
 }
 

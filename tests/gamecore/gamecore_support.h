@@ -13,7 +13,7 @@
 namespace gctest {
 
 class Scratch {
-public:
+  public:
     Scratch() {
         mDir = std::filesystem::temp_directory_path() /
                ("strike-gamecore-" + std::to_string(::getpid()) + "-" + std::to_string(sCounter++));
@@ -35,7 +35,7 @@ public:
     std::string DataFile(const std::string& name) const { return Data() + name; }
     const std::filesystem::path& dir() const { return mDir; }
 
-private:
+  private:
     std::filesystem::path mDir;
     static inline int sCounter = 0;
 };

@@ -1,8 +1,10 @@
 // The sound manager: its registry, the music channels, the pool of eight effect voices, volumes,
 // and the null voices that keep time.
-#include "game/core/game_manager.h"
-#include "engine/audio/audio_clip.h"
 #include "game/sound/sound_manager.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/gui/button.h"
+#include "game/core/game_manager.h"
+#include "game/sound/button_sound_event.h"
 #include "gamecore_support.h"
 
 using namespace game;
@@ -21,8 +23,8 @@ struct SoundWorld {
     std::unique_ptr<engine::World> w = gctest::MakeWorld(scratch);
     SoundManager* sm = nullptr;
     SoundWorld() {
-        for (const char* n : {"bgm_title", "bgm_game", "bgm_environment", "se_coin", "se_ball_roll", "se_pin_00",
-                              "se_strike", "se_game_over"})
+        for (const char* n :
+             {"TitleBGM", "GameBGM", "EnvironmentBGM", "Coin", "Ball00", "Pin00", "Strike", "GameOver"})
             WriteClip(scratch, n, 2.0f);
         EXPECT_TRUE(gctest::LoadSystemScene(*w));
         sm = SoundManager::Instance(*w);
@@ -35,12 +37,21 @@ struct SoundWorld {
 
 TEST(SoundRegistry, KnowsEveryNameTheGamePlays) {
     SoundWorld s;
-    for (const char* name : {"TitleBGM", "GameBGM", "EnvironmentBGM", "Strike", "Spare", "GameClear", "GameOver",
-                             "Ball00", "Pin00", "Pin01", "Coin", "WaterLight", "WaterMiddle", "WaterHeavy", "Decide"})
+    for (const char* name :
+         {"TitleBGM",    "GameBGM",      "EnvironmentBGM", "Strike",     "Spare",    "GameClear",
+          "GameOver",    "Ball00",       "Pin00",          "Pin01",      "Coin",     "WaterLight",
+          "WaterMiddle", "WaterHeavy",   "Decide",         "ButtonDown", "ButtonUp", "ImpactSoft",
+          "ImpactHard",  "ImpactBouncy", "ImpactMetal"})
         EXPECT_TRUE(s.sm->IsRegistered(name)) << name;
     EXPECT_TRUE(s.sm->mAudioClipInfos.at("Ball00").isLoop);
     EXPECT_TRUE(s.sm->mAudioClipInfos.at("GameBGM").isLoop);
     EXPECT_FALSE(s.sm->mAudioClipInfos.at("Strike").isLoop);
+
+    // Every entry names a sound the build renders from a recipe.
+    for (const auto& [name, info] : s.sm->mAudioClipInfos)
+        EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(STRIKE_SOURCE_ASSETS) / "SoundRecipes" /
+                                            (info.resourceName + ".json")))
+            << name << " -> " << info.resourceName;
 
     EXPECT_FALSE(s.sm->PlaySE("Fanfare"));
     EXPECT_TRUE(s.w->log().Contains("not register se:Fanfare"));
@@ -56,7 +67,8 @@ TEST(SoundRegistry, BadAndDuplicateEntriesAreReportedAndTheFirstWins) {
     auto w = gctest::MakeWorld(scratch);
     ASSERT_TRUE(w->LoadSceneFromJson(engine::Json::parse(R"({"objects": [{"name": "S", "components": [
         {"type": "SoundManager", "registryAsset": "Data/TestSounds",
-         "infos": [{"name": "Own", "resourceName": "own"}]}]}]})"), "test"));
+         "infos": [{"name": "Own", "resourceName": "own"}]}]}]})"),
+                                     "test"));
     SoundManager* sm = SoundManager::Instance(*w);
     EXPECT_EQ(sm->mAudioClipInfos.at("Hit").resourceName, "hit_a");
     EXPECT_TRUE(sm->IsRegistered("Own"));
@@ -70,7 +82,7 @@ TEST(SoundMusic, ARepeatedRequestDoesNotRestartTheMusic) {
     EXPECT_TRUE(s.sm->PlayBGM("TitleBGM", BGMType::Primary));
     engine::AudioSource& v = s.BGM(BGMType::Primary);
     ASSERT_TRUE(v.clip());
-    EXPECT_EQ(v.clip()->assetPath, "Sound/bgm_title");
+    EXPECT_EQ(v.clip()->assetPath, "Sound/TitleBGM");
     EXPECT_TRUE(v.loop());
     EXPECT_FLOAT_EQ(v.volume(), 0.5f);
     s.w->RunFrames(30);
@@ -79,7 +91,7 @@ TEST(SoundMusic, ARepeatedRequestDoesNotRestartTheMusic) {
     EXPECT_GT(v.time(), 0.4f) << "not restarted";
     EXPECT_TRUE(s.sm->PlayBGM("TitleBGM", BGMType::Secondary)) << "the other channel is independent";
     EXPECT_TRUE(s.sm->PlayBGM("GameBGM", BGMType::Primary));
-    EXPECT_EQ(v.clip()->assetPath, "Sound/bgm_game");
+    EXPECT_EQ(v.clip()->assetPath, "Sound/GameBGM");
     EXPECT_LT(v.time(), 0.01f);
     s.sm->StopBGM(BGMType::Primary);
     EXPECT_FALSE(v.isPlaying());
@@ -100,9 +112,9 @@ TEST(SoundEffects, ANinthEffectIsDroppedAndStopSEStopsTheLowestVoice) {
     EXPECT_FALSE(s.SE(1).isPlaying());
     EXPECT_EQ(s.SE(1).clip(), nullptr);
     EXPECT_TRUE(s.SE(2).isPlaying());
-    EXPECT_EQ(s.SE(2).clip()->name(), "se_ball_roll");
+    EXPECT_EQ(s.SE(2).clip()->name(), "Ball00");
     EXPECT_TRUE(s.sm->PlaySE("Strike")) << "the freed voice takes the next effect";
-    EXPECT_EQ(s.SE(1).clip()->name(), "se_strike");
+    EXPECT_EQ(s.SE(1).clip()->name(), "Strike");
     EXPECT_TRUE(s.sm->StopSE("Ball00"));
     EXPECT_FALSE(s.sm->StopSE("Ball00"));
 }
@@ -150,7 +162,8 @@ TEST(SoundEffects, EndOnTheirOwnInRealTime) {
         {"type": "SoundManager", "infos": [{"name": "Short", "resourceName": "short_clip"},
                                            {"name": "Loop", "resourceName": "short_clip", "isLoop": true},
                                            {"name": "Broken", "resourceName": "broken"},
-                                           {"name": "Absent", "resourceName": "absent"}]}]}]})"), "test"));
+                                           {"name": "Absent", "resourceName": "absent"}]}]}]})"),
+                                     "test"));
     SoundManager* sm = SoundManager::Instance(*w);
     w->Step(1.0f / 60);
     w->time().timeScale = 0;
@@ -170,6 +183,37 @@ TEST(SoundEffects, EndOnTheirOwnInRealTime) {
     EXPECT_TRUE(w->log().ContainsPart("broken"));
     EXPECT_FALSE(sm->PlaySE("Absent"));
     EXPECT_TRUE(w->log().ContainsPart("Sound/absent"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ButtonSounds, PlayOnDownAndUpAndRemoveThemselvesWithoutAButton) {
+    SoundWorld s;
+    ASSERT_TRUE(s.w->LoadSceneFromJson(engine::Json::parse(R"({"objects": [
+        {"name": "Ok", "components": [{"type": "Button", "hitBoxSize": [10, 10]},
+            {"type": "ButtonSoundEvent", "buttonDownSoundName": "Coin", "buttonUpSoundName": "Strike"}]},
+        {"name": "Quiet", "components": [{"type": "Button", "hitBoxSize": [10, 10]},
+            {"type": "ButtonSoundEvent", "buttonDownSoundName": ""}]},
+        {"name": "Label", "components": [{"type": "ButtonSoundEvent", "buttonDownSoundName": "Coin"}]}]})"),
+                                       "buttons", /*additive*/ true));
+    s.w->Step(1.0f / 60);
+    EXPECT_EQ(s.w->Find("Label")->GetComponent<ButtonSoundEvent>(), nullptr) << "no button: removed";
+
+    auto* ok = s.w->Find("Ok")->GetComponent<engine::Button>();
+    ok->Press(1, {5, 5}, {0, 0});
+    ASSERT_TRUE(s.SE(0).isPlaying());
+    EXPECT_EQ(s.SE(0).clip()->name(), "Coin");
+    ok->Release({5, 5}, {0, 0}, true, false);
+    EXPECT_EQ(s.SE(1).clip()->name(), "Strike");
+
+    auto* quiet = s.w->Find("Quiet")->GetComponent<engine::Button>();
+    s.w->log().ClearCaptured();
+    quiet->Press(2, {5, 5}, {0, 0});
+    quiet->Release({5, 5}, {0, 0}, true, false);
+    EXPECT_FALSE(s.SE(2).isPlaying());
+    EXPECT_TRUE(s.w->log().Captured().empty()) << "an empty name plays nothing and logs nothing";
 }
 
 }  // namespace

@@ -23,6 +23,10 @@ struct LookupCase {
     bool loadError;
 };
 
+void PrintTo(const LookupCase& c, std::ostream* os) {
+    *os << c.scene << " from class " << int(c.before);
+}
+
 class StageLookup : public ::testing::TestWithParam<LookupCase> {};
 
 TEST_P(StageLookup, FindsTheRecordAndTheClass) {
@@ -42,7 +46,8 @@ TEST_P(StageLookup, FindsTheRecordAndTheClass) {
     EXPECT_EQ(rec->ClearScore(), c.clearScore);
     EXPECT_EQ(gm->GetClassType(), c.after);
     EXPECT_EQ(gm->NextSceneName(), c.scene);
-    EXPECT_EQ(w->log().Contains(std::string("StageInfo.xls Load Error = ") + c.scene), c.loadError) << gctest::Dump(w->log());
+    EXPECT_EQ(w->log().Contains(std::string("StageInfo.xls Load Error = ") + c.scene), c.loadError)
+        << gctest::Dump(w->log());
     EXPECT_TRUE(w->log().Contains("GetMissionNo" + std::to_string(GameManager::GetMissionNo(c.after, 0))));
 }
 
@@ -86,9 +91,12 @@ TEST(StageRecord, BadFieldsAreNamedAndMalformedFilesFallBack) {
     EXPECT_EQ(rec->GetLimitType(), LimitType::Frame);
     EXPECT_EQ(rec->FrameLimit(), 10);
     EXPECT_EQ(rec->ClearScore(), 0);
-    for (const char* field : {"'_LimitType'", "'_FrameLimit'", "'_ClearScore'", "'_ResultFrameLimit'", "'_Extra'"})
-        EXPECT_TRUE(w->log().ContainsPart(std::string("Stage/StageInfo150.json: ")) && w->log().ContainsPart(field))
-            << field << "\n" << gctest::Dump(w->log());
+    for (const char* field :
+         {"'_LimitType'", "'_FrameLimit'", "'_ClearScore'", "'_ResultFrameLimit'", "'_Extra'"})
+        EXPECT_TRUE(w->log().ContainsPart(std::string("Stage/StageInfo150.json: ")) &&
+                    w->log().ContainsPart(field))
+            << field << "\n"
+            << gctest::Dump(w->log());
 
     w->log().ClearCaptured();
     auto fallback = StageExcelData::LoadForScene(*w, "Stage151", nullptr);
@@ -103,7 +111,8 @@ TEST(StageRecord, ShippedRecordsAreConsistent) {
     auto w = MakeWorld(s);
     int count = 0;
     bool limits[3] = {}, clears[4] = {};
-    for (auto& e : std::filesystem::directory_iterator(std::filesystem::path(STRIKE_SOURCE_ASSETS) / "Stage")) {
+    for (auto& e :
+         std::filesystem::directory_iterator(std::filesystem::path(STRIKE_SOURCE_ASSETS) / "Stage")) {
         std::string stem = e.path().stem().string();
         SCOPED_TRACE(stem);
         auto rec = StageExcelData::LoadAsset(*w, "Stage/" + stem);

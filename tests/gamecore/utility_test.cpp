@@ -12,10 +12,13 @@ using engine::Vector3;
 namespace {
 
 TEST(UtilityRounding, TruncatesTowardZeroAndRoundsHalvesAwayFromZero) {
-    struct Case { float v; int digits; float down, half; } cases[] = {
-        {-1.27f, 1, -1.2f, -1.3f}, {-1.25f, 1, -1.2f, -1.3f}, {1.25f, 1, 1.2f, 1.3f}, {1.27f, 1, 1.2f, 1.3f},
-        {3.14159f, 3, 3.141f, 3.142f}, {0.0f, 2, 0.0f, 0.0f}, {-0.004f, 2, 0.0f, 0.0f}, {127.5f, 0, 127.0f, 128.0f},
-        {1234.0f, -2, 1200.0f, 1200.0f}};
+    struct Case {
+        float v;
+        int digits;
+        float down, half;
+    } cases[] = {{-1.27f, 1, -1.2f, -1.3f}, {-1.25f, 1, -1.2f, -1.3f},     {1.25f, 1, 1.2f, 1.3f},
+                 {1.27f, 1, 1.2f, 1.3f},    {3.14159f, 3, 3.141f, 3.142f}, {0.0f, 2, 0.0f, 0.0f},
+                 {-0.004f, 2, 0.0f, 0.0f},  {127.5f, 0, 127.0f, 128.0f},   {1234.0f, -2, 1200.0f, 1200.0f}};
     for (const auto& c : cases) {
         EXPECT_NEAR(Utility::ToRoundDown(c.v, c.digits), c.down, 1e-5) << c.v << " to " << c.digits;
         EXPECT_NEAR(Utility::ToHalfAdjust(c.v, c.digits), c.half, 1e-5) << c.v << " to " << c.digits;
@@ -47,9 +50,11 @@ TEST(UtilityCurves, BezierWeighsControlPointsByTheBinomialRow) {
     auto big = Utility::calcBezierCurvePoints(Vector2(0, 0), ten, Vector2(2, 2), 2);
     ASSERT_EQ(big.size(), 2u);
     EXPECT_NEAR(big[1].x, 2.0f, 1e-5);
-    EXPECT_EQ(Utility::BinomialTable()[11], (std::vector<int>{1, 11, 55, 165, 330, 462, 462, 330, 165, 55, 11, 1}));
+    EXPECT_EQ(Utility::BinomialTable()[11],
+              (std::vector<int>{1, 11, 55, 165, 330, 462, 462, 330, 165, 55, 11, 1}));
     // Beyond the table or with no step, no curve.
-    EXPECT_TRUE(Utility::calcBezierCurvePoints(Vector2(0, 0), std::vector<Vector2>(11), Vector2(1, 1), 4).empty());
+    EXPECT_TRUE(
+        Utility::calcBezierCurvePoints(Vector2(0, 0), std::vector<Vector2>(11), Vector2(1, 1), 4).empty());
     EXPECT_TRUE(Utility::calcBezierCurvePoints(Vector2(0, 0), {}, Vector2(1, 1), 1).empty());
 }
 
@@ -65,7 +70,8 @@ TEST(UtilityCurves, HermiteMeetsItsEndsAndItsTangents) {
     EXPECT_NEAR(d.x, 3.0f, 0.1f);
     EXPECT_NEAR(d.y, 0.0f, 0.1f);
     // Zero tangents: the middle is the midpoint.
-    auto flat = Utility::calcHermiteCurvePoints(Vector2(0, 0), Vector2(0, 0), Vector2(2, 4), Vector2(0, 0), 3);
+    auto flat =
+        Utility::calcHermiteCurvePoints(Vector2(0, 0), Vector2(0, 0), Vector2(2, 4), Vector2(0, 0), 3);
     EXPECT_NEAR(flat[1].x, 1.0f, 1e-6);
     EXPECT_NEAR(flat[1].y, 2.0f, 1e-6);
 }

@@ -11,7 +11,9 @@
 #include <nlohmann/json.hpp>
 
 #include "atlas_packer.h"
+#include "engine/core/log.h"
 #include "engine/gui/rgba_image.h"
+#include "engine/gui/sprite_atlas.h"
 #include "engine/gui/text_raster.h"
 #include "manifest.h"
 
@@ -33,7 +35,9 @@ std::vector<fs::path> Manifests() {
     return out;
 }
 
-fs::path AtlasDir() { return fs::path(STRIKE_GENERATED_ASSETS) / "Gui/Atlas"; }
+fs::path AtlasDir() {
+    return fs::path(STRIKE_GENERATED_ASSETS) / "Gui/Atlas";
+}
 
 atlasgen::FontTable Fonts() {
     fs::path d(STRIKE_FONT_DIR);
@@ -93,16 +97,39 @@ TEST(GuiAtlases, HoldTheSpriteNamesTheGameAsksFor) {
         json frames = ReadJson(AtlasDir() / (m.stem().string() + ".json"));
         for (auto& [name, f] : frames["sprites"].items()) all.insert(name);
     }
-    std::vector<std::string> wanted = {
-        "score_strike", "score_spear", "num_s_gutter", "num_s_miss", "score_now", "score_now_l",
-        "botton_a_ball_", "botton_a_ball_nomal", "botton_a_ball_heavy", "botton_a_ball_courve",
-        "moji_course_flat", "moji_course_updown", "moji_course_special", "result_ster_on",
-        "botton_agree_jp", "botton_agree_en", "frame_flat", "frame_updown", "frame_special",
-        "frame_star_on", "frame_star_off", "samune_course_000", "samune_course_101", "samune_pin_101",
-        "samune_pin_208", "ball_set_m_00_jp", "ball_set_l_01_en", "ball_set_h_02_jp",
-        "03_knock_down_all_pins_s_jp", "03_knock_down_all_pins_jp"};
+    std::vector<std::string> wanted = {"score_strike",
+                                       "score_spear",
+                                       "num_s_gutter",
+                                       "num_s_miss",
+                                       "score_now",
+                                       "score_now_l",
+                                       "botton_a_ball_",
+                                       "botton_a_ball_nomal",
+                                       "botton_a_ball_heavy",
+                                       "botton_a_ball_courve",
+                                       "moji_course_flat",
+                                       "moji_course_updown",
+                                       "moji_course_special",
+                                       "result_ster_on",
+                                       "botton_agree_jp",
+                                       "botton_agree_en",
+                                       "frame_flat",
+                                       "frame_updown",
+                                       "frame_special",
+                                       "frame_star_on",
+                                       "frame_star_off",
+                                       "samune_course_000",
+                                       "samune_course_101",
+                                       "samune_pin_101",
+                                       "samune_pin_208",
+                                       "ball_set_m_00_jp",
+                                       "ball_set_l_01_en",
+                                       "ball_set_h_02_jp",
+                                       "03_knock_down_all_pins_s_jp",
+                                       "03_knock_down_all_pins_jp"};
     for (const char* run : {"03_get_the_double", "03_get_the_turkey", "03_get_the_fourth"})
-        for (const char* suffix : {"_s_en", "_s_jp", "_en", "_jp"}) wanted.push_back(std::string(run) + suffix);
+        for (const char* suffix : {"_s_en", "_s_jp", "_en", "_jp"})
+            wanted.push_back(std::string(run) + suffix);
     for (const char* prefix : {"num_s_", "num_m_", "num_l_", "num_coin_", "num_red_"}) {
         for (int d = 0; d <= 9; ++d) wanted.push_back(prefix + std::to_string(d));
         wanted.push_back(std::string(prefix) + "mugen");
@@ -166,7 +193,8 @@ TEST(GuiAtlases, BadEntriesNameTheManifestAndEntry) {
     engine::FontCache cache;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.entry);
-        json doc = json::parse(std::string(R"({"sprites": [{"name": "fine", "panel": {"size": [4, 4]}}, )") + c.entry + "]}");
+        json doc = json::parse(std::string(R"({"sprites": [{"name": "fine", "panel": {"size": [4, 4]}}, )") +
+                               c.entry + "]}");
         try {
             atlasgen::DrawManifest("Gui/Manifests/Bad.json", doc, Fonts(), cache);
             ADD_FAILURE() << "accepted";
@@ -217,4 +245,27 @@ TEST(GuiAtlases, PackedFramesCopyTheirSprites) {
         for (int y = 0; y < f.h; ++y)
             for (int x = 0; x < f.w; ++x) ASSERT_EQ(packed.page.at(f.x + x, f.y + y), art[i].image.at(x, y));
     }
+}
+
+// A damaged atlas at run time: frames outside the picture are dropped, a missing picture loads
+// nothing; both say which file.
+TEST(GuiAtlases, DamagedAtlasFilesAreReportedByName) {
+    fs::path dir = fs::temp_directory_path() / ("atlas_load_test_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    engine::RgbaImage page(8, 8);
+    ASSERT_TRUE(page.SavePng((dir / "Small.png").string(), nullptr));
+    std::ofstream(dir / "Small.json") << R"({"image": "Small.png", "sprites": {
+        "inside": {"x": 0, "y": 0, "w": 8, "h": 8}, "outside": {"x": 4, "y": 4, "w": 8, "h": 8}}})";
+    std::ofstream(dir / "NoPicture.json") << R"({"image": "Gone.png", "sprites": {}})";
+    engine::Log log;
+    log.SetCapture(true);
+    log.SetStderrLevel(engine::LogLevel::None);
+    auto atlas = engine::AssetTraits<engine::SpriteAtlas>::LoadFile(dir / "Small.json", log);
+    ASSERT_TRUE(atlas);
+    EXPECT_TRUE(atlas->Find("inside"));
+    EXPECT_FALSE(atlas->Find("outside"));
+    EXPECT_TRUE(log.ContainsPart("Small.json: sprite \"outside\" lies outside the 8 x 8 picture"));
+    EXPECT_FALSE(engine::AssetTraits<engine::SpriteAtlas>::LoadFile(dir / "NoPicture.json", log));
+    EXPECT_TRUE(log.ContainsPart("NoPicture.json: cannot read"));
+    fs::remove_all(dir);
 }

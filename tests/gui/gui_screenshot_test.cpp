@@ -34,7 +34,8 @@ struct Screen {
     int Bright(int x0, int y0, int x1, int y1) const {
         int n = 0;
         for (int y = std::max(0, y0); y < std::min(h, y1); ++y)
-            for (int x = std::max(0, x0); x < std::min(w, x1); ++x) n += At(x, y)[0] > 200 && At(x, y)[1] > 200;
+            for (int x = std::max(0, x0); x < std::min(w, x1); ++x)
+                n += At(x, y)[0] > 200 && At(x, y)[1] > 200;
         return n;
     }
 };

@@ -13,6 +13,7 @@
 #include "engine/gui/sprite.h"
 #include "engine/gui/text_mesh.h"
 #include "engine/gui/touch_router.h"
+#include "engine/render/null_render_device.h"
 
 using namespace engine;
 
@@ -20,7 +21,7 @@ namespace {
 
 // Receives button messages by name.
 class PressCounter final : public Behaviour {
-public:
+  public:
     int presses = 0, downs = 0, ups = 0;
     void Pressed() { ++presses; }
     void Down() { ++downs; }
@@ -41,8 +42,9 @@ struct GuiWorld {
         world.platform().screenHeight = screenH;
         world.log().SetCapture(true);
         world.log().SetStderrLevel(LogLevel::None);
-        std::string doc = std::string(R"({"objects": [{"name": "GUICamera", "components": [{"type": "GuiCamera"}]},)") +
-                          objects + "]}";
+        std::string doc =
+            std::string(R"({"objects": [{"name": "GUICamera", "components": [{"type": "GuiCamera"}]},)") +
+            objects + "]}";
         EXPECT_TRUE(world.LoadSceneFromJson(Json::parse(doc), "test-scene"));
         Frame();
     }
@@ -58,7 +60,6 @@ struct GuiWorld {
     // Screen pixel (origin bottom-left) of a GUI point.
     Vector2 Screen(float x, float y) { return Get<GuiCamera>("GUICamera")->GuiToScreen(Vector3(x, y, 0)); }
 };
-
 
 struct Recorder {
     std::vector<std::string> events;
@@ -123,9 +124,9 @@ TEST(GuiCameraMapping, NativeCoordinatesMapToTheWindow) {
         Vector2 screen;
     };
     const Case cases[] = {
-        {540, 960, {0, 0, 0}, {270, 480}},       {540, 960, {320, 0, 0}, {540, 480}},
-        {540, 960, {-320, -568, 0}, {0, 0.75f}}, {540, 960, {0, 568, 0}, {270, 959.25f}},
-        {1080, 1920, {0, 0, 0}, {540, 960}},     {1080, 1920, {320, 0, 0}, {1080, 960}},
+        {540, 960, {0, 0, 0}, {270, 480}},          {540, 960, {320, 0, 0}, {540, 480}},
+        {540, 960, {-320, -568, 0}, {0, 0.75f}},    {540, 960, {0, 568, 0}, {270, 959.25f}},
+        {1080, 1920, {0, 0, 0}, {540, 960}},        {1080, 1920, {320, 0, 0}, {1080, 960}},
         {1080, 1920, {-320, 568, 0}, {0, 1918.5f}}, {1080, 1920, {100, 50, 0}, {708.75f, 1044.375f}},
     };
     for (const Case& c : cases) {
@@ -169,6 +170,22 @@ TEST(GuiDrawList, SortsByLayerThenOrderThenDepth) {
     TextMesh* t = g.Get<TextMesh>("Label");
     EXPECT_NE(t->FontFileFor(t->text).find("IPAGothic"), std::string::npos);
     EXPECT_GT(t->Size().x, 100);
+    // Measuring between draws keeps the drawn picture: no redraw per frame.
+    uint64_t version = t->Version();
+    for (int i = 0; i < 3; ++i) {
+        t->GetWorldBounds();
+        GuiSystem::Of(g.world).renderer().BuildDrawList(*g.Get<GuiCamera>("GUICamera"));
+    }
+    EXPECT_EQ(t->Version(), version);
+    t->fontSize = 0;  // bad data: said once, nothing drawn
+    for (int i = 0; i < 2; ++i)
+        GuiSystem::Of(g.world).renderer().BuildDrawList(*g.Get<GuiCamera>("GUICamera"));
+    EXPECT_EQ(g.world.log().CountPart("TextMesh 'Label': fontSize 0 must be above zero"), 1);
+    t->fontSize = 32;
+    version = t->Version();
+    t->SetText("スペア");
+    GuiSystem::Of(g.world).renderer().BuildDrawList(*g.Get<GuiCamera>("GUICamera"));
+    EXPECT_EQ(t->Version(), version + 1);
 }
 
 // Down, auto-fire while held, up, then click, all on the topmost button; the one under it hears
@@ -257,6 +274,39 @@ TEST(GuiTouchRouting, SkipsDisabledAndInactiveButtonsAndTakesTheMouse) {
     EXPECT_TRUE(back.events.empty());
 }
 
+// The hit box comes from the button's own box first, then a BoxCollider, then the sprite.
+TEST(GuiTouchRouting, HitBoxFromFieldsColliderOrSprite) {
+    GuiWorld g(R"(
+        {"name": "Own", "transform": {"position": [0, 200, 0], "scale": [2, 2, 1]},
+         "components": [{"type": "Sprite", "spriteName": "botton_ok"}, {"type": "BoxCollider", "size": [10, 10, 1]},
+                        {"type": "Button", "hitBoxSize": [50, 20], "hitBoxCenter": [5, 0]}]},
+        {"name": "Collider", "transform": {"position": [0, -200, 0]},
+         "components": [{"type": "Sprite", "spriteName": "botton_ok"}, {"type": "BoxCollider", "center": [0, 30, 0], "size": [300, 40, 1]},
+                        {"type": "Button"}]},
+        {"name": "Plain", "transform": {"position": [0, 400, 0]},
+         "components": [{"type": "Sprite", "spriteName": "botton_ok", "scale": [0.5, 1, 1]}, {"type": "Button"}]}
+    )");
+    struct Case {
+        const char* button;
+        Vector3 center, size;
+    };
+    const Case cases[] = {
+        {"Own", {10, 200, 0}, {100, 40, 0}},
+        {"Collider", {0, -170, 0}, {300, 40, 0}},
+        {"Plain", {0, 400, 0}, {110, 84, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        GuiBounds b;
+        ASSERT_TRUE(g.Get<Button>(c.button)->GetHitBounds(b));
+        EXPECT_EQ(b.center, c.center);
+        EXPECT_EQ(b.size, c.size);
+    }
+    EXPECT_EQ(GuiSystem::Of(g.world).router().HitTest({140, -170}), g.Get<Button>("Collider"));
+    EXPECT_EQ(GuiSystem::Of(g.world).router().HitTest({100, -200}),
+              nullptr);  // on the sprite, off the collider
+}
+
 // Designer bindings call methods by name on the target object; a wrong name is reported when the
 // scene starts, naming the button and listing what the target offers.
 TEST(GuiButtonMessages, BindingCallsTheNamedMethod) {
@@ -303,4 +353,40 @@ TEST(GuiButtonMessages, SubscribersDieWithTheirOwner) {
     g.Frame();
     b->OnDown.Invoke(*b);
     EXPECT_EQ(calls, 1);
+}
+
+// Pictures go to the device once: later frames draw from the same textures, a changed text
+// updates its own, and a text that stops drawing gives its texture back.
+TEST(GuiDrawList, UploadsPicturesOnceAndFreesTextTextures) {
+    struct CountingDevice : NullRenderDevice {
+        int created = 0, updated = 0, destroyed = 0;
+        uint32_t CreateTexture(const TextureDesc& d, const uint8_t* rgba) override {
+            ++created;
+            return NullRenderDevice::CreateTexture(d, rgba);
+        }
+        void UpdateTexture(uint32_t t, const uint8_t* rgba) override {
+            ++updated;
+            NullRenderDevice::UpdateTexture(t, rgba);
+        }
+        void DestroyTexture(uint32_t t) override {
+            ++destroyed;
+            NullRenderDevice::DestroyTexture(t);
+        }
+    } device;
+    GuiWorld g(R"(
+        {"name": "A", "components": [{"type": "Sprite", "spriteName": "icon_coin"}]},
+        {"name": "B", "components": [{"type": "Sprite", "spriteName": "window_base"}]},
+        {"name": "Label", "components": [{"type": "TextMesh", "text": "12"}]}
+    )");
+    GuiSystem& gui = GuiSystem::Of(g.world);
+    for (int i = 0; i < 5; ++i) gui.Draw(device, 540, 960);
+    EXPECT_EQ(device.created, 3);  // the Hud and Menu atlases and the label
+    EXPECT_EQ(device.updated, 0);
+    g.Get<TextMesh>("Label")->SetText("34");  // same size: updated in place
+    gui.Draw(device, 540, 960);
+    EXPECT_EQ(device.created + device.updated, 4);
+    g.world.Find("Label")->SetActive(false);
+    gui.Draw(device, 540, 960);
+    EXPECT_EQ(device.destroyed, 1);
+    gui.SetDevice(nullptr, 0, 0);
 }

@@ -43,15 +43,19 @@ Bytes BytesOf(const SaveData& d, const std::string& file) {
     return d.AchievementDataBytes();
 }
 
-const std::vector<std::string> kFiles = {"system.dat", "player.dat", "stage.dat", "ball.dat", "click.dat",
-                                         "achievement.dat"};
+const std::vector<std::string> kFiles = {"system.dat", "player.dat", "stage.dat",
+                                         "ball.dat",   "click.dat",  "achievement.dat"};
 
 struct CutCase {
     const char* file;
-    size_t cut;          // bytes left in the file
-    size_t readBytes;    // bytes of the layout that reach memory
+    size_t cut;           // bytes left in the file
+    size_t readBytes;     // bytes of the layout that reach memory
     const char* missing;  // first field named in the error
 };
+
+void PrintTo(const CutCase& c, std::ostream* os) {
+    *os << c.file << " cut to " << c.cut;
+}
 
 class CutShort : public ::testing::TestWithParam<CutCase> {};
 
@@ -118,7 +122,8 @@ TEST(BadSaveFiles, GarbageLoadsWithoutHarmAndOutOfRangeValuesAreReplaced) {
         // touched at load time.
         for (const auto& f : kFiles) {
             const Bytes& j = junk[f];
-            int32_t count = j.size() >= 12 ? int32_t(j[8] | j[9] << 8 | j[10] << 16 | uint32_t(j[11]) << 24) : 0;
+            int32_t count =
+                j.size() >= 12 ? int32_t(j[8] | j[9] << 8 | j[10] << 16 | uint32_t(j[11]) << 24) : 0;
             bool rewritten = (f == "stage.dat" && j.size() >= 12 && count != 64) ||
                              (f == "ball.dat" && j.size() >= 12 && count != 3);
             EXPECT_EQ(ReadBytes(dir.Path(f)), rewritten ? BytesOf(data, f) : j) << f << " in round " << round;
@@ -212,7 +217,8 @@ TEST(BadSaveFiles, AKillInTheMiddleOfASaveLeavesEveryFileWhole) {
         for (const auto& f : kFiles) {
             Bytes now = ReadBytes(dir.Path(f));
             bool isA = now == BytesOf(a, f), isB = now == BytesOf(b, f);
-            EXPECT_TRUE(isA || isB) << f << " in round " << round << " is " << now.size() << " bytes of neither state";
+            EXPECT_TRUE(isA || isB) << f << " in round " << round << " is " << now.size()
+                                    << " bytes of neither state";
             fromB += isB;
         }
         if (fromB != 0 && fromB != 6) ++partialSeen;

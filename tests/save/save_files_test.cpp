@@ -7,9 +7,12 @@ using game::SaveData;
 
 namespace {
 
-const char* kGameFiles[] = {"system.dat", "player.dat", "stage.dat", "ball.dat", "click.dat", "achievement.dat"};
+const char* kGameFiles[] = {"system.dat", "player.dat", "stage.dat",
+                            "ball.dat",   "click.dat",  "achievement.dat"};
 
-Bytes Head() { return Bytes(8, 0); }  // the version double 0.0
+Bytes Head() {
+    return Bytes(8, 0);
+}  // the version double 0.0
 
 TEST(SaveFiles, FirstLaunchCreatesSixFilesOfTheLayoutSizes) {
     ScratchDir dir;
@@ -18,19 +21,25 @@ TEST(SaveFiles, FirstLaunchCreatesSixFilesOfTheLayoutSizes) {
     data.Load();
 
     const size_t sizes[] = {17, 75, 972, 28, 12, 108};
-    for (int i = 0; i < 6; ++i) EXPECT_EQ(ReadBytes(dir.Path(kGameFiles[i])).size(), sizes[i]) << kGameFiles[i];
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.dir()), {}), 6) << "no temporary files left";
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(ReadBytes(dir.Path(kGameFiles[i])).size(), sizes[i]) << kGameFiles[i];
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.dir()), {}), 6)
+        << "no temporary files left";
 
     Bytes player = ReadBytes(dir.Path("player.dat"));
     EXPECT_EQ(Bytes(player.begin() + 8, player.begin() + 12), (Bytes{0xe8, 0x03, 0, 0}));  // 1000 coins
     EXPECT_EQ(data.playerData.money, 1000);
 
-    std::vector<std::string> expected = {
-        "LoadSystemData = " + dir.Path("system.dat"), "new system data created.",
-        "LoadPlayerData = " + dir.Path("player.dat"), "new player data created.",
-        "LoadStageData = " + dir.Path("stage.dat"),   "new stage data created.",
-        "LoadBallData = " + dir.Path("ball.dat"),     "new ball data created.",
-        "new oneclick data created.",                 "new achievement data created."};
+    std::vector<std::string> expected = {"LoadSystemData = " + dir.Path("system.dat"),
+                                         "new system data created.",
+                                         "LoadPlayerData = " + dir.Path("player.dat"),
+                                         "new player data created.",
+                                         "LoadStageData = " + dir.Path("stage.dat"),
+                                         "new stage data created.",
+                                         "LoadBallData = " + dir.Path("ball.dat"),
+                                         "new ball data created.",
+                                         "new oneclick data created.",
+                                         "new achievement data created."};
     EXPECT_EQ(q.Lines(), expected);
 
     // A second launch reads them back without creating anything.
@@ -81,8 +90,10 @@ TEST(SaveFiles, WritesTheExactLayoutsAndReadsThemBack) {
 
     Bytes stage = Head();
     Int(stage, 64);
-    for (uint8_t b : {1, 3, 0, 0, 0, /**/ 1, 0xff, 0xff, 0xff, 0xff, /**/ 0, 0xff, 0xff, 0xff, 0xff}) stage.push_back(b);
-    for (uint8_t b : {0, 0xff, 0xff, 0xff, 0xff, /**/ 0, 0xff, 0xff, 0xff, 0xff, /**/ 1, 2, 0, 0, 0}) stage.push_back(b);
+    for (uint8_t b : {1, 3, 0, 0, 0, /**/ 1, 0xff, 0xff, 0xff, 0xff, /**/ 0, 0xff, 0xff, 0xff, 0xff})
+        stage.push_back(b);
+    for (uint8_t b : {0, 0xff, 0xff, 0xff, 0xff, /**/ 0, 0xff, 0xff, 0xff, 0xff, /**/ 1, 2, 0, 0, 0})
+        stage.push_back(b);
     for (int entry = 6; entry < 64 * 3; ++entry)  // the rest: locked, never cleared
         for (uint8_t b : {0, 0xff, 0xff, 0xff, 0xff}) stage.push_back(b);
     ASSERT_EQ(stage.size(), 972u);
@@ -133,6 +144,10 @@ struct StageCountCase {
     bool expectError;
 };
 
+void PrintTo(const StageCountCase& c, std::ostream* os) {
+    *os << "count " << c.count;
+}
+
 class StageCount : public ::testing::TestWithParam<StageCountCase> {};
 
 TEST_P(StageCount, ReadsWhatTheCountAllowsAndRewritesWith64) {
@@ -167,8 +182,9 @@ TEST_P(StageCount, ReadsWhatTheCountAllowsAndRewritesWith64) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Counts, StageCount,
-                         ::testing::Values(StageCountCase{10, 10, 10, false}, StageCountCase{70, 70, 64, true},
-                                           StageCountCase{0, 0, 0, false}, StageCountCase{-3, 0, 0, false}));
+                         ::testing::Values(StageCountCase{10, 10, 10, false},
+                                           StageCountCase{70, 70, 64, true}, StageCountCase{0, 0, 0, false},
+                                           StageCountCase{-3, 0, 0, false}));
 
 TEST(SaveFiles, BallFileWithTwoSlotsStillReadsThreeLivesAndIsRewritten) {
     ScratchDir dir;

@@ -17,7 +17,7 @@ namespace savetest {
 using Bytes = std::vector<uint8_t>;
 
 class ScratchDir {
-public:
+  public:
     ScratchDir() {
         mDir = std::filesystem::temp_directory_path() /
                ("strike-save-" + std::to_string(::getpid()) + "-" + std::to_string(sCounter++));
@@ -32,7 +32,7 @@ public:
     std::string Path(const std::string& name) const { return (mDir / name).string(); }
     const std::filesystem::path& dir() const { return mDir; }
 
-private:
+  private:
     std::filesystem::path mDir;
     static inline int sCounter = 0;
 };
@@ -51,7 +51,9 @@ inline void WriteBytes(const std::string& path, const Bytes& b) {
 inline void Int(Bytes& b, int32_t v) {
     for (int i = 0; i < 4; ++i) b.push_back(uint8_t(uint32_t(v) >> (8 * i)));
 }
-inline void Zeros(Bytes& b, size_t n) { b.insert(b.end(), n, 0); }
+inline void Zeros(Bytes& b, size_t n) {
+    b.insert(b.end(), n, 0);
+}
 
 inline game::SaveLocation At(const ScratchDir& d) {
     game::SaveLocation loc;

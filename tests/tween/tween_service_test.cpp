@@ -16,7 +16,7 @@ using engine::Vector3;
 
 // Receives tween callbacks by name.
 class TweenProbe final : public engine::Behaviour {
-public:
+  public:
     int starts = 0, completes = 0;
     std::vector<float> values;
     void OnBegin() { ++starts; }
@@ -31,7 +31,7 @@ public:
 
 // Walks through steps like a multi-step bounce: each step's end starts the next one.
 class StepWalker final : public engine::Behaviour {
-public:
+  public:
     std::vector<Vector3> targets;
     int index = 0;
     int callbacks = 0;
@@ -43,7 +43,7 @@ public:
     }
     static void Reflect(engine::TypeInfo<StepWalker>& t) { t.Method("OnStepEnd", &StepWalker::OnStepEnd); }
 
-private:
+  private:
     void Next() {
         TweenParams p;
         p.time = 0.5f;
@@ -225,7 +225,7 @@ TEST(Tween, StopEverythingAndDestroyedObjectsEndSilently) {
     world.Destroy(a);  // gone at the end of this frame
     world.Step(kDt);
     EXPECT_EQ(probe->completes, 1);  // b's
-    world.Step(kDt);  // a's tween would have completed here: it must not call back
+    world.Step(kDt);                 // a's tween would have completed here: it must not call back
     EXPECT_EQ(probe->completes, 1);
     EXPECT_EQ(tweens.Count(), 1);
     float bx = b.transform().position().x;

@@ -35,7 +35,9 @@ int Shelves(const std::vector<SpriteArt>& s, const std::vector<size_t>& order, i
 }
 
 // Page heights are rounded to 16 rows, not to a power of two: GL 3.3 and GLES 3.0 take any size.
-int RoundUp16(int v) { return (v + 15) / 16 * 16; }
+int RoundUp16(int v) {
+    return (v + 15) / 16 * 16;
+}
 
 void Extrude(engine::RgbaImage& page, const PackedFrame& f) {
     auto clampCopy = [&](int dx, int dy, int sx, int sy) {
@@ -70,18 +72,21 @@ PackedAtlas PackAtlas(const std::string& atlasName, const std::vector<SpriteArt>
         if (h > maxSize) continue;
         // Smallest page wins; between equal areas the squarer one.
         int64_t area = int64_t(w) * h, bestArea = int64_t(bestW) * bestH;
-        if (bestW == 0 || area < bestArea || (area == bestArea && std::abs(w - h) < std::abs(bestW - bestH))) {
+        if (bestW == 0 || area < bestArea ||
+            (area == bestArea && std::abs(w - h) < std::abs(bestW - bestH))) {
             bestW = w;
             bestH = h;
             best = trial;
         }
     }
     if (bestW == 0)
-        throw ManifestError(fmt::format("atlas {}: sprites do not fit in {} x {}", atlasName, maxSize, maxSize));
+        throw ManifestError(
+            fmt::format("atlas {}: sprites do not fit in {} x {}", atlasName, maxSize, maxSize));
     PackedAtlas out;
     out.page = engine::RgbaImage(bestW, bestH);
     for (size_t i = 0; i < sprites.size(); ++i) {
-        PackedFrame f{sprites[i].name, best[i].x, best[i].y, sprites[i].image.width(), sprites[i].image.height()};
+        PackedFrame f{sprites[i].name, best[i].x, best[i].y, sprites[i].image.width(),
+                      sprites[i].image.height()};
         out.page.CopyImage(sprites[i].image, f.x, f.y);
         if (spacing > 0) Extrude(out.page, f);
         out.frames.push_back(f);
@@ -95,7 +100,8 @@ std::string FramesJson(const std::string& atlasName, const PackedAtlas& atlas) {
     j["width"] = atlas.page.width();
     j["height"] = atlas.page.height();
     nlohmann::ordered_json frames = nlohmann::ordered_json::object();
-    for (const PackedFrame& f : atlas.frames) frames[f.name] = {{"x", f.x}, {"y", f.y}, {"w", f.w}, {"h", f.h}};
+    for (const PackedFrame& f : atlas.frames)
+        frames[f.name] = {{"x", f.x}, {"y", f.y}, {"w", f.w}, {"h", f.h}};
     j["sprites"] = frames;
     return j.dump(1) + "\n";
 }

@@ -16,8 +16,12 @@ struct Layer {
     Color color;
 };
 
-Color Darker(const Color& c, float f) { return Color(c.r * f, c.g * f, c.b * f, c.a); }
-Color Lighter(const Color& c, float f) { return Color::Lerp(c, Color(1, 1, 1, c.a), f); }
+Color Darker(const Color& c, float f) {
+    return Color(c.r * f, c.g * f, c.b * f, c.a);
+}
+Color Lighter(const Color& c, float f) {
+    return Color::Lerp(c, Color(1, 1, 1, c.a), f);
+}
 
 // Every icon is built in a unit box: centre (0.5, 0.5), size 1, y down; Place maps it to pixels.
 struct Frame {
@@ -37,7 +41,8 @@ std::vector<Layer> Build(const std::string& s, const Frame& f, const IconColors&
     } else if (s == "lock") {
         add(Ring(Capsule(f.P(0.5f, 0.30f), f.P(0.5f, 0.55f), f.L(0.2f)), f.L(0.055f)), c.accent);
         add(RoundBox(f.P(0.5f, 0.68f), Vector2(f.L(0.34f), f.L(0.26f)), f.L(0.07f)), c.fill);
-        add(Union(Circle(f.P(0.5f, 0.63f), f.L(0.07f)), Capsule(f.P(0.5f, 0.63f), f.P(0.5f, 0.78f), f.L(0.035f))),
+        add(Union(Circle(f.P(0.5f, 0.63f), f.L(0.07f)),
+                  Capsule(f.P(0.5f, 0.63f), f.P(0.5f, 0.78f), f.L(0.035f))),
             Darker(c.fill, 0.35f));
     } else if (s == "coin") {
         add(Circle(f.P(0.5f, 0.5f), f.L(0.48f)), c.fill);
@@ -45,15 +50,16 @@ std::vector<Layer> Build(const std::string& s, const Frame& f, const IconColors&
         add(RoundBox(f.P(0.5f, 0.5f), Vector2(f.L(0.07f), f.L(0.2f)), f.L(0.03f)), Darker(c.fill, 0.7f));
         add(Circle(f.P(0.36f, 0.32f), f.L(0.06f)), Lighter(c.fill, 0.7f));
     } else if (s == "pin") {
-        Sdf body = Union(Union(Circle(f.P(0.5f, 0.17f), f.L(0.12f)), Ellipse(f.P(0.5f, 0.68f), Vector2(f.L(0.2f), f.L(0.3f)))),
+        Sdf body = Union(Union(Circle(f.P(0.5f, 0.17f), f.L(0.12f)),
+                               Ellipse(f.P(0.5f, 0.68f), Vector2(f.L(0.2f), f.L(0.3f)))),
                          Capsule(f.P(0.5f, 0.2f), f.P(0.5f, 0.5f), f.L(0.07f)));
         body = Intersect(body, RoundBox(f.P(0.5f, 0.5f), Vector2(f.L(0.5f), f.L(0.47f)), 0));
         add(body, c.fill);
         add(Intersect(body, RoundBox(f.P(0.5f, 0.335f), Vector2(f.L(0.5f), f.L(0.03f)), 0)), c.accent);
         add(Intersect(body, RoundBox(f.P(0.5f, 0.405f), Vector2(f.L(0.5f), f.L(0.03f)), 0)), c.accent);
     } else if (s == "arrow") {
-        add(Polygon({f.P(0.5f, 0.02f), f.P(0.95f, 0.5f), f.P(0.68f, 0.5f), f.P(0.68f, 0.98f), f.P(0.32f, 0.98f),
-                     f.P(0.32f, 0.5f), f.P(0.05f, 0.5f)}),
+        add(Polygon({f.P(0.5f, 0.02f), f.P(0.95f, 0.5f), f.P(0.68f, 0.5f), f.P(0.68f, 0.98f),
+                     f.P(0.32f, 0.98f), f.P(0.32f, 0.5f), f.P(0.05f, 0.5f)}),
             c.fill);
     } else if (s == "infinity") {
         float w = f.L(0.085f);
@@ -67,7 +73,8 @@ std::vector<Layer> Build(const std::string& s, const Frame& f, const IconColors&
         Sdf knuckles = Union(Capsule(f.P(0.58f, 0.5f), f.P(0.58f, 0.62f), f.L(0.075f)),
                              Capsule(f.P(0.7f, 0.53f), f.P(0.7f, 0.64f), f.L(0.07f)));
         add(Union(Union(finger, palm), Union(thumb, knuckles)), c.fill);
-        add(Ring(Capsule(f.P(0.42f, 0.14f), f.P(0.42f, 0.2f), f.L(0.045f)), f.L(0.012f)), Darker(c.fill, 0.7f));
+        add(Ring(Capsule(f.P(0.42f, 0.14f), f.P(0.42f, 0.2f), f.L(0.045f)), f.L(0.012f)),
+            Darker(c.fill, 0.7f));
     } else if (s == "check") {
         add(Union(Capsule(f.P(0.15f, 0.55f), f.P(0.4f, 0.8f), f.L(0.08f)),
                   Capsule(f.P(0.4f, 0.8f), f.P(0.88f, 0.22f), f.L(0.08f))),
@@ -87,7 +94,8 @@ std::vector<Layer> Build(const std::string& s, const Frame& f, const IconColors&
         Sdf ball = Circle(f.P(0.5f, 0.5f), f.L(0.48f));
         for (int i = 0; i < 5; ++i) {
             float a = (-54.0f + 72.0f * i) * engine::kDeg2Rad;
-            add(Intersect(ball, Circle(f.P(0.5f + 0.43f * std::cos(a), 0.5f + 0.43f * std::sin(a)), f.L(0.12f))),
+            add(Intersect(ball,
+                          Circle(f.P(0.5f + 0.43f * std::cos(a), 0.5f + 0.43f * std::sin(a)), f.L(0.12f))),
                 c.accent);
         }
     } else if (s == "ball_americanfootball") {
@@ -119,7 +127,9 @@ std::vector<Layer> Build(const std::string& s, const Frame& f, const IconColors&
             std::vector<Vector2> wedge{ctr, ctr + Vector2(std::cos(a0), std::sin(a0)) * R,
                                        ctr + Vector2(std::cos((a0 + a1) / 2), std::sin((a0 + a1) / 2)) * R,
                                        ctr + Vector2(std::cos(a1), std::sin(a1)) * R};
-            add(Intersect(ball, Polygon(wedge)), i == 0 ? c.fill : i == 1 ? c.accent : Lighter(c.accent, 0.5f));
+            add(Intersect(ball, Polygon(wedge)), i == 0   ? c.fill
+                                                 : i == 1 ? c.accent
+                                                          : Lighter(c.accent, 0.5f));
         }
         add(Circle(ctr, f.L(0.07f)), Color(1, 1, 1, 1));
     } else if (s == "ball_kettle") {
@@ -137,7 +147,8 @@ std::vector<Layer> Build(const std::string& s, const Frame& f, const IconColors&
     } else if (s == "ball_drum") {
         add(RoundBox(f.P(0.5f, 0.55f), Vector2(f.L(0.36f), f.L(0.36f)), f.L(0.04f)), c.fill);
         add(Ellipse(f.P(0.5f, 0.2f), Vector2(f.L(0.36f), f.L(0.1f))), Lighter(c.fill, 0.4f));
-        for (float y : {0.45f, 0.7f}) add(RoundBox(f.P(0.5f, y), Vector2(f.L(0.37f), f.L(0.03f)), 0), c.accent);
+        for (float y : {0.45f, 0.7f})
+            add(RoundBox(f.P(0.5f, y), Vector2(f.L(0.37f), f.L(0.03f)), 0), c.accent);
     } else if (s == "ball_can") {
         add(RoundBox(f.P(0.5f, 0.55f), Vector2(f.L(0.24f), f.L(0.38f)), f.L(0.05f)), c.fill);
         add(Ellipse(f.P(0.5f, 0.18f), Vector2(f.L(0.24f), f.L(0.07f))), Lighter(c.fill, 0.5f));
@@ -149,10 +160,25 @@ std::vector<Layer> Build(const std::string& s, const Frame& f, const IconColors&
 }  // namespace
 
 const std::vector<std::string>& IconShapes() {
-    static const std::vector<std::string> kShapes{
-        "star", "lock", "coin", "pin", "arrow", "infinity", "hand", "check", "cross", "ball_soccer",
-        "ball_americanfootball", "ball_superball", "ball_bowling", "ball_beachball", "ball_kettle", "ball_tire",
-        "ball_cushioncube", "ball_drum", "ball_can"};
+    static const std::vector<std::string> kShapes{"star",
+                                                  "lock",
+                                                  "coin",
+                                                  "pin",
+                                                  "arrow",
+                                                  "infinity",
+                                                  "hand",
+                                                  "check",
+                                                  "cross",
+                                                  "ball_soccer",
+                                                  "ball_americanfootball",
+                                                  "ball_superball",
+                                                  "ball_bowling",
+                                                  "ball_beachball",
+                                                  "ball_kettle",
+                                                  "ball_tire",
+                                                  "ball_cushioncube",
+                                                  "ball_drum",
+                                                  "ball_can"};
     return kShapes;
 }
 
@@ -166,6 +192,8 @@ engine::RgbaImage DrawIcon(const std::string& shape, int width, int height, cons
     engine::RgbaImage img(width, height);
     float margin = colors.outlineWidth + 1.0f;
     float side = std::max(1.0f, std::min(width, height) - 2 * margin);
+    // The pin is a tall shape (0.4 of its box wide): a tall box lets it take the whole height.
+    if (shape == "pin") side = std::max(1.0f, std::min(height - 2 * margin, (width - 2 * margin) / 0.42f));
     Frame f{Vector2((width - side) / 2, (height - side) / 2), side};
     // Wide icons (the infinity sign) stretch to the box so a digit cell is filled sideways too.
     if (shape == "infinity" && width > height) f = Frame{Vector2(margin, (height - side) / 2), side};
@@ -175,7 +203,9 @@ engine::RgbaImage DrawIcon(const std::string& shape, int width, int height, cons
         for (Layer& l : layers) {
             Sdf inner = l.shape;
             Vector2 o(margin, 0);
-            l.shape = [=](Vector2 p) { return inner(o + Vector2((p.x - o.x) / sx, p.y)) * std::min(1.0f, sx); };
+            l.shape = [=](Vector2 p) {
+                return inner(o + Vector2((p.x - o.x) / sx, p.y)) * std::min(1.0f, sx);
+            };
         }
     }
     Vector2 centre(width / 2.0f, height / 2.0f);

@@ -11,7 +11,7 @@ namespace atlasgen {
 struct IconColors {
     engine::Color fill{1, 1, 1, 1};
     engine::Color outline{0, 0, 0, 1};
-    float outlineWidth = 0;  // pixels; 0 = no outline
+    float outlineWidth = 0;                     // pixels; 0 = no outline
     engine::Color accent{0.2f, 0.2f, 0.2f, 1};  // secondary colour (patches, stripes, holes)
 };
 

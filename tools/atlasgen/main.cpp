@@ -90,8 +90,8 @@ int main(int argc, char** argv) {
             if (!WriteText(outDir / (atlas + ".json"), atlasgen::FramesJson(atlas, packed)))
                 throw atlasgen::ManifestError("cannot write " + (outDir / (atlas + ".json")).string());
             index["atlases"].push_back(atlas);
-            std::cout << "atlasgen: " << atlas << ": " << art.size() << " sprites, " << packed.page.width() << " x "
-                      << packed.page.height() << "\n";
+            std::cout << "atlasgen: " << atlas << ": " << art.size() << " sprites, " << packed.page.width()
+                      << " x " << packed.page.height() << "\n";
         }
     } catch (const atlasgen::ManifestError& e) {
         std::cerr << "atlasgen: error: " << e.what() << "\n";

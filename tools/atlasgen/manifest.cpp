@@ -24,10 +24,10 @@ struct Job {
     std::string name;
     std::string where;  // "manifest: entry #n "name"" for error lines
     std::string kind;
-    const json* spec = nullptr;
-    std::string lang;    // "" when the entry has one text for every language
-    int digit = -1;      // digit sets: 0-9, 10 = the "mugen" infinity sprite
-    std::string number;  // numbered thumbnails
+    const json* recipe = nullptr;
+    std::string lang;      // "" when the entry has one text for every language
+    int digit = -1;        // digit sets: 0-9, 10 = the "mugen" infinity sprite
+    std::string number;    // numbered thumbnails
     std::string fontLang;  // language whose font draws the text ("" = English)
 };
 
@@ -81,17 +81,17 @@ std::vector<Job> Expand(const std::string& path, const json& doc) {
                 kind = k;
             }
         if (kind.empty()) Fail(where, "needs one of label, panel, button, icon, digits, thumbnail");
-        const json& spec = e[kind];
-        if (!spec.is_object()) Fail(where, fmt::format("\"{}\" must be an object", kind));
+        const json& recipe = e[kind];
+        if (!recipe.is_object()) Fail(where, fmt::format("\"{}\" must be an object", kind));
         Job base;
         base.where = where;
         base.kind = kind;
-        base.spec = &spec;
+        base.recipe = &recipe;
         if (kind == "digits") {
-            std::string prefix = spec.value("prefix", "");
+            std::string prefix = recipe.value("prefix", "");
             if (prefix.empty()) Fail(where, "a digit set needs a \"prefix\"");
             for (int d = 0; d <= 10; ++d) {
-                if (d == 10 && !spec.value("mugen", true)) break;
+                if (d == 10 && !recipe.value("mugen", true)) break;
                 Job j = base;
                 j.name = prefix + (d == 10 ? std::string("mugen") : std::to_string(d));
                 j.digit = d;
@@ -100,9 +100,9 @@ std::vector<Job> Expand(const std::string& path, const json& doc) {
             continue;
         }
         if (kind == "thumbnail") {
-            std::string prefix = spec.value("prefix", "");
+            std::string prefix = recipe.value("prefix", "");
             if (prefix.empty()) Fail(where, "a thumbnail series needs a \"prefix\"");
-            for (const std::string& n : ExpandNumbers(where, spec.value("numbers", json()))) {
+            for (const std::string& n : ExpandNumbers(where, recipe.value("numbers", json()))) {
                 Job j = base;
                 j.name = prefix + n;
                 j.number = n;
@@ -113,16 +113,17 @@ std::vector<Job> Expand(const std::string& path, const json& doc) {
         if (!e.contains("name") || !e["name"].is_string() || e["name"].get<std::string>().empty())
             Fail(where, "needs a \"name\"");
         base.name = e["name"].get<std::string>();
-        if (spec.contains("text") && spec["text"].is_object()) {
+        if (recipe.contains("text") && recipe["text"].is_object()) {
             for (const char* lang : kLanguages) {
-                if (!spec["text"].contains(lang)) Fail(where, fmt::format("text has no \"{}\" variant", lang));
+                if (!recipe["text"].contains(lang))
+                    Fail(where, fmt::format("text has no \"{}\" variant", lang));
                 Job j = base;
                 j.name = base.name + "_" + lang;
                 j.lang = lang;
                 j.fontLang = lang;
                 jobs.push_back(j);
             }
-            for (auto& [k, v] : spec["text"].items())
+            for (auto& [k, v] : recipe["text"].items())
                 if (k != "en" && k != "jp") Fail(where, fmt::format("unknown language \"{}\" (en, jp)", k));
         } else {
             // A single-language entry named by the game's rule ("..._jp") takes the Japanese font.
@@ -138,7 +139,8 @@ std::vector<Job> Expand(const std::string& path, const json& doc) {
 
 Color ParseColor(const std::string& where, const json& v, const char* field) {
     if (v.is_array() && (v.size() == 3 || v.size() == 4)) {
-        Color c(v[0].get<float>(), v[1].get<float>(), v[2].get<float>(), v.size() == 4 ? v[3].get<float>() : 1.0f);
+        Color c(v[0].get<float>(), v[1].get<float>(), v[2].get<float>(),
+                v.size() == 4 ? v[3].get<float>() : 1.0f);
         return c;
     }
     if (v.is_string()) {
@@ -155,12 +157,12 @@ Color ParseColor(const std::string& where, const json& v, const char* field) {
 }
 
 // A size [w, h] in GUI units (pixels of the native resolution); both above 0.
-bool ReadSize(const std::string& where, const json& spec, int& w, int& h, bool required) {
-    if (!spec.contains("size")) {
+bool ReadSize(const std::string& where, const json& recipe, int& w, int& h, bool required) {
+    if (!recipe.contains("size")) {
         if (required) Fail(where, "needs a \"size\" [width, height]");
         return false;
     }
-    const json& s = spec["size"];
+    const json& s = recipe["size"];
     if (!s.is_array() || s.size() != 2 || !s[0].is_number() || !s[1].is_number())
         Fail(where, "\"size\" must be [width, height]");
     w = s[0].get<int>();
@@ -171,19 +173,19 @@ bool ReadSize(const std::string& where, const json& spec, int& w, int& h, bool r
 
 // Label style: the named style of the manifest, then the entry's own fields over it. On a button
 // "fill" and "outline" are the face's, so its text takes "textFill" and "textOutline" instead.
-json MergedStyle(const std::string& where, const json& doc, const json& spec, bool onButton = false) {
+json MergedStyle(const std::string& where, const json& doc, const json& recipe, bool onButton = false) {
     json merged = json::object();
-    if (spec.contains("style")) {
-        std::string name = spec["style"].get<std::string>();
+    if (recipe.contains("style")) {
+        std::string name = recipe["style"].get<std::string>();
         if (!doc.contains("styles") || !doc["styles"].contains(name))
             Fail(where, fmt::format("unknown style \"{}\"", name));
         merged = doc["styles"][name];
     }
     for (const char* k : {"font", "fontSize", "shadow", "padding", "align", "lineSpacing"})
-        if (spec.contains(k)) merged[k] = spec[k];
+        if (recipe.contains(k)) merged[k] = recipe[k];
     for (const char* k : {"fill", "outline"}) {
         std::string key = onButton ? std::string("text") + char(std::toupper(k[0])) + (k + 1) : k;
-        if (spec.contains(key)) merged[k] = spec[key];
+        if (recipe.contains(key)) merged[k] = recipe[key];
     }
     return merged;
 }
@@ -204,7 +206,8 @@ engine::TextStyle ToTextStyle(const std::string& where, const json& st, const st
                               const FontTable& fonts) {
     engine::TextStyle ts;
     std::string font = FontName(st, lang);
-    if (font.empty()) Fail(where, fmt::format("no font given for language \"{}\"", lang.empty() ? "en" : lang));
+    if (font.empty())
+        Fail(where, fmt::format("no font given for language \"{}\"", lang.empty() ? "en" : lang));
     auto it = fonts.find(font);
     if (it == fonts.end() || it->second.empty()) {
         std::string known;
@@ -237,7 +240,7 @@ engine::TextStyle ToTextStyle(const std::string& where, const json& st, const st
 }
 
 std::string TextOf(const Job& j) {
-    const json& t = (*j.spec)["text"];
+    const json& t = (*j.recipe)["text"];
     return j.lang.empty() ? t.get<std::string>() : t[j.lang].get<std::string>();
 }
 
@@ -255,7 +258,8 @@ RgbaImage DrawText(const std::string& where, const std::string& text, engine::Te
     std::u32string missing = cache.MissingGlyphs(ts.fontPath, text, &err);
     if (!err.empty()) Fail(where, err);
     if (!missing.empty())
-        Fail(where, fmt::format("font {} has no glyph for {} in \"{}\"", ts.fontPath, CodePoints(missing), text));
+        Fail(where,
+             fmt::format("font {} has no glyph for {} in \"{}\"", ts.fontPath, CodePoints(missing), text));
     for (;;) {
         RgbaImage img = engine::RasterText(cache, text, ts, &err);
         if (img.empty()) Fail(where, err);
@@ -271,42 +275,52 @@ RgbaImage Centred(const RgbaImage& src, int w, int h) {
     return out;
 }
 
-void DrawPanel(const std::string& where, const json& spec, RgbaImage& img) {
+void DrawPanel(const std::string& where, const json& recipe, RgbaImage& img) {
     int w = img.width(), h = img.height();
-    float radius = spec.value("radius", 12.0f);
-    Color fill = ParseColor(where, spec.value("fill", json("#ffffff")), "fill");
-    Color fill2 = spec.contains("fill2") ? ParseColor(where, spec["fill2"], "fill2") : fill;
+    float radius = recipe.value("radius", 12.0f);
+    Color fill = ParseColor(where, recipe.value("fill", json("#ffffff")), "fill");
+    Color fill2 = recipe.contains("fill2") ? ParseColor(where, recipe["fill2"], "fill2") : fill;
     float bw = 0;
     Color bc(0, 0, 0, 1);
-    if (spec.contains("border")) {
-        bw = spec["border"].value("width", 2.0f);
-        bc = ParseColor(where, spec["border"].value("color", json("#000000")), "border.color");
+    if (recipe.contains("border")) {
+        bw = recipe["border"].value("width", 2.0f);
+        bc = ParseColor(where, recipe["border"].value("color", json("#000000")), "border.color");
     }
     Vector2 c(w / 2.0f, h / 2.0f), half(w / 2.0f, h / 2.0f);
     if (bw > 0) Fill(img, RoundBox(c, half, radius), bc);
     FillGradient(img, RoundBox(c, half - Vector2(bw), std::max(0.0f, radius - bw)), fill, fill2);
-    if (spec.value("gloss", false))
-        Fill(img, RoundBox(Vector2(c.x, bw + h * 0.18f), Vector2(half.x - bw - radius * 0.5f, h * 0.14f), h * 0.14f),
+    if (recipe.value("gloss", false))
+        Fill(img,
+             RoundBox(Vector2(c.x, bw + h * 0.18f), Vector2(half.x - bw - radius * 0.5f, h * 0.14f),
+                      h * 0.14f),
              Color(1, 1, 1, 0.25f));
 }
 
 RgbaImage DrawThumbnail(const Job& j, int w, int h) {
-    const json& spec = *j.spec;
+    const json& recipe = *j.recipe;
     RgbaImage img(w, h);
     // Placeholder art: deterministic per number, so each course reads differently at a glance.
     unsigned seed = 2166136261u;
     for (char ch : j.number) seed = (seed ^ (unsigned char)ch) * 16777619u;
     auto rnd = [&](float lo, float hi) {
         seed = seed * 1664525u + 1013904223u;
-        return lo + (hi - lo) * ((seed >> 8) & 0xFFFF) / 65535.0f;
+        uint32_t x = seed;  // mixed, so neighbouring numbers look different
+        x ^= x >> 16;
+        x *= 0x7feb352du;
+        x ^= x >> 15;
+        x *= 0x846ca68bu;
+        x ^= x >> 16;
+        return lo + (hi - lo) * (x & 0xFFFF) / 65535.0f;
     };
-    std::string style = spec.value("kind", "course");
+    std::string style = recipe.value("kind", "course");
     Vector2 c(w / 2.0f, h / 2.0f), half(w / 2.0f, h / 2.0f);
     if (style == "pins") {
         FillGradient(img, RoundBox(c, half, 8), Color(0.16f, 0.2f, 0.32f), Color(0.08f, 0.1f, 0.18f));
         int rows = 2 + int(rnd(0, 3.99f));
-        float pinH = (h - 16.0f) / rows, pinW = pinH * 0.6f;
-        IconColors pc{.fill = Color(1, 1, 1), .outline = Color(0, 0, 0, 1), .outlineWidth = 1,
+        float pinH = (h - 16.0f) / rows, pinW = pinH * 0.55f;
+        IconColors pc{.fill = Color(1, 1, 1),
+                      .outline = Color(0, 0, 0, 1),
+                      .outlineWidth = 1,
                       .accent = Color(0.85f, 0.1f, 0.1f)};
         RgbaImage pin = DrawIcon("pin", std::max(4, int(pinW)), std::max(4, int(pinH)), pc);
         for (int r = 0; r < rows; ++r)
@@ -317,7 +331,9 @@ RgbaImage DrawThumbnail(const Job& j, int w, int h) {
             }
     } else {
         int cls = j.number.empty() ? 0 : (j.number[0] - '0');
-        Color land = cls == 2 ? Color(0.85f, 0.6f, 0.25f) : cls == 3 ? Color(0.6f, 0.4f, 0.8f) : Color(0.35f, 0.75f, 0.3f);
+        Color land = cls == 2   ? Color(0.85f, 0.6f, 0.25f)
+                     : cls == 3 ? Color(0.6f, 0.4f, 0.8f)
+                                : Color(0.35f, 0.75f, 0.3f);
         FillGradient(img, RoundBox(c, half, 8), Color(0.5f, 0.8f, 1.0f), Color(0.15f, 0.45f, 0.8f));
         int islands = 2 + int(rnd(0, 2.99f));
         for (int i = 0; i < islands; ++i) {
@@ -332,50 +348,56 @@ RgbaImage DrawThumbnail(const Job& j, int w, int h) {
 }
 
 RgbaImage DrawJob(const Job& j, const json& doc, const FontTable& fonts, engine::FontCache& cache) {
-    const json& spec = *j.spec;
+    const json& recipe = *j.recipe;
     int w = 0, h = 0;
     if (j.kind == "label") {
-        if (!spec.contains("text") || (spec["text"].is_string() && spec["text"].get<std::string>().empty()))
+        if (!recipe.contains("text") ||
+            (recipe["text"].is_string() && recipe["text"].get<std::string>().empty()))
             Fail(j.where, "empty text");
-        json st = MergedStyle(j.where, doc, spec);
-        bool boxed = ReadSize(j.where, spec, w, h, false);
-        RgbaImage text = DrawText(j.where, TextOf(j), ToTextStyle(j.where, st, j.fontLang, fonts), cache, w, h);
+        json st = MergedStyle(j.where, doc, recipe);
+        bool boxed = ReadSize(j.where, recipe, w, h, false);
+        RgbaImage text =
+            DrawText(j.where, TextOf(j), ToTextStyle(j.where, st, j.fontLang, fonts), cache, w, h);
         return boxed ? Centred(text, w, h) : text;
     }
     if (j.kind == "panel") {
-        ReadSize(j.where, spec, w, h, true);
+        ReadSize(j.where, recipe, w, h, true);
         RgbaImage img(w, h);
-        DrawPanel(j.where, spec, img);
+        DrawPanel(j.where, recipe, img);
         return img;
     }
     if (j.kind == "button") {
-        ReadSize(j.where, spec, w, h, true);
+        ReadSize(j.where, recipe, w, h, true);
         RgbaImage img(w, h);
-        json face = spec;
-        face["gloss"] = spec.value("gloss", true);
+        json face = recipe;
+        face["gloss"] = recipe.value("gloss", true);
         DrawPanel(j.where, face, img);
         // Square faces stack the icon over the text; wide ones put it left of the text.
-        bool stacked = spec.contains("icon") && spec.contains("text") && h * 5 >= w * 4;
+        bool stacked = recipe.contains("icon") && recipe.contains("text") && h * 5 >= w * 4;
         int textTop = 0, textLeft = 0;
-        if (spec.contains("icon")) {
-            const json& ic = spec["icon"];
+        if (recipe.contains("icon")) {
+            const json& ic = recipe["icon"];
             std::string shape = ic.value("shape", "");
             if (!IsIconShape(shape)) Fail(j.where, fmt::format("unknown icon shape \"{}\"", shape));
             int side = stacked ? h * 11 / 20 : std::min(w, h) * 3 / 4;
-            IconColors cols{.fill = ParseColor(j.where, ic.value("fill", json("#ffffff")), "icon.fill"),
-                            .accent = ParseColor(j.where, ic.value("accent", json("#333333")), "icon.accent")};
+            IconColors cols{
+                .fill = ParseColor(j.where, ic.value("fill", json("#ffffff")), "icon.fill"),
+                .accent = ParseColor(j.where, ic.value("accent", json("#333333")), "icon.accent")};
             RgbaImage icon = DrawIcon(shape, side, side, cols, ic.value("angle", 0.0f));
-            int x = stacked || !spec.contains("text") ? (w - side) / 2 : h / 8;
+            int x = stacked || !recipe.contains("text") ? (w - side) / 2 : h / 8;
             int y = stacked ? h / 10 : (h - side) / 2;
             img.BlendImage(icon, x, y);
-            if (stacked) textTop = y + side;
-            else if (spec.contains("text")) textLeft = x + side;
+            if (stacked)
+                textTop = y + side;
+            else if (recipe.contains("text"))
+                textLeft = x + side;
         }
-        if (spec.contains("text")) {
-            json st = MergedStyle(j.where, doc, spec, true);
+        if (recipe.contains("text")) {
+            json st = MergedStyle(j.where, doc, recipe, true);
             int boxW = w - 16 - textLeft, boxH = h - 8 - textTop;
             if (boxW <= 0 || boxH <= 0) Fail(j.where, "button too small for its text");
-            RgbaImage text = DrawText(j.where, TextOf(j), ToTextStyle(j.where, st, j.fontLang, fonts), cache, boxW, boxH);
+            RgbaImage text =
+                DrawText(j.where, TextOf(j), ToTextStyle(j.where, st, j.fontLang, fonts), cache, boxW, boxH);
             int x = textLeft + (w - textLeft - text.width()) / 2;
             int y = stacked ? textTop + (h - textTop - text.height()) / 2 - h / 20 : (h - text.height()) / 2;
             img.BlendImage(text, x, y);
@@ -383,22 +405,23 @@ RgbaImage DrawJob(const Job& j, const json& doc, const FontTable& fonts, engine:
         return img;
     }
     if (j.kind == "icon") {
-        ReadSize(j.where, spec, w, h, true);
-        std::string shape = spec.value("shape", "");
+        ReadSize(j.where, recipe, w, h, true);
+        std::string shape = recipe.value("shape", "");
         if (!IsIconShape(shape)) Fail(j.where, fmt::format("unknown icon shape \"{}\"", shape));
         IconColors cols;
-        cols.fill = ParseColor(j.where, spec.value("fill", json("#ffffff")), "fill");
-        if (spec.contains("outline")) {
-            cols.outline = ParseColor(j.where, spec["outline"].value("color", json("#000000")), "outline.color");
-            cols.outlineWidth = spec["outline"].value("width", 2.0f);
+        cols.fill = ParseColor(j.where, recipe.value("fill", json("#ffffff")), "fill");
+        if (recipe.contains("outline")) {
+            cols.outline =
+                ParseColor(j.where, recipe["outline"].value("color", json("#000000")), "outline.color");
+            cols.outlineWidth = recipe["outline"].value("width", 2.0f);
         }
-        if (spec.contains("accent")) cols.accent = ParseColor(j.where, spec["accent"], "accent");
-        return DrawIcon(shape, w, h, cols, spec.value("angle", 0.0f));
+        if (recipe.contains("accent")) cols.accent = ParseColor(j.where, recipe["accent"], "accent");
+        return DrawIcon(shape, w, h, cols, recipe.value("angle", 0.0f));
     }
     if (j.kind == "digits") {
-        json st = MergedStyle(j.where, doc, spec);
+        json st = MergedStyle(j.where, doc, recipe);
         engine::TextStyle ts = ToTextStyle(j.where, st, "", fonts);
-        bool boxed = ReadSize(j.where, spec, w, h, false);
+        bool boxed = ReadSize(j.where, recipe, w, h, false);
         if (!boxed) {
             // Every digit shares the widest digit's cell, so counters line up column by column.
             for (int d = 0; d <= 9; ++d) {
@@ -409,7 +432,7 @@ RgbaImage DrawJob(const Job& j, const json& doc, const FontTable& fonts, engine:
         }
         if (j.digit == 10) {
             IconColors cols{.fill = ts.fill, .outline = ts.outline, .outlineWidth = float(ts.outlineWidth)};
-            int iw = spec.contains("mugenWidth") ? spec["mugenWidth"].get<int>() : w * 2;
+            int iw = recipe.contains("mugenWidth") ? recipe["mugenWidth"].get<int>() : w * 2;
             if (iw <= 0) Fail(j.where, "\"mugenWidth\" must be above zero");
             int ih = std::max(4, h * 2 / 3);
             return Centred(DrawIcon("infinity", iw, ih, cols), iw, h);
@@ -417,10 +440,10 @@ RgbaImage DrawJob(const Job& j, const json& doc, const FontTable& fonts, engine:
         return Centred(DrawText(j.where, std::to_string(j.digit), ts, cache, w, h), w, h);
     }
     if (j.kind == "thumbnail") {
-        ReadSize(j.where, spec, w, h, true);
+        ReadSize(j.where, recipe, w, h, true);
         RgbaImage img = DrawThumbnail(j, w, h);
-        if (spec.value("caption", true)) {
-            json st = MergedStyle(j.where, doc, spec);
+        if (recipe.value("caption", true)) {
+            json st = MergedStyle(j.where, doc, recipe);
             if (!st.contains("fontSize")) st["fontSize"] = std::max(8, h / 6);
             if (!st.contains("outline")) st["outline"] = json{{"color", "#000000"}, {"width", 2}};
             RgbaImage t = DrawText(j.where, j.number, ToTextStyle(j.where, st, "", fonts), cache, w, h);
@@ -438,8 +461,8 @@ std::vector<DeclaredSprite> ManifestSprites(const std::string& path, const json&
     for (const Job& j : Expand(path, doc)) {
         DeclaredSprite d{j.name};
         // A digit set's "mugen" sprite is as tall as its cell but wider.
-        if (j.spec->contains("size") && !(j.kind == "digits" && j.digit == 10))
-            ReadSize(j.where, *j.spec, d.width, d.height, false);
+        if (j.recipe->contains("size") && !(j.kind == "digits" && j.digit == 10))
+            ReadSize(j.where, *j.recipe, d.width, d.height, false);
         out.push_back(d);
     }
     return out;

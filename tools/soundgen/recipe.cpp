@@ -13,8 +13,10 @@ double NoteFrequency(const std::string& pitch) {
     if (pitch.size() < 2 || pitch[0] < 'A' || pitch[0] > 'G') throw RecipeError("bad pitch '" + pitch + "'");
     int semi = kSemis[pitch[0] - 'A'];
     size_t i = 1;
-    if (pitch[i] == '#') semi += 1, ++i;
-    else if (pitch[i] == 'b') semi -= 1, ++i;
+    if (pitch[i] == '#')
+        semi += 1, ++i;
+    else if (pitch[i] == 'b')
+        semi -= 1, ++i;
     int octave = 0;
     try {
         size_t used = 0;
@@ -32,7 +34,9 @@ namespace {
 struct Ctx {
     std::string label;
     std::string where;
-    [[noreturn]] void Fail(const std::string& what) const { throw RecipeError(label + ": " + where + ": " + what); }
+    [[noreturn]] void Fail(const std::string& what) const {
+        throw RecipeError(label + ": " + where + ": " + what);
+    }
 };
 
 float Num(const Ctx& c, const json& j, const char* key, float def) {
@@ -65,9 +69,10 @@ double Pitch(const Ctx& c, const json& v) {
     }
 }
 
-const char* kLayerKeys[] = {"wave", "duty", "gain", "envelope", "filter", "cutoff", "cutoffEnd", "q", "sweep",
-                            "sweepTime", "vibrato", "fm", "detune", "tremolo", "echo", "continuous", "note",
-                            "velocity", "notes", "pattern", "step", "legato", "offset", "seed", "comment"};
+const char* kLayerKeys[] = {"wave",   "duty",       "gain",      "envelope", "filter", "cutoff",  "cutoffEnd",
+                            "q",      "sweep",      "sweepTime", "vibrato",  "fm",     "detune",  "tremolo",
+                            "echo",   "continuous", "note",      "velocity", "notes",  "pattern", "step",
+                            "legato", "offset",     "seed",      "comment"};
 
 Layer ParseLayer(const Ctx& c, const json& j, double beat, double length, bool loop, uint32_t seed) {
     if (!j.is_object()) c.Fail("a layer is an object");
@@ -79,23 +84,34 @@ Layer ParseLayer(const Ctx& c, const json& j, double beat, double length, bool l
     Layer l;
     l.seed = j.contains("seed") ? j["seed"].get<uint32_t>() : seed;
     std::string wave = j.value("wave", std::string("sine"));
-    if (wave == "sine") l.wave = Wave::Sine;
-    else if (wave == "triangle") l.wave = Wave::Triangle;
-    else if (wave == "square") l.wave = Wave::Square;
-    else if (wave == "saw") l.wave = Wave::Saw;
-    else if (wave == "noise") l.wave = Wave::Noise;
-    else c.Fail("wave must be sine, triangle, square, saw or noise, got '" + wave + "'");
+    if (wave == "sine")
+        l.wave = Wave::Sine;
+    else if (wave == "triangle")
+        l.wave = Wave::Triangle;
+    else if (wave == "square")
+        l.wave = Wave::Square;
+    else if (wave == "saw")
+        l.wave = Wave::Saw;
+    else if (wave == "noise")
+        l.wave = Wave::Noise;
+    else
+        c.Fail("wave must be sine, triangle, square, saw or noise, got '" + wave + "'");
     l.duty = Num(c, j, "duty", 0.5f);
     l.gain = Num(c, j, "gain", 0.5f);
     if (auto e = Nums(c, j, "envelope", 4, 4); !e.empty()) {
         l.attack = e[0], l.decay = e[1], l.sustain = e[2], l.release = e[3];
     }
     std::string filter = j.value("filter", std::string("none"));
-    if (filter == "none") l.filter = FilterMode::None;
-    else if (filter == "lowpass") l.filter = FilterMode::LowPass;
-    else if (filter == "highpass") l.filter = FilterMode::HighPass;
-    else if (filter == "bandpass") l.filter = FilterMode::BandPass;
-    else c.Fail("filter must be none, lowpass, highpass or bandpass, got '" + filter + "'");
+    if (filter == "none")
+        l.filter = FilterMode::None;
+    else if (filter == "lowpass")
+        l.filter = FilterMode::LowPass;
+    else if (filter == "highpass")
+        l.filter = FilterMode::HighPass;
+    else if (filter == "bandpass")
+        l.filter = FilterMode::BandPass;
+    else
+        c.Fail("filter must be none, lowpass, highpass or bandpass, got '" + filter + "'");
     l.cutoff = Num(c, j, "cutoff", 8000);
     l.cutoffEnd = Num(c, j, "cutoffEnd", -1);
     l.q = Num(c, j, "q", 0.707f);
@@ -109,7 +125,8 @@ Layer ParseLayer(const Ctx& c, const json& j, double beat, double length, bool l
     }
     l.detune = Num(c, j, "detune", 0);
     if (auto v = Nums(c, j, "tremolo", 2, 2); !v.empty()) l.tremoloRate = v[0], l.tremoloDepth = v[1];
-    if (auto v = Nums(c, j, "echo", 3, 3); !v.empty()) l.echoDelay = v[0] * float(beat), l.echoFeedback = v[1], l.echoMix = v[2];
+    if (auto v = Nums(c, j, "echo", 3, 3); !v.empty())
+        l.echoDelay = v[0] * float(beat), l.echoFeedback = v[1], l.echoMix = v[2];
     l.continuous = j.value("continuous", false);
     const double base = j.contains("note") ? Pitch(c, j["note"]) : 440.0;
     const float velocity = Num(c, j, "velocity", 1.0f);
@@ -176,8 +193,8 @@ Sound ParseRecipe(const json& j, const std::string& name, const std::string& lab
     Ctx c{label, "recipe"};
     if (!j.is_object()) c.Fail("expected an object");
     for (auto it = j.begin(); it != j.end(); ++it) {
-        static const char* keys[] = {"loop", "rate", "length", "tempo", "bars", "beatsPerBar", "loudness",
-                                     "peak", "crossfade", "layers", "comment"};
+        static const char* keys[] = {"loop",     "rate", "length",    "tempo",  "bars",   "beatsPerBar",
+                                     "loudness", "peak", "crossfade", "layers", "comment"};
         bool known = false;
         for (const char* k : keys) known |= it.key() == k;
         if (!known) c.Fail("unknown field '" + it.key() + "'");
@@ -200,11 +217,13 @@ Sound ParseRecipe(const json& j, const std::string& name, const std::string& lab
     s.loudness = Num(c, j, "loudness", s.loop ? -20.0f : -16.0f);
     s.peak = Num(c, j, "peak", -1.0f);
     s.crossfade = Num(c, j, "crossfade", 0.5f);
-    if (!j.contains("layers") || !j["layers"].is_array() || j["layers"].empty()) c.Fail("needs a list of layers");
+    if (!j.contains("layers") || !j["layers"].is_array() || j["layers"].empty())
+        c.Fail("needs a list of layers");
     uint32_t seed = uint32_t(std::hash<std::string>{}(name)) | 1u;
     for (size_t i = 0; i < j["layers"].size(); ++i) {
         Ctx lc{label, "layers[" + std::to_string(i) + "]"};
-        s.layers.push_back(ParseLayer(lc, j["layers"][i], beat, s.length, s.loop, seed + uint32_t(i) * 7919u));
+        s.layers.push_back(
+            ParseLayer(lc, j["layers"][i], beat, s.length, s.loop, seed + uint32_t(i) * 7919u));
     }
     return s;
 }

@@ -38,8 +38,8 @@ int main(int argc, char** argv) {
                 if (!f) throw soundgen::RecipeError(label + ": cannot write " + out.string());
             }
             fs::rename(tmp, out);
-            std::printf("soundgen: %-16s %6.2f s  peak %5.1f dBFS  rms %5.1f dBFS%s\n", name.c_str(), sound.length,
-                        r.peakDb, r.rmsDb, sound.loop ? "  loop" : "");
+            std::printf("soundgen: %-16s %6.2f s  peak %5.1f dBFS  rms %5.1f dBFS%s\n", name.c_str(),
+                        sound.length, r.peakDb, r.rmsDb, sound.loop ? "  loop" : "");
         } catch (const std::exception& e) {
             std::fprintf(stderr, "soundgen: %s\n", e.what());
             ++failures;

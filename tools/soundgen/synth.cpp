@@ -33,16 +33,20 @@ float Blep(float t, float dt) {
 
 float Osc(Wave w, float phase, float dt, float duty) {
     switch (w) {
-        case Wave::Sine: return std::sin(float(kTau) * phase);
-        case Wave::Triangle: return 1.0f - 4.0f * std::fabs(phase - 0.5f);
-        case Wave::Saw: return 2.0f * phase - 1.0f - Blep(phase, dt);
+        case Wave::Sine:
+            return std::sin(float(kTau) * phase);
+        case Wave::Triangle:
+            return 1.0f - 4.0f * std::fabs(phase - 0.5f);
+        case Wave::Saw:
+            return 2.0f * phase - 1.0f - Blep(phase, dt);
         case Wave::Square: {
             float v = phase < duty ? 1.0f : -1.0f;
             float shifted = phase + 1.0f - duty;
             shifted -= std::floor(shifted);
             return v + Blep(phase, dt) - Blep(shifted, dt);
         }
-        case Wave::Noise: return 0;
+        case Wave::Noise:
+            return 0;
     }
     return 0;
 }
@@ -57,10 +61,14 @@ struct Svf {
         ic1 = 2 * v1 - ic1;
         ic2 = 2 * v2 - ic2;
         switch (mode) {
-            case FilterMode::LowPass: return v2;
-            case FilterMode::HighPass: return x - k * v1 - v2;
-            case FilterMode::BandPass: return v1;
-            case FilterMode::None: break;
+            case FilterMode::LowPass:
+                return v2;
+            case FilterMode::HighPass:
+                return x - k * v1 - v2;
+            case FilterMode::BandPass:
+                return v1;
+            case FilterMode::None:
+                break;
         }
         return x;
     }
@@ -68,7 +76,8 @@ struct Svf {
 
 float Envelope(const Layer& l, double t, double held) {
     float level;
-    if (t < l.attack) level = float(t / std::max(l.attack, 1e-4f));
+    if (t < l.attack)
+        level = float(t / std::max(l.attack, 1e-4f));
     else {
         double d = t - l.attack;
         level = l.sustain + (1 - l.sustain) * float(std::exp(-d / std::max(l.decay, 1e-4f) * 3.0));
@@ -76,8 +85,10 @@ float Envelope(const Layer& l, double t, double held) {
     if (t > held) {
         // Release from wherever the note was when it let go.
         double at = held;
-        float from = at < l.attack ? float(at / std::max(l.attack, 1e-4f))
-                                   : l.sustain + (1 - l.sustain) * float(std::exp(-(at - l.attack) / std::max(l.decay, 1e-4f) * 3.0));
+        float from = at < l.attack
+                         ? float(at / std::max(l.attack, 1e-4f))
+                         : l.sustain + (1 - l.sustain) *
+                                           float(std::exp(-(at - l.attack) / std::max(l.decay, 1e-4f) * 3.0));
         double r = (t - held) / std::max(l.release, 1e-4f);
         level = r >= 1 ? 0.0f : from * float(1 - r) * float(std::exp(-r * 2.0));
     }
@@ -85,8 +96,8 @@ float Envelope(const Layer& l, double t, double held) {
 }
 
 // Adds one note of the layer into `out` from sample `offset`; wraps around when `wrap`.
-void RenderNote(const Layer& l, const Note& n, double globalStart, std::vector<float>& out, bool wrap, int rate,
-                Rng& rng) {
+void RenderNote(const Layer& l, const Note& n, double globalStart, std::vector<float>& out, bool wrap,
+                int rate, Rng& rng) {
     const double held = n.duration;
     const size_t count = size_t((held + l.release) * rate) + 1;
     const long long offset = llround(globalStart * rate);
@@ -96,8 +107,10 @@ void RenderNote(const Layer& l, const Note& n, double globalStart, std::vector<f
     const double sweepTime = l.sweepTime > 0 ? l.sweepTime : std::max(held, 1e-3);
     for (size_t i = 0; i < count; ++i) {
         long long idx = offset + (long long)i;
-        if (wrap) idx = ((idx % size) + size) % size;
-        else if (idx >= size) break;
+        if (wrap)
+            idx = ((idx % size) + size) % size;
+        else if (idx >= size)
+            break;
         if (idx < 0) continue;
         const double t = double(i) / rate;
         float semis = l.sweep * float(std::min(t / sweepTime, 1.0));
@@ -151,15 +164,20 @@ void Echo(std::vector<float>& buf, const Layer& l, int rate, bool wrap) {
     for (int p = 0; p < passes; ++p)
         for (size_t i = 0; i < buf.size(); ++i) {
             size_t j;
-            if (i >= d) j = i - d;
-            else if (wrap) j = i + buf.size() - d;
-            else continue;
+            if (i >= d)
+                j = i - d;
+            else if (wrap)
+                j = i + buf.size() - d;
+            else
+                continue;
             wet[i] = buf[j] + l.echoFeedback * wet[j];
         }
     for (size_t i = 0; i < buf.size(); ++i) buf[i] += l.echoMix * wet[i];
 }
 
-float Db(float v) { return v > 1e-6f ? 20.0f * std::log10(v) : -120.0f; }
+float Db(float v) {
+    return v > 1e-6f ? 20.0f * std::log10(v) : -120.0f;
+}
 
 }  // namespace
 
@@ -187,7 +205,8 @@ Rendered Render(const Sound& sound) {
                 buf[i] = temp[i] * float(std::sin(w)) + temp[n + i] * float(std::cos(w));
             }
         } else {
-            for (const Note& note : layer.notes) RenderNote(layer, note, note.start, buf, sound.loop, rate, rng);
+            for (const Note& note : layer.notes)
+                RenderNote(layer, note, note.start, buf, sound.loop, rate, rng);
         }
         Echo(buf, layer, rate, sound.loop);
         for (size_t i = 0; i < n; ++i) mix[i] += buf[i];
@@ -212,7 +231,8 @@ Rendered Render(const Sound& sound) {
     Rendered r;
     if (last > first && peak > 0) {
         float rms = float(std::sqrt(sum / double(last - first)));
-        float gain = std::min(std::pow(10.0f, sound.loudness / 20) / rms, std::pow(10.0f, sound.peak / 20) / peak);
+        float gain =
+            std::min(std::pow(10.0f, sound.loudness / 20) / rms, std::pow(10.0f, sound.peak / 20) / peak);
         for (float& s : mix) s *= gain;
         r.peakDb = Db(peak * gain);
         r.rmsDb = Db(rms * gain);
@@ -223,8 +243,13 @@ Rendered Render(const Sound& sound) {
 
 std::vector<uint8_t> EncodeWav16(const std::vector<float>& mono, int rate) {
     std::vector<uint8_t> out;
-    auto put32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) out.push_back(uint8_t(v >> (8 * i))); };
-    auto put16 = [&](uint16_t v) { out.push_back(uint8_t(v)); out.push_back(uint8_t(v >> 8)); };
+    auto put32 = [&](uint32_t v) {
+        for (int i = 0; i < 4; ++i) out.push_back(uint8_t(v >> (8 * i)));
+    };
+    auto put16 = [&](uint16_t v) {
+        out.push_back(uint8_t(v));
+        out.push_back(uint8_t(v >> 8));
+    };
     const uint32_t bytes = uint32_t(mono.size() * 2);
     out.insert(out.end(), {'R', 'I', 'F', 'F'});
     put32(36 + bytes);

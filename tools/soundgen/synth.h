@@ -27,9 +27,9 @@ struct Layer {
     FilterMode filter = FilterMode::None;
     float cutoff = 8000, cutoffEnd = -1;  // Hz; -1: no sweep (else moves over the held note)
     float q = 0.707f;
-    float sweep = 0;       // semitones over sweepTime (default: the note)
+    float sweep = 0;  // semitones over sweepTime (default: the note)
     float sweepTime = -1;
-    float vibratoRate = 0, vibratoDepth = 0;  // Hz, semitones
+    float vibratoRate = 0, vibratoDepth = 0;      // Hz, semitones
     float fmRatio = 0, fmIndex = 0, fmDecay = 0;  // modulator ratio, depth, seconds of decay (0: none)
     float detune = 0;                             // cents of a second oscillator
     float tremoloRate = 0, tremoloDepth = 0;

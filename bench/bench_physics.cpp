@@ -1,0 +1,136 @@
+// Cost of the physics fixed step during a throw: a 6 kg ball rolled into a triangle of ten 1.5 kg
+// pins standing on a static lane of triangle mesh, through real objects and components (the
+// frame's fixed step, transform write-back and callbacks included).
+//   BM_Throw/<sets>/<balls>/<cell>: <sets> lanes with a pin set each, <balls> of them thrown at
+//   once, the lane cut into squares of <cell> centimetres.
+// Counters: step_median_us and step_p99_us over every step of every throw; the benchmark's own
+// time is one whole 8-second throw (400 steps).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <vector>
+
+#include "engine/core/world.h"
+#include "engine/physics/cylinder_collider.h"
+#include "engine/physics/mesh_collider.h"
+#include "engine/physics/physics_system.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/physics/sphere_collider.h"
+
+using namespace engine;
+
+namespace {
+
+// A lane 1.2 m wide and 20 m long, cut into squares of `cell` metres (0.1: 4800 triangles).
+std::shared_ptr<physics::MeshData> LaneMesh(float cell) {
+    auto m = std::make_shared<physics::MeshData>();
+    const int nx = int(1.2f / cell + 0.5f), nz = int(20 / cell + 0.5f);
+    for (int z = 0; z <= nz; ++z)
+        for (int x = 0; x <= nx; ++x) m->vertices.push_back({-0.6f + cell * float(x), 0, cell * float(z)});
+    auto at = [&](int x, int z) { return uint32_t(z * (nx + 1) + x); };
+    for (int z = 0; z < nz; ++z)
+        for (int x = 0; x < nx; ++x) {
+            // Clockwise seen from above (+y): front faces up.
+            m->indices.insert(m->indices.end(), {at(x, z), at(x, z + 1), at(x + 1, z)});
+            m->indices.insert(m->indices.end(), {at(x + 1, z), at(x, z + 1), at(x + 1, z + 1)});
+        }
+    return m;
+}
+
+struct Throw {
+    std::unique_ptr<World> world;
+    std::vector<Rigidbody*> balls;
+};
+
+Throw Build(int sets, int thrown, float cell) {
+    Throw t;
+    WorldConfig cfg;
+    cfg.assetRoots = {"."};
+    t.world = std::make_unique<World>(cfg);
+    World& w = *t.world;
+    w.log().SetStderrLevel(LogLevel::Error);
+    PhysicsSystem::Install(w);
+    auto lane = LaneMesh(cell);
+    for (int s = 0; s < sets; ++s) {
+        const float x0 = 3.0f * float(s);
+        GameObject& laneGo = w.CreateGameObject("Lane" + std::to_string(s));
+        laneGo.tag = "Lane";
+        laneGo.transform().SetPosition({x0, 0, 0});
+        laneGo.AddComponent<MeshCollider>()->SetMesh(lane);
+        // Rows of 1, 2, 3, 4 pins, 0.3 m apart, the head pin 16 m down the lane.
+        for (int row = 0; row < 4; ++row)
+            for (int i = 0; i <= row; ++i) {
+                GameObject& pin = w.CreateGameObject("Pin");
+                pin.transform().SetPosition(
+                    {x0 + 0.3f * (float(i) - 0.5f * float(row)), 0.0f, 16 + 0.26f * float(row)});
+                auto* rb = pin.AddComponent<Rigidbody>();
+                rb->mass = 1.5f;
+                auto* body = pin.AddComponent<CylinderCollider>();  // a flat base stands
+                body->center = {0, 0.19f, 0};
+                body->radius = 0.06f;
+                body->height = 0.38f;
+                auto* sense = pin.AddComponent<SphereCollider>();
+                sense->center = {0, 0.19f, 0};
+                sense->radius = 0.12f;
+                sense->isTrigger = true;
+            }
+        if (s < thrown) {
+            GameObject& ball = w.CreateGameObject("Ball");
+            ball.tag = "Ball";
+            ball.transform().SetPosition({x0 + 0.05f, 0.11f, 1.0f});
+            auto* rb = ball.AddComponent<Rigidbody>();
+            rb->mass = 6;
+            rb->maxAngularVelocity = 100;
+            ball.AddComponent<SphereCollider>()->radius = 0.11f;
+            t.balls.push_back(rb);
+        }
+    }
+    w.Step(0.02f);
+    for (auto* b : t.balls) b->AddForce({0, 0, 6 * 8.0f}, ForceMode::Impulse);  // 8 m/s
+    return t;
+}
+
+void BM_Throw(benchmark::State& state) {
+    const int sets = int(state.range(0)), thrown = int(state.range(1));
+    const float cell = float(state.range(2)) / 100.0f;
+    std::vector<double> steps;
+    long pinsDown = 0, throws = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Throw t = Build(sets, thrown, cell);
+        state.ResumeTiming();
+        for (int i = 0; i < 400; ++i) {
+            auto a = std::chrono::steady_clock::now();
+            t.world->Step(0.02f);  // one frame of one fixed step
+            auto b = std::chrono::steady_clock::now();
+            steps.push_back(std::chrono::duration<double, std::micro>(b - a).count());
+        }
+        state.PauseTiming();
+        for (auto* p : t.world->FindObjectsOfType<Rigidbody>())
+            if (p->gameObject().name == "Pin" && p->transform().up().y < 0.7f) ++pinsDown;
+        ++throws;
+        t.world.reset();
+        state.ResumeTiming();
+    }
+    std::sort(steps.begin(), steps.end());
+    state.counters["step_median_us"] = steps[steps.size() / 2];
+    state.counters["step_p99_us"] = steps[steps.size() * 99 / 100];
+    state.counters["pins_down_per_throw"] = double(pinsDown) / double(std::max(1L, throws));
+}
+
+}  // namespace
+
+// Args: pin sets, balls thrown, lane cell size in centimetres.
+BENCHMARK(BM_Throw)
+    ->Args({1, 1, 50})
+    ->Args({2, 1, 50})
+    ->Args({4, 1, 50})
+    ->Args({2, 2, 50})
+    ->Args({4, 4, 50})
+    ->Args({1, 1, 10})
+    ->Args({4, 4, 10})
+    ->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,55 @@
+#include "game/cameras/ball_camera.h"
+
+#include "engine/core/world.h"
+#include "game/cameras/camera_host.h"
+
+namespace game {
+
+using engine::Vector3;
+
+// Captured before the first OnEnable so a camera that starts switched on already knows it.
+void BallCamera::Awake() {
+    mDefaultPosition = transform().position();
+}
+
+void BallCamera::Start() {
+    CameraHost::Of(world()).RegisterBallCamera(*this);
+}
+
+void BallCamera::OnEnable() {
+    if (!mTarget) return;
+    mTargetDirection = mMoveDirection;
+    transform().SetPosition(Vector3(mDefaultPosition.x, mTarget->position().y + height, mDefaultPosition.z));
+}
+
+void BallCamera::SetMoveDirection(Vector3 direction) {
+    Vector3 flat(direction.x, 0, direction.z);
+    if (glm::dot(flat, flat) < 1e-12f) return;
+    mMoveDirection = glm::normalize(flat);
+}
+
+void BallCamera::LateUpdate() {
+    if (!mTarget || flgOB || CameraHost::Of(world()).IsGameOver()) return;
+    mTargetDirection += (mMoveDirection - mTargetDirection) * moveSpeed * world().time().deltaTime;
+    const engine::Quaternion r = glm::dot(mTargetDirection, mTargetDirection) > 1e-12f
+                                     ? engine::quat::LookRotation(mTargetDirection)
+                                     : engine::quat::Identity();
+    const Vector3 ball = mTarget->position();
+    Vector3 p = ball - r * engine::vec::forward * distance;
+    p.y = ball.y + height;
+    transform().SetPosition(p);
+    transform().LookAt(ball);
+}
+
+void BallCamera::Reflect(engine::TypeInfo<BallCamera>& t) {
+    t.Field("distance", &BallCamera::distance);
+    t.Field("height", &BallCamera::height);
+    t.Field("moveSpeed", &BallCamera::moveSpeed);
+    t.Method("InOB", &BallCamera::InOB);
+    t.Method("OutOB", &BallCamera::OutOB);
+}
+
+}  // namespace game
+
+using game::BallCamera;
+ENGINE_REGISTER_COMPONENT(BallCamera);
