@@ -63,7 +63,8 @@ Throw Build(int sets, int thrown, float cell) {
         for (int row = 0; row < 4; ++row)
             for (int i = 0; i <= row; ++i) {
                 GameObject& pin = w.CreateGameObject("Pin");
-                pin.transform().SetPosition({x0 + 0.3f * (float(i) - 0.5f * float(row)), 0.0f, 16 + 0.26f * float(row)});
+                pin.transform().SetPosition(
+                    {x0 + 0.3f * (float(i) - 0.5f * float(row)), 0.0f, 16 + 0.26f * float(row)});
                 auto* rb = pin.AddComponent<Rigidbody>();
                 rb->mass = 1.5f;
                 auto* body = pin.AddComponent<CylinderCollider>();  // a flat base stands

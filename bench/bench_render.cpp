@@ -27,14 +27,17 @@ namespace {
 
 // Around the render step: one subsystem just before the render system, one just after.
 struct StopWatch final : Subsystem {
-    StopWatch(std::chrono::steady_clock::time_point* s, double* t, bool first) : start(s), total(t), isStart(first) {}
+    StopWatch(std::chrono::steady_clock::time_point* s, double* t, bool first)
+        : start(s), total(t), isStart(first) {}
     std::chrono::steady_clock::time_point* start;
     double* total;
     bool isStart;
     void Render(World&) override {
         auto now = std::chrono::steady_clock::now();
-        if (isStart) *start = now;
-        else *total += std::chrono::duration<double>(now - *start).count();
+        if (isStart)
+            *start = now;
+        else
+            *total += std::chrono::duration<double>(now - *start).count();
     }
 };
 
@@ -175,7 +178,8 @@ void BM_StartupToFirstFrame(benchmark::State& state) {
             gl.world->Step(1.0f / 60);
             gl.window->Swap();
             gl.Finish();
-            state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+            state.SetIterationTime(
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
         }
     }
 }

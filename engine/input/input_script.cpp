@@ -11,10 +11,11 @@ namespace engine {
 
 namespace {
 using T = InputScriptEvent::Type;
-const std::pair<const char*, T> kTypes[] = {
-    {"touchDown", T::TouchDown}, {"touchMove", T::TouchMove}, {"touchUp", T::TouchUp}, {"tap", T::Tap},
-    {"drag", T::Drag},           {"keyDown", T::KeyDown},     {"keyUp", T::KeyUp},     {"mouseDown", T::MouseDown},
-    {"mouseUp", T::MouseUp},     {"mouseMove", T::MouseMove}};
+const std::pair<const char*, T> kTypes[] = {{"touchDown", T::TouchDown}, {"touchMove", T::TouchMove},
+                                            {"touchUp", T::TouchUp},     {"tap", T::Tap},
+                                            {"drag", T::Drag},           {"keyDown", T::KeyDown},
+                                            {"keyUp", T::KeyUp},         {"mouseDown", T::MouseDown},
+                                            {"mouseUp", T::MouseUp},     {"mouseMove", T::MouseMove}};
 
 bool ReadPoint(const Json& j, Vector2& out) {
     if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) return false;
@@ -61,7 +62,8 @@ bool InputScriptPlayer::Load(const Json& doc, const std::string& file, std::stri
                 return fail("frame", "must be a whole number from 1");
             e.frame = long(j["frame"].get<long long>());
         } else {
-            if (!j["time"].is_number() || !(j["time"].get<double>() >= 0)) return fail("time", "must be seconds >= 0");
+            if (!j["time"].is_number() || !(j["time"].get<double>() >= 0))
+                return fail("time", "must be seconds >= 0");
             e.time = j["time"].get<double>();
         }
         if (j.contains("id")) {
@@ -76,7 +78,8 @@ bool InputScriptPlayer::Load(const Json& doc, const std::string& file, std::stri
             e.key = j["key"].get<std::string>();
             for (auto& ch : e.key) ch = char(std::tolower(static_cast<unsigned char>(ch)));
         } else if (e.type == T::Drag) {
-            if (!j.contains("from") || !ReadPoint(j["from"], e.position)) return fail("from", "expected [x, y]");
+            if (!j.contains("from") || !ReadPoint(j["from"], e.position))
+                return fail("from", "expected [x, y]");
             if (!j.contains("to") || !ReadPoint(j["to"], e.to)) return fail("to", "expected [x, y]");
             if (j.contains("frames")) {
                 if (!j["frames"].is_number_integer() || j["frames"].get<long long>() < 1 ||
@@ -90,13 +93,15 @@ bool InputScriptPlayer::Load(const Json& doc, const std::string& file, std::stri
             }
         } else {
             bool hasPos = j.contains("position"), hasScreen = j.contains("screen");
-            if (hasPos == hasScreen) return fail("position", "give either 'position' (pixels) or 'screen' (fractions)");
+            if (hasPos == hasScreen)
+                return fail("position", "give either 'position' (pixels) or 'screen' (fractions)");
             if (!ReadPoint(hasPos ? j["position"] : j["screen"], e.position))
                 return fail(hasPos ? "position" : "screen", "expected [x, y]");
             e.fractions = hasScreen;
         }
         if (j.contains("button")) {
-            if (!j["button"].is_number_integer() || j["button"].get<long long>() < 0 || j["button"].get<long long>() > 2)
+            if (!j["button"].is_number_integer() || j["button"].get<long long>() < 0 ||
+                j["button"].get<long long>() > 2)
                 return fail("button", "0 (primary), 1 or 2");
             e.button = j["button"].get<int>();
         }
@@ -131,9 +136,12 @@ Vector2 InputScriptPlayer::Pixels(World& world, Vector2 p, bool fractions) const
 
 void InputScriptPlayer::Touch(World& world, int kind, int id, Vector2 pos) {
     Input& in = world.input();
-    if (kind == 0) in.TouchDown(id, pos);
-    else if (kind == 1) in.TouchMove(id, pos);
-    else in.TouchUp(id, pos);
+    if (kind == 0)
+        in.TouchDown(id, pos);
+    else if (kind == 1)
+        in.TouchMove(id, pos);
+    else
+        in.TouchUp(id, pos);
     // On desktop the first finger is also the mouse, as on a touch screen.
     if (id == 0 && !in.mouseMakesTouches) {
         in.SetMousePosition(pos);
@@ -145,9 +153,15 @@ void InputScriptPlayer::Fire(World& world, const InputScriptEvent& e) {
     Input& in = world.input();
     Vector2 p = Pixels(world, e.position, e.fractions);
     switch (e.type) {
-        case T::TouchDown: Touch(world, 0, e.id, p); break;
-        case T::TouchMove: Touch(world, 1, e.id, p); break;
-        case T::TouchUp: Touch(world, 2, e.id, p); break;
+        case T::TouchDown:
+            Touch(world, 0, e.id, p);
+            break;
+        case T::TouchMove:
+            Touch(world, 1, e.id, p);
+            break;
+        case T::TouchUp:
+            Touch(world, 2, e.id, p);
+            break;
         case T::Tap:
             Touch(world, 0, e.id, p);
             mPendingUps.push_back({e.id, p});
@@ -156,8 +170,12 @@ void InputScriptPlayer::Fire(World& world, const InputScriptEvent& e) {
             Touch(world, 0, e.id, p);
             mDrags.push_back({e, 0});
             break;
-        case T::KeyDown: in.Key(e.key, true); break;
-        case T::KeyUp: in.Key(e.key, false); break;
+        case T::KeyDown:
+            in.Key(e.key, true);
+            break;
+        case T::KeyUp:
+            in.Key(e.key, false);
+            break;
         case T::MouseDown:
         case T::MouseUp:
         case T::MouseMove: {
@@ -165,9 +183,12 @@ void InputScriptPlayer::Fire(World& world, const InputScriptEvent& e) {
             if (e.type != T::MouseMove) in.MouseButton(e.button, e.type == T::MouseDown);
             // The phones take the primary button as touch 0, as the real mouse does there.
             if (in.mouseMakesTouches && e.button == 0) {
-                if (e.type == T::MouseDown) in.TouchDown(0, p);
-                else if (e.type == T::MouseUp) in.TouchUp(0, p);
-                else if (in.GetMouseButton(0)) in.TouchMove(0, p);
+                if (e.type == T::MouseDown)
+                    in.TouchDown(0, p);
+                else if (e.type == T::MouseUp)
+                    in.TouchUp(0, p);
+                else if (in.GetMouseButton(0))
+                    in.TouchMove(0, p);
             }
             break;
         }

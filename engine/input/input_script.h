@@ -30,21 +30,32 @@ namespace engine {
 class World;
 
 struct InputScriptEvent {
-    enum class Type { TouchDown, TouchMove, TouchUp, Tap, Drag, KeyDown, KeyUp, MouseDown, MouseUp, MouseMove };
+    enum class Type {
+        TouchDown,
+        TouchMove,
+        TouchUp,
+        Tap,
+        Drag,
+        KeyDown,
+        KeyUp,
+        MouseDown,
+        MouseUp,
+        MouseMove
+    };
     Type type = Type::TouchDown;
-    long frame = -1;    // or
-    double time = -1;   // game seconds
+    long frame = -1;   // or
+    double time = -1;  // game seconds
     int id = 0;
     Vector2 position{0, 0};
-    Vector2 to{0, 0};   // drags
+    Vector2 to{0, 0};  // drags
     bool fractions = false;
-    int frames = 10;    // drags: frames from down to up
+    int frames = 10;  // drags: frames from down to up
     int button = 0;
     std::string key;
 };
 
 class InputScriptPlayer : public Service {
-public:
+  public:
     // False with an error naming the file, the event and the field.
     bool Load(const Json& doc, const std::string& fileLabel, std::string& error);
     bool LoadFile(const std::filesystem::path& file, std::string& error);
@@ -54,7 +65,7 @@ public:
     bool Finished() const;
     size_t EventCount() const { return mEvents.size(); }
 
-private:
+  private:
     struct Drag {
         InputScriptEvent e;
         int step = 0;

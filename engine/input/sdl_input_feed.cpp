@@ -21,7 +21,8 @@ int SdlInputFeed::FingerSlot(int64_t fingerId, bool create) {
     if (it != mFingers.end()) return it->second;
     if (!create) return -1;
     int slot = 0;
-    while (std::any_of(mFingers.begin(), mFingers.end(), [&](const auto& kv) { return kv.second == slot; })) ++slot;
+    while (std::any_of(mFingers.begin(), mFingers.end(), [&](const auto& kv) { return kv.second == slot; }))
+        ++slot;
     mFingers[fingerId] = slot;
     return slot;
 }
@@ -93,8 +94,10 @@ bool SdlInputFeed::Handle(const SDL_Event& e, Input& input, const ScreenGeometry
             Vector2 p(e.tfinger.x * float(g.drawableWidth), (1.0f - e.tfinger.y) * float(g.drawableHeight));
             int slot = FingerSlot(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
             if (slot < 0) return true;
-            if (e.type == SDL_FINGERDOWN) touchDown(slot, p);
-            else if (e.type == SDL_FINGERMOTION) input.TouchMove(slot, p);
+            if (e.type == SDL_FINGERDOWN)
+                touchDown(slot, p);
+            else if (e.type == SDL_FINGERMOTION)
+                input.TouchMove(slot, p);
             else {
                 touchUp(slot, p);
                 mFingers.erase(e.tfinger.fingerId);
@@ -106,7 +109,8 @@ bool SdlInputFeed::Handle(const SDL_Event& e, Input& input, const ScreenGeometry
             if (e.key.repeat) return true;
             input.Key(KeyName(e.key.keysym.sym), e.type == SDL_KEYDOWN);
             return true;
-        default: return false;
+        default:
+            return false;
     }
 }
 

@@ -23,7 +23,7 @@ struct ScreenGeometry {
 };
 
 class SdlInputFeed {
-public:
+  public:
     // Call right after Input::BeginFrame. A press and release within one frame (a quick tap)
     // would hide the press; the release is held back to this next frame instead.
     void BeginFrame(Input& input);
@@ -32,7 +32,7 @@ public:
     // Lower-case SDL key name ("escape", "space", "a", "f11", "return").
     static std::string KeyName(int32_t sdlKey);
 
-private:
+  private:
     int FingerSlot(int64_t fingerId, bool create);
     std::map<int64_t, int> mFingers;
     bool mMouseTouch = false;
@@ -42,7 +42,7 @@ private:
         Vector2 position;
     };
     std::vector<PendingUp> mPending;
-    std::vector<int> mTouchesBegun;  // this frame
+    std::vector<int> mTouchesBegun;                // this frame
     bool mButtonsDown[3] = {false, false, false};  // pressed this frame
 };
 

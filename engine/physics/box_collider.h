@@ -5,7 +5,7 @@
 namespace engine {
 
 class BoxCollider final : public Collider {
-public:
+  public:
     Vector3 center{0, 0, 0};
     Vector3 size{1, 1, 1};  // full extents, metres before scale
     bool Describe(physics::ShapeDesc& out, std::string& why) const override;

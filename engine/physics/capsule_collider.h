@@ -5,7 +5,7 @@
 namespace engine {
 
 class CapsuleCollider final : public Collider {
-public:
+  public:
     Vector3 center{0, 0, 0};
     float radius = 0.5f;
     float height = 2.0f;  // tip to tip; below 2 x radius it is a sphere

@@ -31,16 +31,16 @@ int CharacterController::Move(const Vector3& delta) {
         return mFlags = CollisionNone;
     }
     Vector3 s = transform().lossyScale();
-    physics::CapsuleSpec spec;
-    spec.radius = radius * std::max(std::abs(s.x), std::abs(s.z));
-    spec.height = height * std::abs(s.y);
-    spec.stepOffset = stepOffset;
-    spec.slopeLimit = slopeLimit;
-    spec.layer = gameObject().layer();
-    spec.self = sys->physicsWorld().BodyOf(colliderId());
+    physics::CapsuleParams params;
+    params.radius = radius * std::max(std::abs(s.x), std::abs(s.z));
+    params.height = height * std::abs(s.y);
+    params.stepOffset = stepOffset;
+    params.slopeLimit = slopeLimit;
+    params.layer = gameObject().layer();
+    params.self = sys->physicsWorld().BodyOf(colliderId());
     // The capsule stays upright whatever the object's rotation.
     Vector3 start = transform().position() + transform().rotation() * (center * s);
-    physics::CapsuleMoveResult r = physics::MoveCapsule(sys->physicsWorld(), spec, start, delta);
+    physics::CapsuleMoveResult r = physics::MoveCapsule(sys->physicsWorld(), params, start, delta);
     Vector3 moved = r.position - start;
     transform().SetPosition(transform().position() + moved);
     sys->TeleportFromTransform(*this);

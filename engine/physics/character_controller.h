@@ -10,7 +10,7 @@ namespace engine {
 enum CollisionFlags : int { CollisionNone = 0, CollisionSides = 1, CollisionAbove = 2, CollisionBelow = 4 };
 
 class CharacterController final : public Collider {
-public:
+  public:
     Vector3 center{0, 0, 0};
     float radius = 0.5f;
     float height = 2.0f;
@@ -26,7 +26,7 @@ public:
     bool Describe(physics::ShapeDesc& out, std::string& why) const override;
     static void Reflect(TypeInfo<CharacterController>& t);
 
-private:
+  private:
     bool mGrounded = false;
     int mFlags = 0;
     Vector3 mVelocity{0, 0, 0};

@@ -14,24 +14,28 @@ constexpr int kIterations = 4;
 
 struct Mover {
     PhysicsWorld& world;
-    const CapsuleSpec& spec;
+    const CapsuleParams& params;
     float walkable;  // cosine of the slope limit
     CapsuleMoveResult& out;
 
     PhysicsWorld::SweepHit Sweep(const Vector3& from, const Vector3& to) {
-        return world.SweepCapsule(spec.radius, spec.height, from, to, Quaternion(1, 0, 0, 0), spec.layer, spec.self);
+        return world.SweepCapsule(params.radius, params.height, from, to, Quaternion(1, 0, 0, 0),
+                                  params.layer, params.self);
     }
 
     void Classify(const Vector3& n) {
-        if (n.y >= walkable) out.below = true;
-        else if (n.y < -0.5f) out.above = true;
-        else out.sides = true;
+        if (n.y >= walkable)
+            out.below = true;
+        else if (n.y < -0.5f)
+            out.above = true;
+        else
+            out.sides = true;
     }
 
     Vector3 Depenetrate(Vector3 p) {
         for (int i = 0; i < kIterations; ++i) {
-            Vector3 push = world.CapsulePenetration(spec.self, spec.radius, spec.height, p, Quaternion(1, 0, 0, 0),
-                                                    spec.layer);
+            Vector3 push = world.CapsulePenetration(params.self, params.radius, params.height, p,
+                                                    Quaternion(1, 0, 0, 0), params.layer);
             if (glm::dot(push, push) < 1e-10f) break;
             p += push + SafeNormalize(push) * 0.001f;
         }
@@ -39,7 +43,8 @@ struct Mover {
     }
 
     // Straight move that stops at the first hit; returns the end and the hit normal.
-    Vector3 Straight(const Vector3& p, const Vector3& move, Vector3* normal, bool* hitOut, Vector3* point = nullptr) {
+    Vector3 Straight(const Vector3& p, const Vector3& move, Vector3* normal, bool* hitOut,
+                     Vector3* point = nullptr) {
         float len = glm::length(move);
         if (len < 1e-7f) return p;
         PhysicsWorld::SweepHit h = Sweep(p, p + move);
@@ -54,10 +59,10 @@ struct Mover {
     // whether it is a step (walkable) or a real slope.
     Vector3 SurfaceBelow(const Vector3& at, const Vector3& horiz, const Vector3& fallback) {
         Vector3 in = SafeNormalize(horiz) * 0.02f;
-        uint32_t mask = world.settings().collide[size_t(std::clamp(spec.layer, 0, 31))];
+        uint32_t mask = world.settings().collide[size_t(std::clamp(params.layer, 0, 31))];
         for (auto& h : world.RaycastAll(at + in + Vector3(0, 0.05f, 0), Vector3(0, -1, 0), 0.1f, mask,
                                         QueryTriggerInteraction::Ignore))
-            if (h.body != spec.self) return h.normal;
+            if (h.body != params.self) return h.normal;
         return fallback;
     }
 
@@ -85,10 +90,10 @@ struct Mover {
     }
 };
 
-CapsuleMoveResult Attempt(PhysicsWorld& world, const CapsuleSpec& spec, const Vector3& start, const Vector3& delta,
-                          float step, bool* steepLanding) {
+CapsuleMoveResult Attempt(PhysicsWorld& world, const CapsuleParams& params, const Vector3& start,
+                          const Vector3& delta, float step, bool* steepLanding) {
     CapsuleMoveResult out;
-    Mover m{world, spec, std::cos(glm::radians(std::clamp(spec.slopeLimit, 0.0f, 90.0f))), out};
+    Mover m{world, params, std::cos(glm::radians(std::clamp(params.slopeLimit, 0.0f, 90.0f))), out};
     Vector3 p = m.Depenetrate(start);
     const Vector3 horiz(delta.x, 0, delta.z);
     const float up = std::max(delta.y, 0.0f);
@@ -114,7 +119,7 @@ CapsuleMoveResult Attempt(PhysicsWorld& world, const CapsuleSpec& spec, const Ve
         if (ground.y < m.walkable) ground = m.SurfaceBelow(at, horiz, ground);
         m.Classify(ground);
         // Landed too high (a ledge taller than the step) or on a slope we may not stand on.
-        const float bottom = p.y - 0.5f * spec.height;
+        const float bottom = p.y - 0.5f * params.height;
         if (step > 0 && (ground.y < m.walkable || at.y - bottom > step + kSkin)) *steepLanding = true;
     }
     out.position = pDown;
@@ -123,14 +128,15 @@ CapsuleMoveResult Attempt(PhysicsWorld& world, const CapsuleSpec& spec, const Ve
 
 }  // namespace
 
-CapsuleMoveResult MoveCapsule(PhysicsWorld& world, const CapsuleSpec& spec, const Vector3& start, const Vector3& delta) {
+CapsuleMoveResult MoveCapsule(PhysicsWorld& world, const CapsuleParams& params, const Vector3& start,
+                              const Vector3& delta) {
     if (!Finite(start) || !Finite(delta)) return CapsuleMoveResult{start};
     const bool horizontal = delta.x * delta.x + delta.z * delta.z > 1e-12f;
-    float step = horizontal ? std::clamp(spec.stepOffset, 0.0f, spec.height) : 0.0f;
+    float step = horizontal ? std::clamp(params.stepOffset, 0.0f, params.height) : 0.0f;
     bool steep = false;
-    CapsuleMoveResult r = Attempt(world, spec, start, delta, step, &steep);
+    CapsuleMoveResult r = Attempt(world, params, start, delta, step, &steep);
     // The step lifted us onto a slope we may not stand on: do the move again without it.
-    if (steep) r = Attempt(world, spec, start, delta, 0, &steep);
+    if (steep) r = Attempt(world, params, start, delta, 0, &steep);
     return r;
 }
 

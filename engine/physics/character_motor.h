@@ -13,7 +13,7 @@ struct CapsuleMoveResult {
     bool above = false;
 };
 
-struct CapsuleSpec {
+struct CapsuleParams {
     float radius = 0.5f;
     float height = 2.0f;  // tip to tip
     float stepOffset = 0.3f;
@@ -22,6 +22,7 @@ struct CapsuleSpec {
     BodyId self = 0;
 };
 
-CapsuleMoveResult MoveCapsule(PhysicsWorld& world, const CapsuleSpec& spec, const Vector3& start, const Vector3& delta);
+CapsuleMoveResult MoveCapsule(PhysicsWorld& world, const CapsuleParams& params, const Vector3& start,
+                              const Vector3& delta);
 
 }  // namespace engine::physics

@@ -16,7 +16,7 @@ class Rigidbody;
 class PhysicsSystem;
 
 class Collider : public Behaviour {
-public:
+  public:
     bool isTrigger = false;
     std::shared_ptr<PhysicMaterial> material;  // none: friction 0.6, bounciness 0, average
 
@@ -32,13 +32,14 @@ public:
     void OnDisable() override;
     static void Reflect(TypeInfo<Collider>& t);
 
-protected:
+  protected:
     Collider() = default;
 
-private:
+  private:
     friend class PhysicsSystem;
     bool mRegistered = false;
-    bool mIsController = false;  // a CharacterController: its own upright kinematic body  // wanted in the simulation (built once its fields are valid)
+    bool mIsController = false;  // a CharacterController: its own upright kinematic body  // wanted in the
+                                 // simulation (built once its fields are valid)
     physics::ColliderId mColliderId = 0;
     physics::BodyId mBodyId = 0;
     bool mOwnsBody = false;  // a static body of its own

@@ -5,7 +5,7 @@
 namespace engine {
 
 class CylinderCollider final : public Collider {
-public:
+  public:
     Vector3 center{0, 0, 0};
     float radius = 0.5f;
     float height = 2.0f;

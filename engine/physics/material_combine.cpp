@@ -8,11 +8,15 @@ namespace engine::physics {
 static float Combine(float a, float b, PhysicMaterialCombine ma, PhysicMaterialCombine mb) {
     PhysicMaterialCombine m = std::max(ma, mb);  // enum order is the priority order
     switch (m) {
-        case PhysicMaterialCombine::Minimum: return std::min(a, b);
-        case PhysicMaterialCombine::Multiply: return a * b;
-        case PhysicMaterialCombine::Maximum: return std::max(a, b);
+        case PhysicMaterialCombine::Minimum:
+            return std::min(a, b);
+        case PhysicMaterialCombine::Multiply:
+            return a * b;
+        case PhysicMaterialCombine::Maximum:
+            return std::max(a, b);
         case PhysicMaterialCombine::Average:
-        default: return 0.5f * (a + b);
+        default:
+            return 0.5f * (a + b);
     }
 }
 

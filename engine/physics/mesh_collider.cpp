@@ -4,7 +4,9 @@
 
 namespace engine {
 
-void MeshCollider::SetMesh(std::shared_ptr<const physics::MeshData> mesh) { mShared = std::move(mesh); }
+void MeshCollider::SetMesh(std::shared_ptr<const physics::MeshData> mesh) {
+    mShared = std::move(mesh);
+}
 
 bool MeshCollider::Describe(physics::ShapeDesc& out, std::string& why) const {
     out.type = convex ? physics::ShapeType::ConvexMesh : physics::ShapeType::TriangleMesh;

@@ -11,7 +11,7 @@
 namespace engine {
 
 class MeshCollider final : public Collider {
-public:
+  public:
     bool convex = false;
     std::vector<Vector3> vertices;
     std::vector<int> triangles;
@@ -22,7 +22,7 @@ public:
     bool Describe(physics::ShapeDesc& out, std::string& why) const override;
     static void Reflect(TypeInfo<MeshCollider>& t);
 
-private:
+  private:
     std::shared_ptr<const physics::MeshData> mShared;
     mutable std::shared_ptr<const physics::MeshData> mFromFields;
     mutable std::vector<Vector3> mFieldVertices;

@@ -16,7 +16,9 @@ physics::MaterialValues PhysicMaterial::Values() const {
     return v;
 }
 
-static bool ValidCombine(PhysicMaterialCombine c) { return int(c) >= 0 && int(c) <= 3; }
+static bool ValidCombine(PhysicMaterialCombine c) {
+    return int(c) >= 0 && int(c) <= 3;
+}
 
 void PhysicMaterial::Validate(Log& log, const std::string& where) {
     auto fix = [&](float& f, const char* name, float lo, float hi, float fallback) {
@@ -33,11 +35,13 @@ void PhysicMaterial::Validate(Log& log, const std::string& where) {
     fix(staticFriction, "staticFriction", 0, 10, 0.6f);
     fix(bounciness, "bounciness", 0, 1, 0);
     if (!ValidCombine(frictionCombine)) {
-        log.Errorf("{}: field 'frictionCombine': {} is not a combine mode; using Average", where, int(frictionCombine));
+        log.Errorf("{}: field 'frictionCombine': {} is not a combine mode; using Average", where,
+                   int(frictionCombine));
         frictionCombine = PhysicMaterialCombine::Average;
     }
     if (!ValidCombine(bounceCombine)) {
-        log.Errorf("{}: field 'bounceCombine': {} is not a combine mode; using Average", where, int(bounceCombine));
+        log.Errorf("{}: field 'bounceCombine': {} is not a combine mode; using Average", where,
+                   int(bounceCombine));
         bounceCombine = PhysicMaterialCombine::Average;
     }
 }
@@ -50,7 +54,8 @@ void PhysicMaterial::Reflect(RecordInfo<PhysicMaterial>& r) {
     r.Field("bounceCombine", &PhysicMaterial::bounceCombine);
 }
 
-std::shared_ptr<PhysicMaterial> AssetTraits<PhysicMaterial>::Load(Assets& assets, std::string_view path, bool quiet) {
+std::shared_ptr<PhysicMaterial> AssetTraits<PhysicMaterial>::Load(Assets& assets, std::string_view path,
+                                                                  bool quiet) {
     auto json = assets.LoadJson(path, quiet);
     if (!json) return nullptr;
     auto m = std::make_shared<PhysicMaterial>();

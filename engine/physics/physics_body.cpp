@@ -8,7 +8,9 @@ namespace engine::physics {
 
 namespace {
 
-btTransform ToBtFrame(const Vector3& o, const Quaternion& r) { return btTransform(ToBt(r), ToBt(o)); }
+btTransform ToBtFrame(const Vector3& o, const Quaternion& r) {
+    return btTransform(ToBt(r), ToBt(o));
+}
 
 }  // namespace
 
@@ -19,10 +21,16 @@ Body::Frame Body::RigidFrame() const {
     return f;
 }
 
-Vector3 Body::position() const { return mPose.origin; }
-Quaternion Body::rotation() const { return mPose.rotation; }
+Vector3 Body::position() const {
+    return mPose.origin;
+}
+Quaternion Body::rotation() const {
+    return mPose.rotation;
+}
 
-Vector3 Body::worldCenterOfMass() const { return RigidFrame().origin; }
+Vector3 Body::worldCenterOfMass() const {
+    return RigidFrame().origin;
+}
 
 void Body::SetMass(float kg) {
     if (!(kg > 0) || !std::isfinite(kg)) return;
@@ -72,12 +80,18 @@ void Body::AddForce(const Vector3& f, ForceMode mode) {
     if (f == Vector3(0)) return;
     Activate();
     switch (mode) {
-        case ForceMode::Force: mForce += f; break;
-        case ForceMode::Acceleration: mAccel += f; break;
+        case ForceMode::Force:
+            mForce += f;
+            break;
+        case ForceMode::Acceleration:
+            mAccel += f;
+            break;
         case ForceMode::Impulse:
             mRigid->setLinearVelocity(mRigid->getLinearVelocity() + ToBt(f) * mRigid->getInvMass());
             break;
-        case ForceMode::VelocityChange: mRigid->setLinearVelocity(mRigid->getLinearVelocity() + ToBt(f)); break;
+        case ForceMode::VelocityChange:
+            mRigid->setLinearVelocity(mRigid->getLinearVelocity() + ToBt(f));
+            break;
     }
 }
 
@@ -86,12 +100,19 @@ void Body::AddTorque(const Vector3& t, ForceMode mode) {
     if (t == Vector3(0)) return;
     Activate();
     switch (mode) {
-        case ForceMode::Force: mTorque += t; break;
-        case ForceMode::Acceleration: mAngAccel += t; break;
-        case ForceMode::Impulse:
-            mRigid->setAngularVelocity(mRigid->getAngularVelocity() + mRigid->getInvInertiaTensorWorld() * ToBt(t));
+        case ForceMode::Force:
+            mTorque += t;
             break;
-        case ForceMode::VelocityChange: mRigid->setAngularVelocity(mRigid->getAngularVelocity() + ToBt(t)); break;
+        case ForceMode::Acceleration:
+            mAngAccel += t;
+            break;
+        case ForceMode::Impulse:
+            mRigid->setAngularVelocity(mRigid->getAngularVelocity() +
+                                       mRigid->getInvInertiaTensorWorld() * ToBt(t));
+            break;
+        case ForceMode::VelocityChange:
+            mRigid->setAngularVelocity(mRigid->getAngularVelocity() + ToBt(t));
+            break;
     }
 }
 
@@ -142,7 +163,9 @@ void Body::Sleep() {
     mRigid->forceActivationState(ISLAND_SLEEPING);
 }
 
-void Body::WakeUp() { Activate(); }
+void Body::WakeUp() {
+    Activate();
+}
 
 bool Body::IsSleeping() const {
     return mKind == BodyKind::Dynamic && mRigid && mRigid->getActivationState() == ISLAND_SLEEPING;
@@ -231,18 +254,22 @@ void Body::AddToWorld() {
     if (mRigid && (solid || mKind == BodyKind::Dynamic)) {
         w->addRigidBody(mRigid.get(), group, mask);
         mInWorld = true;
-        if (mKind == BodyKind::Kinematic) mRigid->forceActivationState(DISABLE_DEACTIVATION);
-        else if (mKind == BodyKind::Static) mRigid->forceActivationState(ISLAND_SLEEPING);
+        if (mKind == BodyKind::Kinematic)
+            mRigid->forceActivationState(DISABLE_DEACTIVATION);
+        else if (mKind == BodyKind::Static)
+            mRigid->forceActivationState(ISLAND_SLEEPING);
     }
     PlaceTriggers();
     for (auto* c : mColliders) {
         if (!c->triggerObject) continue;
         int flags = btCollisionObject::CF_NO_CONTACT_RESPONSE;
-        flags |= mKind == BodyKind::Static ? btCollisionObject::CF_STATIC_OBJECT : btCollisionObject::CF_KINEMATIC_OBJECT;
+        flags |= mKind == BodyKind::Static ? btCollisionObject::CF_STATIC_OBJECT
+                                           : btCollisionObject::CF_KINEMATIC_OBJECT;
         c->triggerObject->setCollisionFlags(flags);
         w->addCollisionObject(c->triggerObject.get(), group, mask);
         // Moving triggers must meet sleeping and static bodies; static ones wait for movers.
-        c->triggerObject->forceActivationState(mKind == BodyKind::Static ? ISLAND_SLEEPING : DISABLE_DEACTIVATION);
+        c->triggerObject->forceActivationState(mKind == BodyKind::Static ? ISLAND_SLEEPING
+                                                                         : DISABLE_DEACTIVATION);
         c->inWorld = true;
     }
 }

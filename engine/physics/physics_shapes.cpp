@@ -1,8 +1,8 @@
 // Bullet shapes from collider descriptions, and their checks.
 #include <BulletCollision/CollisionShapes/btTriangleShape.h>
 
-#include <algorithm>
 #include <fmt/format.h>
+#include <algorithm>
 
 #include "engine/physics/physics_internal.h"
 
@@ -13,7 +13,9 @@ namespace {
 // Contacts within about 35 degrees of a triangle's face normal are seams, not edges.
 constexpr float kSmoothSeamCos = 0.82f;
 
-bool Positive(float v) { return std::isfinite(v) && v > 0; }
+bool Positive(float v) {
+    return std::isfinite(v) && v > 0;
+}
 
 // The triangle mesh keeps pointers into these arrays for its whole life.
 struct TriangleStorage {
@@ -22,7 +24,9 @@ struct TriangleStorage {
     std::unique_ptr<btTriangleIndexVertexArray> array;
 };
 
-float CapsuleCylinderPart(const ShapeDesc& s) { return std::max(0.0f, s.height - 2 * s.radius); }
+float CapsuleCylinderPart(const ShapeDesc& s) {
+    return std::max(0.0f, s.height - 2 * s.radius);
+}
 
 }  // namespace
 
@@ -81,7 +85,8 @@ bool PhysicsWorld::ValidateShape(const ShapeDesc& s, std::string& why) {
                 }
                 for (auto i : s.mesh->indices)
                     if (i >= s.mesh->vertices.size()) {
-                        why = fmt::format("mesh index {} is past its {} vertices", i, s.mesh->vertices.size());
+                        why =
+                            fmt::format("mesh index {} is past its {} vertices", i, s.mesh->vertices.size());
                         return false;
                     }
             }
@@ -94,10 +99,13 @@ bool PhysicsWorld::ValidateShape(const ShapeDesc& s, std::string& why) {
 
 float InnerRadius(const ShapeDesc& s) {
     switch (s.type) {
-        case ShapeType::Box: return 0.5f * std::min({s.size.x, s.size.y, s.size.z});
+        case ShapeType::Box:
+            return 0.5f * std::min({s.size.x, s.size.y, s.size.z});
         case ShapeType::Sphere:
-        case ShapeType::Capsule: return s.radius;
-        case ShapeType::Cylinder: return std::min(s.radius, 0.5f * s.height);
+        case ShapeType::Capsule:
+            return s.radius;
+        case ShapeType::Cylinder:
+            return std::min(s.radius, 0.5f * s.height);
         default: {
             if (!s.mesh || s.mesh->vertices.empty()) return 0;
             Vector3 lo = s.mesh->vertices[0] * s.meshScale, hi = lo;
@@ -133,18 +141,25 @@ bool BuildShape(ColliderRec& rec, std::string& why) {
             break;
         case ShapeType::Capsule: {
             float cyl = CapsuleCylinderPart(s);
-            if (s.direction == 0) rec.shape = std::make_unique<btCapsuleShapeX>(s.radius, cyl);
-            else if (s.direction == 2) rec.shape = std::make_unique<btCapsuleShapeZ>(s.radius, cyl);
-            else rec.shape = std::make_unique<btCapsuleShape>(s.radius, cyl);
-            rec.volume = kPi3 * s.radius * s.radius * cyl + 4.0f / 3.0f * kPi3 * s.radius * s.radius * s.radius;
+            if (s.direction == 0)
+                rec.shape = std::make_unique<btCapsuleShapeX>(s.radius, cyl);
+            else if (s.direction == 2)
+                rec.shape = std::make_unique<btCapsuleShapeZ>(s.radius, cyl);
+            else
+                rec.shape = std::make_unique<btCapsuleShape>(s.radius, cyl);
+            rec.volume =
+                kPi3 * s.radius * s.radius * cyl + 4.0f / 3.0f * kPi3 * s.radius * s.radius * s.radius;
             break;
         }
         case ShapeType::Cylinder: {
             float h = 0.5f * s.height, r = s.radius;
             std::unique_ptr<btCylinderShape> c;
-            if (s.direction == 0) c = std::make_unique<btCylinderShapeX>(btVector3(h, r, r));
-            else if (s.direction == 2) c = std::make_unique<btCylinderShapeZ>(btVector3(r, r, h));
-            else c = std::make_unique<btCylinderShape>(btVector3(r, h, r));
+            if (s.direction == 0)
+                c = std::make_unique<btCylinderShapeX>(btVector3(h, r, r));
+            else if (s.direction == 2)
+                c = std::make_unique<btCylinderShapeZ>(btVector3(r, r, h));
+            else
+                c = std::make_unique<btCylinderShape>(btVector3(r, h, r));
             c->setMargin(std::min(0.04f, 0.2f * std::min(r, h)));
             rec.shape = std::move(c);
             rec.volume = kPi3 * r * r * s.height;
@@ -171,10 +186,11 @@ bool BuildShape(ColliderRec& rec, std::string& why) {
             st->indices.assign(s.mesh->indices.begin(), s.mesh->indices.end());
             // A mirroring scale flips the winding; keep front faces in front.
             if (s.meshScale.x * s.meshScale.y * s.meshScale.z < 0)
-                for (size_t i = 0; i + 2 < st->indices.size(); i += 3) std::swap(st->indices[i + 1], st->indices[i + 2]);
+                for (size_t i = 0; i + 2 < st->indices.size(); i += 3)
+                    std::swap(st->indices[i + 1], st->indices[i + 2]);
             st->array = std::make_unique<btTriangleIndexVertexArray>(
-                int(st->indices.size() / 3), st->indices.data(), int(3 * sizeof(int)), int(st->vertices.size()),
-                st->vertices[0].m_floats, int(sizeof(btVector3)));
+                int(st->indices.size() / 3), st->indices.data(), int(3 * sizeof(int)),
+                int(st->vertices.size()), st->vertices[0].m_floats, int(sizeof(btVector3)));
             auto mesh = std::make_unique<btBvhTriangleMeshShape>(st->array.get(), true);
             rec.shape = std::move(mesh);
             rec.meshStorage = st;
@@ -192,7 +208,8 @@ bool ContactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int /
     // to the face normal takes the face normal (the mesh is taken as smooth there).
     if (w1->getCollisionShape()->getShapeType() == TRIANGLE_SHAPE_PROXYTYPE) {
         auto* tri = static_cast<const btTriangleShape*>(w1->getCollisionShape());
-        btVector3 n = (tri->m_vertices1[1] - tri->m_vertices1[0]).cross(tri->m_vertices1[2] - tri->m_vertices1[0]);
+        btVector3 n =
+            (tri->m_vertices1[1] - tri->m_vertices1[0]).cross(tri->m_vertices1[2] - tri->m_vertices1[0]);
         if (n.length2() > 1e-20f) {
             n = w1->getWorldTransform().getBasis() * n.normalized();
             float d = n.dot(cp.m_normalWorldOnB);

@@ -1,14 +1,14 @@
 #include "engine/physics/physics_system.h"
 
-#include <algorithm>
 #include <fmt/format.h>
+#include <algorithm>
 
 #include "engine/core/world.h"
-#include "engine/platform/app.h"
+#include "engine/physics/bullet_math.h"
 #include "engine/physics/character_controller.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
-#include "engine/physics/bullet_math.h"
+#include "engine/platform/app.h"
 
 namespace engine {
 
@@ -19,23 +19,29 @@ using physics::ShapeType;
 
 namespace {
 
-void SetupPhysics(World& world, const AppOptions&) { PhysicsSystem::Install(world); }
+void SetupPhysics(World& world, const AppOptions&) {
+    PhysicsSystem::Install(world);
+}
 const bool kSetupRegistered = (RegisterWorldSetup(&SetupPhysics), true);
 
 bool SameMaterial(const physics::MaterialValues& a, const physics::MaterialValues& b) {
     return a.dynamicFriction == b.dynamicFriction && a.staticFriction == b.staticFriction &&
-           a.bounciness == b.bounciness && a.frictionCombine == b.frictionCombine && a.bounceCombine == b.bounceCombine;
+           a.bounciness == b.bounciness && a.frictionCombine == b.frictionCombine &&
+           a.bounceCombine == b.bounceCombine;
 }
 
 bool SameShape(const ShapeDesc& a, const ShapeDesc& b) {
     return a.type == b.type && a.center == b.center && a.rotation == b.rotation && a.size == b.size &&
-           a.radius == b.radius && a.height == b.height && a.direction == b.direction && a.meshScale == b.meshScale &&
-           a.mesh == b.mesh && a.isTrigger == b.isTrigger && SameMaterial(a.material, b.material);
+           a.radius == b.radius && a.height == b.height && a.direction == b.direction &&
+           a.meshScale == b.meshScale && a.mesh == b.mesh && a.isTrigger == b.isTrigger &&
+           SameMaterial(a.material, b.material);
 }
 
 }  // namespace
 
-bool PhysicsSystem::IsController(const Collider& c) { return c.mIsController; }
+bool PhysicsSystem::IsController(const Collider& c) {
+    return c.mIsController;
+}
 
 namespace {
 
@@ -79,13 +85,18 @@ physics::WorldSettings PhysicsSystem::ReadSettings(const Json& s, const World& w
         if (key == "gravity") {
             if (v.is_array() && v.size() == 3 && v[0].is_number() && v[1].is_number() && v[2].is_number())
                 out.gravity = Vector3(v[0].get<float>(), v[1].get<float>(), v[2].get<float>());
-            else log.Error(file + ", field 'gravity': expected [x, y, z]");
+            else
+                log.Error(file + ", field 'gravity': expected [x, y, z]");
         } else if (key == "queriesHitTriggers") {
-            if (v.is_boolean()) out.queriesHitTriggers = v.get<bool>();
-            else log.Error(file + ", field 'queriesHitTriggers': expected a bool");
+            if (v.is_boolean())
+                out.queriesHitTriggers = v.get<bool>();
+            else
+                log.Error(file + ", field 'queriesHitTriggers': expected a bool");
         } else if (key == "solverIterations") {
-            if (v.is_number_integer() && v.get<int>() >= 1 && v.get<int>() <= 100) out.solverIterations = v.get<int>();
-            else log.Error(file + ", field 'solverIterations': expected an integer in 1..100");
+            if (v.is_number_integer() && v.get<int>() >= 1 && v.get<int>() <= 100)
+                out.solverIterations = v.get<int>();
+            else
+                log.Error(file + ", field 'solverIterations': expected an integer in 1..100");
         } else if (key == "ignoreCollisions") {
             if (!v.is_array()) {
                 log.Error(file + ", field 'ignoreCollisions': expected a list of layer pairs");
@@ -98,9 +109,12 @@ physics::WorldSettings PhysicsSystem::ReadSettings(const Json& s, const World& w
                     log.Errorf("{}, field 'ignoreCollisions[{}]': expected a pair of layers", file, i);
                     continue;
                 }
-                int a = LayerOf(const_cast<World&>(world), p[0], err), b = a >= 0 ? LayerOf(const_cast<World&>(world), p[1], err) : -1;
-                if (a < 0 || b < 0) log.Errorf("{}, field 'ignoreCollisions[{}]': {}", file, i, err);
-                else out.SetLayerCollision(a, b, false);
+                int a = LayerOf(const_cast<World&>(world), p[0], err),
+                    b = a >= 0 ? LayerOf(const_cast<World&>(world), p[1], err) : -1;
+                if (a < 0 || b < 0)
+                    log.Errorf("{}, field 'ignoreCollisions[{}]': {}", file, i, err);
+                else
+                    out.SetLayerCollision(a, b, false);
             }
         } else {
             log.Error(file + ": unknown field '" + key +
@@ -112,7 +126,8 @@ physics::WorldSettings PhysicsSystem::ReadSettings(const Json& s, const World& w
 
 PhysicsSystem& PhysicsSystem::Install(World& world) {
     if (auto* p = world.Get<PhysicsSystem>()) return *p;
-    auto sys = std::make_unique<PhysicsSystem>(world, ReadSettings(world.settings().Section("physics"), world));
+    auto sys =
+        std::make_unique<PhysicsSystem>(world, ReadSettings(world.settings().Section("physics"), world));
     PhysicsSystem& ref = world.Add<PhysicsSystem>(std::move(sys));
     world.AddSubsystem(&ref);
     for (auto* root : world.RootObjects()) ref.RegisterExisting(*root);
@@ -135,16 +150,20 @@ void PhysicsSystem::ComponentAdded(Component& c) {
 }
 
 void PhysicsSystem::ComponentRemoved(Component& c) {
-    if (auto* rb = dynamic_cast<Rigidbody*>(&c)) Unregister(*rb);
-    else if (auto* col = dynamic_cast<Collider*>(&c)) Unregister(*col);
+    if (auto* rb = dynamic_cast<Rigidbody*>(&c))
+        Unregister(*rb);
+    else if (auto* col = dynamic_cast<Collider*>(&c))
+        Unregister(*col);
 }
 
 void PhysicsSystem::ActiveChanged(GameObject& go) {
     // Colliders follow their OnEnable/OnDisable; a rigid body follows its object.
     for (auto& c : go.components())
         if (auto* rb = dynamic_cast<Rigidbody*>(c.get())) {
-            if (go.activeInHierarchy() && !go.IsDestroyPending()) Register(*rb);
-            else Unregister(*rb);
+            if (go.activeInHierarchy() && !go.IsDestroyPending())
+                Register(*rb);
+            else
+                Unregister(*rb);
         }
 }
 
@@ -195,8 +214,12 @@ bool PhysicsSystem::BuildShape(Collider& c, ShapeDesc& out, bool quiet) {
         out.center = c.mRelPosition + c.mRelRotation * (local.center * s);
         out.rotation = c.mRelRotation * local.rotation;
         switch (local.type) {
-            case ShapeType::Box: out.size = local.size * as; break;
-            case ShapeType::Sphere: out.radius = local.radius * std::max({as.x, as.y, as.z}); break;
+            case ShapeType::Box:
+                out.size = local.size * as;
+                break;
+            case ShapeType::Sphere:
+                out.radius = local.radius * std::max({as.x, as.y, as.z});
+                break;
             case ShapeType::Capsule:
             case ShapeType::Cylinder: {
                 int axis = std::clamp(local.direction, 0, 2);
@@ -208,7 +231,9 @@ bool PhysicsSystem::BuildShape(Collider& c, ShapeDesc& out, bool quiet) {
                 break;
             }
             case ShapeType::ConvexMesh:
-            case ShapeType::TriangleMesh: out.meshScale = s; break;
+            case ShapeType::TriangleMesh:
+                out.meshScale = s;
+                break;
         }
     }
     if (ok && out.type == ShapeType::TriangleMesh && c.mAttached && !c.mAttached->isKinematic) {
@@ -344,7 +369,11 @@ Collider* PhysicsSystem::FindCollider(physics::ColliderId id) const {
 // ---- the step -------------------------------------------------------------------------------------
 
 void PhysicsSystem::SyncCollider(Collider& c) {
-    Rigidbody* want = AttachmentFor(c);
+    Transform& t = c.transform();
+    const uint64_t v = t.Version();
+    const bool moved = v != c.mSeenVersion;
+    // Reparenting touches the transform, so an unmoved collider keeps its body.
+    Rigidbody* want = moved || !c.mColliderId ? AttachmentFor(c) : c.mAttached;
     if (want != c.mAttached || !c.mColliderId) {
         // Reparented, or not built yet (bad fields): try again from scratch.
         if (c.mColliderId || want != c.mAttached) {
@@ -353,9 +382,6 @@ void PhysicsSystem::SyncCollider(Collider& c) {
             return;
         }
     }
-    Transform& t = c.transform();
-    const uint64_t v = t.Version();
-    const bool moved = v != c.mSeenVersion;
     if (moved) {
         RelativePose(c);
         c.mSeenVersion = v;
@@ -370,7 +396,9 @@ void PhysicsSystem::SyncCollider(Collider& c) {
         if (mPhys->UpdateCollider(c.mColliderId, d)) c.mApplied = d;
     }
     if (c.mOwnsBody) {
-        if (moved) mPhys->SetPose(c.mBodyId, t.position(), IsController(c) ? Quaternion(1, 0, 0, 0) : t.rotation(), true);
+        if (moved)
+            mPhys->SetPose(c.mBodyId, t.position(), IsController(c) ? Quaternion(1, 0, 0, 0) : t.rotation(),
+                           true);
         if (physics::Body* b = mPhys->GetBody(c.mBodyId); b && b->layer() != c.gameObject().layer())
             mPhys->SetLayer(c.mBodyId, c.gameObject().layer());
     }
@@ -428,16 +456,27 @@ void Deliver(GameObject& go, Hook hook, Collider& other, const Collision* col) {
     if (go.IsDestroyPending() || !go.activeInHierarchy()) return;
     std::vector<Ref<Behaviour>> receivers;
     for (auto& c : go.components())
-        if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && !dynamic_cast<Collider*>(b)) receivers.emplace_back(b);
+        if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && !dynamic_cast<Collider*>(b))
+            receivers.emplace_back(b);
     for (auto& r : receivers) {
         Behaviour* b = r.get();
         if (!b || !b->isActiveAndEnabled()) continue;
         switch (hook) {
-            case Hook::TriggerEnter: b->OnTriggerEnter(other); break;
-            case Hook::TriggerStay: b->OnTriggerStay(other); break;
-            case Hook::TriggerExit: b->OnTriggerExit(other); break;
-            case Hook::CollisionEnter: b->OnCollisionEnter(*col); break;
-            case Hook::CollisionExit: b->OnCollisionExit(*col); break;
+            case Hook::TriggerEnter:
+                b->OnTriggerEnter(other);
+                break;
+            case Hook::TriggerStay:
+                b->OnTriggerStay(other);
+                break;
+            case Hook::TriggerExit:
+                b->OnTriggerExit(other);
+                break;
+            case Hook::CollisionEnter:
+                b->OnCollisionEnter(*col);
+                break;
+            case Hook::CollisionExit:
+                b->OnCollisionExit(*col);
+                break;
         }
     }
 }
@@ -480,7 +519,8 @@ void PhysicsSystem::Dispatch(const physics::PairEvent& ev) {
                 c.transform = &other.transform();
                 c.relativeVelocity = first ? ev.relativeVelocity : -ev.relativeVelocity;
                 for (auto& p : ev.points)
-                    c.contacts.push_back({p.point, first ? p.normal : -p.normal, p.separation, &self, &other});
+                    c.contacts.push_back(
+                        {p.point, first ? p.normal : -p.normal, p.separation, &self, &other});
                 return c;
             };
             Collision ca = make(*a, *b, true);
@@ -512,8 +552,8 @@ void PhysicsSystem::DispatchPending() {
 
 // ---- queries --------------------------------------------------------------------------------------
 
-bool PhysicsSystem::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
-                            uint32_t layerMask, QueryTriggerInteraction triggers) {
+bool PhysicsSystem::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit,
+                            float maxDistance, uint32_t layerMask, QueryTriggerInteraction triggers) {
     if (!physics::Finite(origin) || !physics::Finite(direction)) {
         mWorld.log().Errorf("Physics.Raycast: origin or direction is not finite");
         return false;
@@ -526,23 +566,26 @@ bool PhysicsSystem::Raycast(const Vector3& origin, const Vector3& direction, Ray
     return true;
 }
 
-std::vector<RaycastHit> PhysicsSystem::RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
-                                                  uint32_t layerMask, QueryTriggerInteraction triggers) {
+std::vector<RaycastHit> PhysicsSystem::RaycastAll(const Vector3& origin, const Vector3& direction,
+                                                  float maxDistance, uint32_t layerMask,
+                                                  QueryTriggerInteraction triggers) {
     std::vector<RaycastHit> out;
     for (auto& d : mPhys->RaycastAll(origin, direction, maxDistance, layerMask, triggers))
         if (Collider* c = FindCollider(d.collider))
-            out.push_back(RaycastHit{d.point, d.normal, d.distance, c, c->attachedRigidbody(), &c->transform()});
+            out.push_back(
+                RaycastHit{d.point, d.normal, d.distance, c, c->attachedRigidbody(), &c->transform()});
     return out;
 }
 
-bool Physics::Raycast(World& world, const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
-                      uint32_t layerMask, QueryTriggerInteraction triggers) {
+bool Physics::Raycast(World& world, const Vector3& origin, const Vector3& direction, RaycastHit& hit,
+                      float maxDistance, uint32_t layerMask, QueryTriggerInteraction triggers) {
     auto* p = world.Get<PhysicsSystem>();
     return p && p->Raycast(origin, direction, hit, maxDistance, layerMask, triggers);
 }
 
 std::vector<RaycastHit> Physics::RaycastAll(World& world, const Vector3& origin, const Vector3& direction,
-                                            float maxDistance, uint32_t layerMask, QueryTriggerInteraction triggers) {
+                                            float maxDistance, uint32_t layerMask,
+                                            QueryTriggerInteraction triggers) {
     auto* p = world.Get<PhysicsSystem>();
     return p ? p->RaycastAll(origin, direction, maxDistance, layerMask, triggers) : std::vector<RaycastHit>{};
 }

@@ -28,7 +28,7 @@ class Component;
 class GameObject;
 
 class PhysicsSystem final : public Service, public Subsystem {
-public:
+  public:
     PhysicsSystem(World& world, physics::WorldSettings settings);
     ~PhysicsSystem() override;
 
@@ -40,10 +40,11 @@ public:
     physics::PhysicsWorld& physicsWorld() { return *mPhys; }
 
     // Closest hit; layerMask bit n admits layer n.
-    bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance = INFINITY,
-                 uint32_t layerMask = ~(1u << 2), QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
-    std::vector<RaycastHit> RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance = INFINITY,
-                                       uint32_t layerMask = ~(1u << 2),
+    bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit,
+                 float maxDistance = INFINITY, uint32_t layerMask = ~(1u << 2),
+                 QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    std::vector<RaycastHit> RaycastAll(const Vector3& origin, const Vector3& direction,
+                                       float maxDistance = INFINITY, uint32_t layerMask = ~(1u << 2),
                                        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
 
     // ---- subsystem hooks ----
@@ -61,7 +62,7 @@ public:
     void TeleportFromTransform(Collider& c);
     Collider* FindCollider(physics::ColliderId id) const;
 
-private:
+  private:
     static bool IsController(const Collider& c);
     void SyncBeforeStep();
     void SyncAfterStep();
@@ -91,9 +92,10 @@ struct Physics {
     static bool Raycast(World& world, const Vector3& origin, const Vector3& direction, RaycastHit& hit,
                         float maxDistance = INFINITY, uint32_t layerMask = DefaultRaycastLayers,
                         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
-    static std::vector<RaycastHit> RaycastAll(World& world, const Vector3& origin, const Vector3& direction,
-                                              float maxDistance = INFINITY, uint32_t layerMask = DefaultRaycastLayers,
-                                              QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    static std::vector<RaycastHit> RaycastAll(
+        World& world, const Vector3& origin, const Vector3& direction, float maxDistance = INFINITY,
+        uint32_t layerMask = DefaultRaycastLayers,
+        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
 };
 
 }  // namespace engine

@@ -2,8 +2,8 @@
 
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
-#include <algorithm>
 #include <fmt/format.h>
+#include <algorithm>
 
 #include "engine/core/log.h"
 #include "engine/physics/physics_internal.h"
@@ -39,7 +39,8 @@ struct PairFilter : btOverlapFilterCallback {
 
 const MaterialValues* MaterialAt(const btCollisionObject* o, int childIndex) {
     if (!o) return nullptr;
-    if (o->getUserIndex() == kTagTrigger) return &static_cast<ColliderRec*>(o->getUserPointer())->desc.material;
+    if (o->getUserIndex() == kTagTrigger)
+        return &static_cast<ColliderRec*>(o->getUserPointer())->desc.material;
     if (o->getUserIndex() != kTagRigid) return nullptr;
     ColliderRec* rec = static_cast<Body*>(o->getUserPointer())->SolidAt(childIndex);
     return rec ? &rec->desc.material : nullptr;
@@ -101,7 +102,9 @@ PhysicsWorld::~PhysicsWorld() {
     mColliders.clear();
 }
 
-btDiscreteDynamicsWorld* PhysicsWorld::bulletWorld() const { return &mImpl->world; }
+btDiscreteDynamicsWorld* PhysicsWorld::bulletWorld() const {
+    return &mImpl->world;
+}
 
 void PhysicsWorld::SetLayerCollision(int a, int b, bool meet) {
     mSettings.SetLayerCollision(a, b, meet);
@@ -114,7 +117,8 @@ void PhysicsWorld::SetLayerCollision(int a, int b, bool meet) {
 
 // ---- bodies -------------------------------------------------------------------------------------
 
-BodyId PhysicsWorld::CreateBody(BodyKind kind, const Vector3& position, const Quaternion& rotation, int layer) {
+BodyId PhysicsWorld::CreateBody(BodyKind kind, const Vector3& position, const Quaternion& rotation,
+                                int layer) {
     auto b = std::make_unique<Body>();
     b->mWorld = this;
     b->mId = mNextBody++;
@@ -162,6 +166,10 @@ void PhysicsWorld::SetPose(BodyId id, const Vector3& position, const Quaternion&
     if (!b || !Finite(position) || !Finite(rotation)) return;
     Quaternion q = glm::normalize(rotation);
     if (b->mPose.origin == position && b->mPose.rotation == q && !teleport) return;
+    // A moved static collider wakes what it left and what it now meets, nothing else.
+    btVector3 oldLo(0, 0, 0), oldHi(0, 0, 0);
+    const bool wake = b->mKind == BodyKind::Static && b->mRigid && b->mInWorld;
+    if (wake) b->mRigid->getCollisionShape()->getAabb(b->mRigid->getWorldTransform(), oldLo, oldHi);
     b->mPose.origin = position;
     b->mPose.rotation = q;
     Body::Frame rf = b->RigidFrame();
@@ -179,11 +187,16 @@ void PhysicsWorld::SetPose(BodyId id, const Vector3& position, const Quaternion&
     b->PlaceTriggers();
     for (auto* c : b->mColliders)
         if (c->triggerObject && c->inWorld) mImpl->world.updateSingleAabb(c->triggerObject.get());
-    // A moved static collider wakes only what it now overlaps.
-    if (b->mKind == BodyKind::Static && rb && b->mInWorld) WakeAround(rb);
+    if (wake) {
+        btVector3 lo, hi;
+        rb->getCollisionShape()->getAabb(rb->getWorldTransform(), lo, hi);
+        lo.setMin(oldLo);
+        hi.setMax(oldHi);
+        WakeAround(lo, hi);
+    }
 }
 
-void PhysicsWorld::WakeAround(const btCollisionObject* obj) {
+void PhysicsWorld::WakeAround(const btVector3& lo, const btVector3& hi) {
     struct Waker : btBroadphaseAabbCallback {
         bool process(const btBroadphaseProxy* p) override {
             auto* o = static_cast<btCollisionObject*>(p->m_clientObject);
@@ -193,8 +206,6 @@ void PhysicsWorld::WakeAround(const btCollisionObject* obj) {
             return true;
         }
     } waker;
-    btVector3 lo, hi;
-    obj->getCollisionShape()->getAabb(obj->getWorldTransform(), lo, hi);
     btVector3 pad(kContactSlop, kContactSlop, kContactSlop);
     mImpl->broadphase.aabbTest(lo - pad, hi + pad, waker);
 }
@@ -252,7 +263,8 @@ void PhysicsWorld::RemoveCollider(ColliderId id) {
     EmitExitsFor(id);
     Body* b = it->second->body;
     b->RemoveFromWorld();
-    b->mColliders.erase(std::remove(b->mColliders.begin(), b->mColliders.end(), it->second.get()), b->mColliders.end());
+    b->mColliders.erase(std::remove(b->mColliders.begin(), b->mColliders.end(), it->second.get()),
+                        b->mColliders.end());
     b->mRigid.reset();  // it may still point at the shape we free now
     b->mCompound.reset();
     b->mChildren.clear();
@@ -290,8 +302,9 @@ void PhysicsWorld::PreTick(float dt) {
             b->mPreSolveVel = b->mPreSolveAngVel = Vector3(0);
             continue;
         }
-        btVector3 v = rb.getLinearVelocity() +
-                      ((b->useGravity ? g : btVector3(0, 0, 0)) + ToBt(b->mAccel) + ToBt(b->mForce) * rb.getInvMass()) * dt;
+        btVector3 v = rb.getLinearVelocity() + ((b->useGravity ? g : btVector3(0, 0, 0)) + ToBt(b->mAccel) +
+                                                ToBt(b->mForce) * rb.getInvMass()) *
+                                                   dt;
         btVector3 w = rb.getAngularVelocity() +
                       (rb.getInvInertiaTensorWorld() * ToBt(b->mTorque) + ToBt(b->mAngAccel)) * dt;
         v *= std::max(0.0f, 1.0f - b->drag * dt);
@@ -381,7 +394,8 @@ void PhysicsWorld::CollectPairs() {
             };
             for (int q = p; q < np; ++q) {
                 const btManifoldPoint& pt = m->getContactPoint(q);
-                if (pt.getDistance() > touch || ColliderAt(o0, pt.m_index0) != c0 || ColliderAt(o1, pt.m_index1) != c1)
+                if (pt.getDistance() > touch || ColliderAt(o0, pt.m_index0) != c0 ||
+                    ColliderAt(o1, pt.m_index1) != c1)
                     continue;
                 ContactPointData d;
                 d.point = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
@@ -473,7 +487,8 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
         return (mask >> b->layer()) & 1u;
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-        Hit h{r.m_collisionObject, r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1, r.m_hitFraction,
+        Hit h{r.m_collisionObject, r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1,
+              r.m_hitFraction,
               normalInWorldSpace ? r.m_hitNormalLocal
                                  : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal};
         m_collisionObject = r.m_collisionObject;
@@ -481,8 +496,10 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
             hits.push_back(h);
             return m_closestHitFraction;
         }
-        if (hits.empty()) hits.push_back(h);
-        else hits[0] = h;
+        if (hits.empty())
+            hits.push_back(h);
+        else
+            hits[0] = h;
         m_closestHitFraction = r.m_hitFraction;
         return r.m_hitFraction;
     }
@@ -498,8 +515,8 @@ static bool RaySetup(const Vector3& direction, float maxDistance, Vector3& dir, 
     return true;
 }
 
-bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, uint32_t layerMask,
-                           QueryTriggerInteraction triggers, RaycastHitData& hit) {
+bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
+                           uint32_t layerMask, QueryTriggerInteraction triggers, RaycastHitData& hit) {
     Vector3 dir;
     float len;
     if (!Finite(origin) || !RaySetup(direction, maxDistance, dir, len)) return false;
@@ -520,8 +537,9 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, floa
     return hit.collider != 0;
 }
 
-std::vector<RaycastHitData> PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
-                                                     uint32_t layerMask, QueryTriggerInteraction triggers) {
+std::vector<RaycastHitData> PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction,
+                                                     float maxDistance, uint32_t layerMask,
+                                                     QueryTriggerInteraction triggers) {
     std::vector<RaycastHitData> out;
     Vector3 dir;
     float len;
@@ -557,10 +575,12 @@ struct SweepCollector : btCollisionWorld::ClosestConvexResultCallback {
     int layer = 0;
     BodyId self = 0;
     btVector3 dir;
-    SweepCollector(const btVector3& a, const btVector3& b) : ClosestConvexResultCallback(a, b), dir((b - a).normalized()) {}
+    SweepCollector(const btVector3& a, const btVector3& b)
+        : ClosestConvexResultCallback(a, b), dir((b - a).normalized()) {}
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
-        btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                         : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        btVector3 n = normalInWorldSpace
+                          ? r.m_hitNormalLocal
+                          : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         // A surface we touch at the start but move away from (or along) does not stop us.
         if (n.dot(dir) >= -1e-4f) return 1;
         return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
@@ -600,8 +620,9 @@ struct PenetrationCollector : btCollisionWorld::ContactResultCallback {
 
 }  // namespace
 
-PhysicsWorld::SweepHit PhysicsWorld::SweepCapsule(float radius, float height, const Vector3& from, const Vector3& to,
-                                                  const Quaternion& rotation, int layer, BodyId self) {
+PhysicsWorld::SweepHit PhysicsWorld::SweepCapsule(float radius, float height, const Vector3& from,
+                                                  const Vector3& to, const Quaternion& rotation, int layer,
+                                                  BodyId self) {
     SweepHit out;
     if (!Finite(from) || !Finite(to) || !(radius > 0)) return out;
     if (glm::dot(to - from, to - from) < 1e-14f) return out;

@@ -25,6 +25,7 @@ class btCollisionShape;
 class btCompoundShape;
 class btDiscreteDynamicsWorld;
 class btDynamicsWorld;
+class btVector3;
 
 namespace engine {
 class Log;
@@ -38,7 +39,7 @@ struct ColliderRec;
 // A body: the poses and dynamics of a set of colliders that move together. Static bodies never
 // move by themselves; kinematic ones follow SetPose; dynamic ones are simulated.
 class Body {
-public:
+  public:
     BodyId id() const { return mId; }
     BodyKind kind() const { return mKind; }
     int layer() const { return mLayer; }
@@ -49,11 +50,11 @@ public:
 
     // ---- dynamics (dynamic bodies; stored and kept for kinematic ones) ----
     float mass() const { return mMass; }
-    float drag = 0.0f;         // 1/s, classic linear drag
+    float drag = 0.0f;          // 1/s, classic linear drag
     float angularDrag = 0.05f;  // 1/s
     bool useGravity = true;
-    float maxAngularVelocity = 7.0f;  // rad/s, enforced every step before the solver
-    void SetMass(float kg);           // > 0, else ignored (the caller reports the error)
+    float maxAngularVelocity = 7.0f;                       // rad/s, enforced every step before the solver
+    void SetMass(float kg);                                // > 0, else ignored (the caller reports the error)
     void SetSleepThresholds(float linear, float angular);  // m/s and rad/s
     float sleepLinear() const { return mSleepLinear; }
     float sleepAngular() const { return mSleepAngular; }
@@ -87,7 +88,7 @@ public:
     // The solid collider behind a contact or ray hit on the Bullet body (compound child index).
     ColliderRec* SolidAt(int childIndex) const;
 
-private:
+  private:
     friend class PhysicsWorld;
     friend struct WorldCallbacks;
     struct Frame {
@@ -108,12 +109,12 @@ private:
     BodyKind mKind = BodyKind::Static;
     int mLayer = 0;
     Frame mPose;
-    Frame mComLocal;  // centre-of-mass frame in the body's frame
+    Frame mComLocal;                       // centre-of-mass frame in the body's frame
     std::vector<ColliderRec*> mColliders;  // creation order
     std::unique_ptr<btRigidBody> mRigid;   // null while the body has no solid collider
     std::unique_ptr<btCompoundShape> mCompound;
     std::unique_ptr<btCollisionShape> mEmptyShape;  // a body without solid colliders
-    std::vector<ColliderRec*> mChildren;  // compound child index (or the one solid) -> collider
+    std::vector<ColliderRec*> mChildren;            // compound child index (or the one solid) -> collider
     bool mInWorld = false;
     bool mDirty = true;
 
@@ -157,7 +158,7 @@ struct WorldSettings {
 };
 
 class PhysicsWorld {
-public:
+  public:
     explicit PhysicsWorld(Log* log = nullptr, WorldSettings settings = {});
     ~PhysicsWorld();
     PhysicsWorld(const PhysicsWorld&) = delete;
@@ -183,7 +184,7 @@ public:
     // Null id and an error line on a bad shape (zero or negative size, empty mesh).
     ColliderId AddCollider(BodyId body, const ShapeDesc& shape);
     bool UpdateCollider(ColliderId id, const ShapeDesc& shape);  // false: bad shape, old one kept
-    void RemoveCollider(ColliderId id);  // emits its exits at once
+    void RemoveCollider(ColliderId id);                          // emits its exits at once
     BodyId BodyOf(ColliderId id) const;
     const ShapeDesc* ColliderShape(ColliderId id) const;
     static bool ValidateShape(const ShapeDesc& s, std::string& why);
@@ -221,7 +222,7 @@ public:
     btDiscreteDynamicsWorld* bulletWorld() const;
     Log* log() const { return mLog; }
 
-private:
+  private:
     friend class Body;
     friend struct WorldCallbacks;
     struct Impl;
@@ -229,7 +230,7 @@ private:
     void CollectPairs();
     void EmitExitsFor(ColliderId id);
     void Flush();  // rebuilds dirty bodies before a step or a query
-    void WakeAround(const btCollisionObject* obj);
+    void WakeAround(const btVector3& lo, const btVector3& hi);
     ColliderId ColliderAt(const btCollisionObject* obj, int childIndex) const;
 
     Log* mLog;

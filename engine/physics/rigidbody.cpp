@@ -18,8 +18,8 @@ physics::Body* Rigidbody::SimBody() const {
 
 bool Rigidbody::CheckVector(const char* what, const Vector3& v) const {
     if (Finite(v)) return true;
-    world().log().Errorf("{}: Rigidbody.{}: ({}, {}, {}) is not finite; ignored", gameObject().name, what, v.x, v.y,
-                         v.z);
+    world().log().Errorf("{}: Rigidbody.{}: ({}, {}, {}) is not finite; ignored", gameObject().name, what,
+                         v.x, v.y, v.z);
     return false;
 }
 
@@ -99,8 +99,8 @@ Vector3 Rigidbody::inertiaTensor() const {
 
 void Rigidbody::SetInertiaTensor(const Vector3& diag) {
     if (!Finite(diag) || diag.x <= 0 || diag.y <= 0 || diag.z <= 0) {
-        world().log().Errorf("{}: Rigidbody.inertiaTensor: ({}, {}, {}) must be positive; ignored", gameObject().name,
-                             diag.x, diag.y, diag.z);
+        world().log().Errorf("{}: Rigidbody.inertiaTensor: ({}, {}, {}) must be positive; ignored",
+                             gameObject().name, diag.x, diag.y, diag.z);
         return;
     }
     if (mHaveInertia && mInertia == diag) return;
@@ -155,11 +155,13 @@ void Rigidbody::ApplyFields() {
             good = field;
             return;
         }
-        log.Errorf("{}: Rigidbody field '{}': {} is not valid; keeping {}", gameObject().name, name, field, good);
+        log.Errorf("{}: Rigidbody field '{}': {} is not valid; keeping {}", gameObject().name, name, field,
+                   good);
         field = good;
     };
     if (!(std::isfinite(mass) && mass > 0)) {
-        log.Errorf("{}: Rigidbody field 'mass': {} must be positive; keeping {}", gameObject().name, mass, mGoodMass);
+        log.Errorf("{}: Rigidbody field 'mass': {} must be positive; keeping {}", gameObject().name, mass,
+                   mGoodMass);
         mass = mGoodMass;
     }
     mGoodMass = mass;
@@ -169,8 +171,8 @@ void Rigidbody::ApplyFields() {
     check(sleepVelocity, mGoodSleepV, "sleepVelocity", 0);
     check(sleepAngularVelocity, mGoodSleepW, "sleepAngularVelocity", 0);
     if (int(collisionDetectionMode) != 0 && int(collisionDetectionMode) != 1) {
-        log.Errorf("{}: Rigidbody field 'collisionDetectionMode': {} is not a mode; keeping {}", gameObject().name,
-                   int(collisionDetectionMode), int(mGoodCcd));
+        log.Errorf("{}: Rigidbody field 'collisionDetectionMode': {} is not a mode; keeping {}",
+                   gameObject().name, int(collisionDetectionMode), int(mGoodCcd));
         collisionDetectionMode = mGoodCcd;
     }
     mGoodCcd = collisionDetectionMode;

@@ -15,15 +15,15 @@ namespace engine {
 class PhysicsSystem;
 
 class Rigidbody final : public Component {
-public:
-    float mass = 1.0f;         // kg, > 0
-    float drag = 0.0f;         // 1/s, >= 0
+  public:
+    float mass = 1.0f;          // kg, > 0
+    float drag = 0.0f;          // 1/s, >= 0
     float angularDrag = 0.05f;  // 1/s, >= 0
     bool useGravity = true;
     bool isKinematic = false;
     CollisionDetectionMode collisionDetectionMode = CollisionDetectionMode::Continuous;
-    float maxAngularVelocity = 7.0f;    // rad/s
-    float sleepVelocity = 0.14f;        // m/s: below this (and the angular one) for 0.4 s it sleeps
+    float maxAngularVelocity = 7.0f;     // rad/s
+    float sleepVelocity = 0.14f;         // m/s: below this (and the angular one) for 0.4 s it sleeps
     float sleepAngularVelocity = 0.14f;  // rad/s
 
     Vector3 velocity() const;
@@ -38,7 +38,8 @@ public:
 
     void AddForce(const Vector3& force, ForceMode mode = ForceMode::Force);
     void AddTorque(const Vector3& torque, ForceMode mode = ForceMode::Force);
-    void AddForceAtPosition(const Vector3& force, const Vector3& worldPoint, ForceMode mode = ForceMode::Force);
+    void AddForceAtPosition(const Vector3& force, const Vector3& worldPoint,
+                            ForceMode mode = ForceMode::Force);
     void AddRelativeForce(const Vector3& localForce, ForceMode mode = ForceMode::Force);
     void AddRelativeTorque(const Vector3& localTorque, ForceMode mode = ForceMode::Force);
 
@@ -60,7 +61,7 @@ public:
 
     static void Reflect(TypeInfo<Rigidbody>& t);
 
-private:
+  private:
     friend class PhysicsSystem;
     physics::Body* SimBody() const;
     bool CheckVector(const char* what, const Vector3& v) const;

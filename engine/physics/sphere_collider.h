@@ -5,7 +5,7 @@
 namespace engine {
 
 class SphereCollider final : public Collider {
-public:
+  public:
     Vector3 center{0, 0, 0};
     float radius = 0.5f;  // scales with the largest axis of the object's scale
     bool Describe(physics::ShapeDesc& out, std::string& why) const override;

@@ -26,7 +26,8 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& o, std::string& erro
     w->mGles = o.gles;
     // Context attributes go before the window is made.
     SDL_GL_ResetAttributes();
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, o.gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                        o.gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, o.gles ? 0 : 3);
     if (!o.gles) SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
@@ -39,8 +40,8 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& o, std::string& erro
     if (o.resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (o.hidden) flags |= SDL_WINDOW_HIDDEN;
     if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    w->mWindow = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height,
-                                  flags);
+    w->mWindow = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width,
+                                  o.height, flags);
     if (!w->mWindow) {
         error = std::string("SDL window: ") + SDL_GetError();
         return nullptr;
@@ -62,16 +63,24 @@ Window::~Window() {
     if (mVideoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-unsigned Window::id() const { return SDL_GetWindowID(mWindow); }
+unsigned Window::id() const {
+    return SDL_GetWindowID(mWindow);
+}
 
 const char* Window::videoDriver() const {
     const char* d = SDL_GetCurrentVideoDriver();
     return d ? d : "none";
 }
 
-void Window::DrawableSize(int& w, int& h) const { SDL_GL_GetDrawableSize(mWindow, &w, &h); }
-void Window::WindowSize(int& w, int& h) const { SDL_GetWindowSize(mWindow, &w, &h); }
-void Window::Swap() { SDL_GL_SwapWindow(mWindow); }
+void Window::DrawableSize(int& w, int& h) const {
+    SDL_GL_GetDrawableSize(mWindow, &w, &h);
+}
+void Window::WindowSize(int& w, int& h) const {
+    SDL_GetWindowSize(mWindow, &w, &h);
+}
+void Window::Swap() {
+    SDL_GL_SwapWindow(mWindow);
+}
 
 void Window::SetFullscreen(bool on) {
     if (SDL_SetWindowFullscreen(mWindow, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) mFullscreen = on;

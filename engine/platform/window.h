@@ -12,7 +12,7 @@ namespace engine {
 
 struct WindowOptions {
     std::string title = "Strike Isles";
-    int width = 540;   // window size in screen units (portrait by default)
+    int width = 540;  // window size in screen units (portrait by default)
     int height = 960;
     bool fullscreen = false;  // desktop-sized borderless fullscreen
     bool resizable = true;
@@ -23,7 +23,7 @@ struct WindowOptions {
 };
 
 class Window {
-public:
+  public:
     // Null and a reason in `error` when SDL video or the GL context cannot be had.
     static std::unique_ptr<Window> Create(const WindowOptions& options, std::string& error);
     ~Window();
@@ -43,7 +43,7 @@ public:
     void ToggleFullscreen() { SetFullscreen(!mFullscreen); }
     void SetVsync(bool on);
 
-private:
+  private:
     Window() = default;
     SDL_Window* mWindow = nullptr;
     void* mContext = nullptr;

@@ -2,12 +2,23 @@
 
 #include <SDL.h>
 
+#include <chrono>
+
 #include "engine/core/world.h"
 #include "engine/input/input_script.h"
 #include "engine/render/gl_render_device.h"
 #include "engine/render/render_system.h"
 
 namespace engine {
+
+namespace {
+// Set while the program's static objects are made, just before main.
+const std::chrono::steady_clock::time_point kProcessStart = std::chrono::steady_clock::now();
+}  // namespace
+
+std::chrono::steady_clock::time_point WindowHost::ProcessStart() {
+    return kProcessStart;
+}
 
 WindowHost::~WindowHost() {
     // GL objects go while the context is still there.
@@ -31,7 +42,8 @@ bool WindowHost::Init(World& world, const AppOptions& o, std::string& error) {
     std::string why;
     mWindow = Window::Create(wo, why);
     if (!mWindow) {
-        error = "cannot open a window (" + why + "); use --headless, or SDL_VIDEODRIVER=offscreen to draw without a display";
+        error = "cannot open a window (" + why +
+                "); use --headless, or SDL_VIDEODRIVER=offscreen to draw without a display";
         return false;
     }
     auto device = std::shared_ptr<GlRenderDevice>(GlRenderDevice::Create(mWindow->gles(), why));
@@ -58,7 +70,9 @@ bool WindowHost::BeginFrame(World& world, float& dt) {
     auto pause = [&] { world.SetApplicationPaused(!mFocused || mMinimised); };
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-            case SDL_QUIT: quit = true; break;
+            case SDL_QUIT:
+                quit = true;
+                break;
             case SDL_APP_WILLENTERBACKGROUND:
                 mMinimised = true;
                 pause();
@@ -70,13 +84,26 @@ bool WindowHost::BeginFrame(World& world, float& dt) {
             case SDL_WINDOWEVENT:
                 if (e.window.windowID != mWindow->id()) break;
                 switch (e.window.event) {
-                    case SDL_WINDOWEVENT_SIZE_CHANGED: UpdateGeometry(world); break;
-                    case SDL_WINDOWEVENT_FOCUS_LOST: mFocused = false, pause(); break;
-                    case SDL_WINDOWEVENT_FOCUS_GAINED: mFocused = true, pause(); break;
-                    case SDL_WINDOWEVENT_MINIMIZED: mMinimised = true, pause(); break;
-                    case SDL_WINDOWEVENT_RESTORED: mMinimised = false, pause(); break;
-                    case SDL_WINDOWEVENT_CLOSE: quit = true; break;
-                    default: break;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        UpdateGeometry(world);
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        mFocused = false, pause();
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        mFocused = true, pause();
+                        break;
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                        mMinimised = true, pause();
+                        break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                        mMinimised = false, pause();
+                        break;
+                    case SDL_WINDOWEVENT_CLOSE:
+                        quit = true;
+                        break;
+                    default:
+                        break;
                 }
                 break;
             case SDL_KEYDOWN:
@@ -88,12 +115,15 @@ bool WindowHost::BeginFrame(World& world, float& dt) {
                 }
                 mFeed.Handle(e, world.input(), mGeometry);
                 break;
-            default: mFeed.Handle(e, world.input(), mGeometry); break;
+            default:
+                mFeed.Handle(e, world.input(), mGeometry);
+                break;
         }
     }
     if (quit) return false;
     uint64_t now = SDL_GetPerformanceCounter();
-    dt = mFirstFrame ? 1.0f / 60.0f : float(double(now - mLastCounter) / double(SDL_GetPerformanceFrequency()));
+    dt = mFirstFrame ? 1.0f / 60.0f
+                     : float(double(now - mLastCounter) / double(SDL_GetPerformanceFrequency()));
     mFirstFrame = false;
     mLastCounter = now;
     PlayInputScript(world, dt);
@@ -103,6 +133,11 @@ bool WindowHost::BeginFrame(World& world, float& dt) {
 void WindowHost::EndFrame(World& world) {
     TakeDueScreenshot(world);  // everything is drawn, nothing presented yet
     mWindow->Swap();
+    if (!mPresented) {
+        mPresented = true;
+        double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - ProcessStart()).count();
+        world.log().Infof("first frame presented {:.3f} s after start", s);
+    }
 }
 
 void SetUpRenderingHeadless(World& world, const AppOptions& o) {

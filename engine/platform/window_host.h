@@ -3,6 +3,7 @@
 // into Input (plus the --input script on top), F11 / Alt+Enter for fullscreen, focus loss and
 // minimising as OnApplicationPause(true) and back as OnApplicationPause(false), the close
 // button and quit requests ending the run. Registered with the app shell at start-up.
+#include <chrono>
 #include <memory>
 
 #include "engine/input/sdl_input_feed.h"
@@ -14,15 +15,16 @@ namespace engine {
 class RenderSystem;
 
 class WindowHost final : public Host {
-public:
+  public:
     ~WindowHost() override;
     bool Init(World& world, const AppOptions& options, std::string& error) override;
     bool BeginFrame(World& world, float& dt) override;
     void EndFrame(World& world) override;
 
     Window* window() const { return mWindow.get(); }
+    static std::chrono::steady_clock::time_point ProcessStart();
 
-private:
+  private:
     void UpdateGeometry(World& world);
     World* mWorld = nullptr;
     std::unique_ptr<Window> mWindow;
@@ -30,6 +32,7 @@ private:
     ScreenGeometry mGeometry;
     uint64_t mLastCounter = 0;
     bool mFirstFrame = true;
+    bool mPresented = false;
     bool mFocused = true, mMinimised = false;
 };
 

@@ -9,11 +9,14 @@ namespace engine {
 
 Camera* Camera::main(World& world) {
     std::vector<Camera*> all;
-    if (auto* rs = world.Get<RenderSystem>()) all = rs->Cameras();
-    else all = world.FindObjectsOfType<Camera>();
+    if (auto* rs = world.Get<RenderSystem>())
+        all = rs->Cameras();
+    else
+        all = world.FindObjectsOfType<Camera>();
     Camera* best = nullptr;
     for (Camera* c : all)
-        if (c->isActiveAndEnabled() && c->gameObject().CompareTag("MainCamera") && (!best || c->depth < best->depth))
+        if (c->isActiveAndEnabled() && c->gameObject().CompareTag("MainCamera") &&
+            (!best || c->depth < best->depth))
             best = c;
     return best;
 }
@@ -48,11 +51,14 @@ int Camera::pixelHeight() const {
     return h;
 }
 
-float Camera::aspect() const { return float(pixelWidth()) / float(pixelHeight()); }
+float Camera::aspect() const {
+    return float(pixelWidth()) / float(pixelHeight());
+}
 
 Matrix4 Camera::worldToCameraMatrix() const {
     // Scale is ignored: a scaled camera object still sees the world in metres.
-    Matrix4 m = glm::translate(Matrix4(1.0f), transform().position()) * glm::mat4_cast(transform().rotation());
+    Matrix4 m =
+        glm::translate(Matrix4(1.0f), transform().position()) * glm::mat4_cast(transform().rotation());
     return glm::inverse(m);
 }
 

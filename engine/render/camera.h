@@ -20,7 +20,7 @@ struct Ray {
 };
 
 class Camera : public Behaviour {
-public:
+  public:
     float fieldOfView = 60.0f;
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.0f;
@@ -42,7 +42,7 @@ public:
     Matrix4 worldToCameraMatrix() const;  // left-handed view, +z forward
     Matrix4 projectionMatrix() const;
     Vector3 WorldToScreenPoint(const Vector3& world) const;
-    Vector3 ScreenToWorldPoint(const Vector3& screen) const;  // z: distance in front
+    Vector3 ScreenToWorldPoint(const Vector3& screen) const;   // z: distance in front
     Vector3 WorldToViewportPoint(const Vector3& world) const;  // x, y in 0..1 over the rect
     Ray ScreenPointToRay(const Vector2& screen) const;
 
@@ -51,7 +51,7 @@ public:
 
     static void Reflect(TypeInfo<Camera>& t);
 
-private:
+  private:
     // Rect of the camera in pixels of its target.
     void PixelRect(int& x, int& y, int& w, int& h) const;
     friend class RenderSystem;

@@ -75,10 +75,9 @@ bool GlRenderDevice::Init(std::string& error) {
     mSkyProgram = Link(shaders::kSkyVertex, shaders::kSkyFragment, mEs, error);
     if (!mSkyProgram) return false;
     auto loc = [&](const char* n) { return glGetUniformLocation(mProgram, n); };
-    u = {loc("uModel"),       loc("uView"),           loc("uProjection"), loc("uNormalMatrix"), loc("uUvTransform"),
-         loc("uTexture"),     loc("uColor"),          loc("uLit"),        loc("uLightDirection"), loc("uLightColor"),
-         loc("uAmbient"),     loc("uFog"),            loc("uFogColor"),   loc("uFogRange"),
-         loc("uTextured")};
+    u = {loc("uModel"),   loc("uView"),  loc("uProjection"), loc("uNormalMatrix"),   loc("uUvTransform"),
+         loc("uTexture"), loc("uColor"), loc("uLit"),        loc("uLightDirection"), loc("uLightColor"),
+         loc("uAmbient"), loc("uFog"),   loc("uFogColor"),   loc("uFogRange"),       loc("uTextured")};
     auto sloc = [&](const char* n) { return glGetUniformLocation(mSkyProgram, n); };
     su = {sloc("uInverseViewProjection"), sloc("uTop"), sloc("uHorizon"), sloc("uBottom")};
     glGenVertexArrays(1, &mEmptyVao);
@@ -120,8 +119,18 @@ void GlRenderDevice::Upload(Mesh& m, const MeshData& d) {
         Vector3 n = d.normals.empty() ? Vector3(0, 1, 0) : d.normals[i];
         Vector2 t = d.uvs.empty() ? Vector2(0) : d.uvs[i];
         Color c = d.colors.empty() ? Color() : d.colors[i];
-        const float vals[kFloatsPerVertex] = {d.positions[i].x, d.positions[i].y, d.positions[i].z, n.x, n.y, n.z,
-                                              t.x, t.y, c.r, c.g, c.b, c.a};
+        const float vals[kFloatsPerVertex] = {d.positions[i].x,
+                                              d.positions[i].y,
+                                              d.positions[i].z,
+                                              n.x,
+                                              n.y,
+                                              n.z,
+                                              t.x,
+                                              t.y,
+                                              c.r,
+                                              c.g,
+                                              c.b,
+                                              c.a};
         std::copy(vals, vals + kFloatsPerVertex, o);
     }
     GLenum usage = m.dynamic ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW;
@@ -129,7 +138,8 @@ void GlRenderDevice::Upload(Mesh& m, const MeshData& d) {
     glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(v.size() * sizeof(float)), v.data(), usage);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(d.indices.size() * sizeof(uint32_t)), d.indices.data(), usage);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(d.indices.size() * sizeof(uint32_t)), d.indices.data(),
+                 usage);
     m.indexCount = uint32_t(d.indices.size());
 }
 
@@ -305,7 +315,9 @@ void GlRenderDevice::ApplyState(const DrawItem& item) {
     if (blend != mBlend) {
         mBlend = blend;
         switch (item.blend) {
-            case BlendMode::Opaque: glDisable(GL_BLEND); break;
+            case BlendMode::Opaque:
+                glDisable(GL_BLEND);
+                break;
             case BlendMode::Alpha:
                 glEnable(GL_BLEND);
                 glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -358,7 +370,8 @@ void GlRenderDevice::Draw(const DrawItem& item) {
     auto it = mMeshes.find(item.mesh);
     if (it == mMeshes.end()) return;
     const Mesh& m = it->second;
-    uint32_t start = item.range.indexStart, count = item.range.indexCount ? item.range.indexCount : m.indexCount;
+    uint32_t start = item.range.indexStart,
+             count = item.range.indexCount ? item.range.indexCount : m.indexCount;
     if (start >= m.indexCount) return;
     count = std::min(count, m.indexCount - start);
     ApplyState(item);
@@ -371,9 +384,9 @@ void GlRenderDevice::Draw(const DrawItem& item) {
     bool fog = item.fog && mPass.fog;
     glUniform1i(u.fog, fog ? 1 : 0);
     if (fog) {
-        Color fc = item.blend == BlendMode::Multiply ? Color(1, 1, 1)
+        Color fc = item.blend == BlendMode::Multiply   ? Color(1, 1, 1)
                    : item.blend == BlendMode::Additive ? Color(0, 0, 0)
-                                                        : mPass.fogColor;
+                                                       : mPass.fogColor;
         glUniform3f(u.fogColor, fc.r, fc.g, fc.b);
     }
     unsigned tex = 0;

@@ -11,7 +11,7 @@
 namespace engine {
 
 class GlRenderDevice : public RenderDevice {
-public:
+  public:
     // Null and a reason in `error` when the context is too old or a program does not build.
     static std::unique_ptr<GlRenderDevice> Create(bool es, std::string& error);
     ~GlRenderDevice() override;
@@ -35,7 +35,7 @@ public:
     void EndPass() override;
     bool ReadPixels(uint32_t target, int x, int y, int w, int h, std::vector<uint8_t>& rgba) override;
 
-private:
+  private:
     GlRenderDevice() = default;
     bool Init(std::string& error);
     struct Mesh {
@@ -62,8 +62,8 @@ private:
     std::map<uint32_t, Target> mTargets;
     unsigned mProgram = 0, mSkyProgram = 0, mEmptyVao = 0, mWhite = 0;
     struct Uniforms {
-        int model, view, projection, normalMatrix, uvTransform, texture, color, lit, lightDirection, lightColor,
-            ambient, fog, fogColor, fogRange, textured;
+        int model, view, projection, normalMatrix, uvTransform, texture, color, lit, lightDirection,
+            lightColor, ambient, fog, fogColor, fogRange, textured;
     } u{};
     struct SkyUniforms {
         int inverseViewProjection, top, horizon, bottom;

@@ -35,9 +35,12 @@ struct GpuHandle {
     }
     void Release() {
         if (auto d = device.lock(); d && id) {
-            if (kind == GpuKind::Mesh) d->DestroyMesh(id);
-            else if (kind == GpuKind::Texture) d->DestroyTexture(id);
-            else d->DestroyRenderTarget(id);
+            if (kind == GpuKind::Mesh)
+                d->DestroyMesh(id);
+            else if (kind == GpuKind::Texture)
+                d->DestroyTexture(id);
+            else
+                d->DestroyRenderTarget(id);
         }
         id = 0;
         device.reset();

@@ -40,8 +40,8 @@ bool SavePng(const std::string& path, const Image& image, std::string& error) {
     size_t row = size_t(image.width) * 4;
     for (int y = 0; y < image.height; ++y)
         std::memcpy(&topDown[size_t(y) * row], image.At(0, image.height - 1 - y), row);
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(topDown.data(), image.width, image.height, 32, int(row),
-                                                        SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(topDown.data(), image.width, image.height, 32,
+                                                        int(row), SDL_PIXELFORMAT_RGBA32);
     if (!s) {
         error = SDL_GetError();
         return false;

@@ -6,7 +6,7 @@
 namespace engine {
 
 class Light : public Behaviour {
-public:
+  public:
     Color color{1, 0.96f, 0.9f, 1};
     float intensity = 1.0f;
 
@@ -18,7 +18,7 @@ public:
 // Scene-wide look: ambient light, distance fog and the sky gradient cameras clear to (clear
 // flag Skybox). One per scene; without one the defaults below apply.
 class RenderSettings : public Behaviour {
-public:
+  public:
     Color ambientLight{0.42f, 0.45f, 0.5f, 1};
     bool fog = false;
     Color fogColor{0.75f, 0.85f, 0.95f, 1};

@@ -25,13 +25,23 @@ DrawItem Material::Style() const {
     d.lit = lit;
     d.fog = fog;
     switch (renderMode) {
-        case RenderMode::Opaque: d.blend = BlendMode::Opaque; break;
-        case RenderMode::Transparent: d.blend = BlendMode::Alpha; break;
-        case RenderMode::Additive: d.blend = BlendMode::Additive; break;
-        case RenderMode::Multiply: d.blend = BlendMode::Multiply; break;
+        case RenderMode::Opaque:
+            d.blend = BlendMode::Opaque;
+            break;
+        case RenderMode::Transparent:
+            d.blend = BlendMode::Alpha;
+            break;
+        case RenderMode::Additive:
+            d.blend = BlendMode::Additive;
+            break;
+        case RenderMode::Multiply:
+            d.blend = BlendMode::Multiply;
+            break;
     }
     d.depthWrite = renderMode == RenderMode::Opaque;
-    d.cull = cull == CullFace::Back ? CullMode::Back : cull == CullFace::Front ? CullMode::Front : CullMode::Off;
+    d.cull = cull == CullFace::Back    ? CullMode::Back
+             : cull == CullFace::Front ? CullMode::Front
+                                       : CullMode::Off;
     d.depthBias = depthBias;
     return d;
 }

@@ -16,19 +16,21 @@ enum class RenderMode { Opaque, Transparent, Additive, Multiply };
 enum class CullFace { Back, Front, Off };
 
 class Material : public Asset {
-public:
+  public:
     Color color{1, 1, 1, 1};
     std::shared_ptr<Texture> mainTexture;  // none: white
     Vector2 mainTextureOffset{0, 0};       // added to the scaled UVs (scrolling)
     Vector2 mainTextureScale{1, 1};
-    bool lit = true;                       // false: the colour as it stands (sky, GUI, effects)
+    bool lit = true;  // false: the colour as it stands (sky, GUI, effects)
     bool fog = true;
     RenderMode renderMode = RenderMode::Opaque;
     CullFace cull = CullFace::Back;
-    int renderQueue = -1;    // draw order between materials; -1: 2000 opaque, 3000 the others
-    float depthBias = 0;     // > 0 wins depth ties with what lies under it (decals, shadows)
+    int renderQueue = -1;  // draw order between materials; -1: 2000 opaque, 3000 the others
+    float depthBias = 0;   // > 0 wins depth ties with what lies under it (decals, shadows)
 
-    int Queue() const { return renderQueue >= 0 ? renderQueue : renderMode == RenderMode::Opaque ? 2000 : 3000; }
+    int Queue() const {
+        return renderQueue >= 0 ? renderQueue : renderMode == RenderMode::Opaque ? 2000 : 3000;
+    }
     // Device state for this material, texture not included.
     DrawItem Style() const;
     // An independent copy (a renderer's own material).

@@ -22,15 +22,24 @@ uint32_t Mesh::DeviceMesh(const std::shared_ptr<RenderDevice>& device) {
 
 std::shared_ptr<Mesh> Mesh::Builtin(std::string_view name) {
     MeshData d;
-    if (name == "Cube") d = meshgen::Box();
-    else if (name == "Sphere") d = meshgen::Sphere();
-    else if (name == "Capsule") d = meshgen::Capsule();
-    else if (name == "Cylinder") d = meshgen::Cylinder();
-    else if (name == "Plane") d = meshgen::Plane();
-    else if (name == "Quad") d = meshgen::Quad();
-    else if (name == "Torus") d = meshgen::Torus();
-    else if (name == "Cone") d = meshgen::Cone();
-    else return nullptr;
+    if (name == "Cube")
+        d = meshgen::Box();
+    else if (name == "Sphere")
+        d = meshgen::Sphere();
+    else if (name == "Capsule")
+        d = meshgen::Capsule();
+    else if (name == "Cylinder")
+        d = meshgen::Cylinder();
+    else if (name == "Plane")
+        d = meshgen::Plane();
+    else if (name == "Quad")
+        d = meshgen::Quad();
+    else if (name == "Torus")
+        d = meshgen::Torus();
+    else if (name == "Cone")
+        d = meshgen::Cone();
+    else
+        return nullptr;
     return std::make_shared<Mesh>(std::move(d));
 }
 
@@ -74,7 +83,8 @@ struct Reader {
         const Json& a = j[key];
         if (!a.is_array()) return Fail(key, "expected a list");
         bool flat = !a.empty() && a[0].is_number();
-        if (flat && a.size() % N != 0) return Fail(key, fmt::format("{} numbers is not a multiple of {}", a.size(), N));
+        if (flat && a.size() % N != 0)
+            return Fail(key, fmt::format("{} numbers is not a multiple of {}", a.size(), N));
         size_t n = flat ? a.size() / N : a.size();
         out.resize(n);
         for (size_t i = 0; i < n; ++i) {
@@ -88,8 +98,10 @@ struct Reader {
             } else if (!Vec<N>(a[i], field, f)) {
                 return false;
             }
-            if constexpr (std::is_same_v<V, Color>) out[i] = Color(f[0], f[1], f[2], N == 4 ? f[3] : 1.0f);
-            else for (int k = 0; k < N; ++k) out[i][k] = f[k];
+            if constexpr (std::is_same_v<V, Color>)
+                out[i] = Color(f[0], f[1], f[2], N == 4 ? f[3] : 1.0f);
+            else
+                for (int k = 0; k < N; ++k) out[i][k] = f[k];
         }
         return true;
     }
@@ -103,8 +115,9 @@ bool ParseGenerator(const Json& j, MeshData& out, Reader& r) {
     float radius = 0.5f, height = g == "cone" ? 1.0f : 2.0f, tube = 0.2f, width = 10, depth = 10;
     int segments = 24, rings = 16, cells = 10;
     if (!r.Number(j, "radius", radius) || !r.Number(j, "height", height) || !r.Number(j, "tube", tube) ||
-        !r.Number(j, "width", width) || !r.Number(j, "depth", depth) || !r.Int(j, "segments", segments, 3, 512) ||
-        !r.Int(j, "rings", rings, 2, 512) || !r.Int(j, "cells", cells, 1, 512))
+        !r.Number(j, "width", width) || !r.Number(j, "depth", depth) ||
+        !r.Int(j, "segments", segments, 3, 512) || !r.Int(j, "rings", rings, 2, 512) ||
+        !r.Int(j, "cells", cells, 1, 512))
         return false;
     if (g == "box") {
         float s[3] = {1, 1, 1};
@@ -133,8 +146,9 @@ bool ParseGenerator(const Json& j, MeshData& out, Reader& r) {
             if (profile[i].x < 0) return r.Fail(fmt::format("profile[{}]", i), "a radius cannot be negative");
         out = meshgen::Lathe(profile, segments);
     } else {
-        return r.Fail("generator",
-                      "'" + g + "' is not one of box, sphere, capsule, cylinder, cone, plane, quad, torus, lathe");
+        return r.Fail(
+            "generator",
+            "'" + g + "' is not one of box, sphere, capsule, cylinder, cone, plane, quad, torus, lathe");
     }
     return true;
 }
@@ -166,7 +180,8 @@ bool ParsePiece(const Json& j, MeshData& out, Reader& r) {
         return true;
     }
     if (j.contains("generator")) return ParseGenerator(j, out, r);
-    if (!j.contains("positions") || !j.contains("indices")) return r.Fail("positions", "a mesh needs positions and indices (or a generator, or parts)");
+    if (!j.contains("positions") || !j.contains("indices"))
+        return r.Fail("positions", "a mesh needs positions and indices (or a generator, or parts)");
     if (!r.List<3>(j, "positions", out.positions) || !r.List<3>(j, "normals", out.normals) ||
         !r.List<2>(j, "uvs", out.uvs) || !r.List<4>(j, "colors", out.colors))
         return false;

@@ -12,7 +12,7 @@
 namespace engine {
 
 class Mesh : public Asset {
-public:
+  public:
     Mesh() = default;
     explicit Mesh(MeshData data) : mData(std::move(data)) {}
 
@@ -27,7 +27,7 @@ public:
 
     static std::shared_ptr<Mesh> Builtin(std::string_view name);  // null for an unknown name
 
-private:
+  private:
     MeshData mData;
     uint64_t mVersion = 1;
     GpuHandle mGpu{GpuKind::Mesh};

@@ -15,10 +15,13 @@ std::string MeshData::Validate() const {
     if (!normals.empty() && normals.size() != n)
         return fmt::format("{} normals for {} positions", normals.size(), n);
     if (!uvs.empty() && uvs.size() != n) return fmt::format("{} uvs for {} positions", uvs.size(), n);
-    if (!colors.empty() && colors.size() != n) return fmt::format("{} colors for {} positions", colors.size(), n);
-    if (indices.size() % 3 != 0) return fmt::format("{} indices is not a whole number of triangles", indices.size());
+    if (!colors.empty() && colors.size() != n)
+        return fmt::format("{} colors for {} positions", colors.size(), n);
+    if (indices.size() % 3 != 0)
+        return fmt::format("{} indices is not a whole number of triangles", indices.size());
     for (size_t i = 0; i < indices.size(); ++i)
-        if (indices[i] >= n) return fmt::format("index {} at {} is out of range ({} positions)", indices[i], i, n);
+        if (indices[i] >= n)
+            return fmt::format("index {} at {} is out of range ({} positions)", indices[i], i, n);
     for (size_t i = 0; i < subMeshes.size(); ++i) {
         const SubMesh& s = subMeshes[i];
         if (uint64_t(s.indexStart) + s.indexCount > indices.size() || s.indexCount % 3 != 0)
@@ -66,7 +69,8 @@ void MeshData::Append(const MeshData& o, bool asNewSubMesh) {
     fill(uvs, o.uvs, Vector2(0));
     fill(colors, o.colors, Color());
     positions.insert(positions.end(), o.positions.begin(), o.positions.end());
-    if (asNewSubMesh && subMeshes.empty() && !indices.empty()) subMeshes.push_back({0, uint32_t(indices.size())});
+    if (asNewSubMesh && subMeshes.empty() && !indices.empty())
+        subMeshes.push_back({0, uint32_t(indices.size())});
     uint32_t start = uint32_t(indices.size());
     for (uint32_t i : o.indices) indices.push_back(base + i);
     if (asNewSubMesh)
@@ -75,6 +79,8 @@ void MeshData::Append(const MeshData& o, bool asNewSubMesh) {
         subMeshes.back().indexCount += uint32_t(o.indices.size());
 }
 
-void MeshData::SetColor(const Color& c) { colors.assign(positions.size(), c); }
+void MeshData::SetColor(const Color& c) {
+    colors.assign(positions.size(), c);
+}
 
 }  // namespace engine

@@ -17,10 +17,10 @@ struct SubMesh {
 
 struct MeshData {
     std::vector<Vector3> positions;
-    std::vector<Vector3> normals;  // empty or one per position
-    std::vector<Vector2> uvs;      // empty or one per position; (0,0) is the bottom-left of a texture
-    std::vector<Color> colors;     // empty (white) or one per position
-    std::vector<uint32_t> indices;  // triangles
+    std::vector<Vector3> normals;    // empty or one per position
+    std::vector<Vector2> uvs;        // empty or one per position; (0,0) is the bottom-left of a texture
+    std::vector<Color> colors;       // empty (white) or one per position
+    std::vector<uint32_t> indices;   // triangles
     std::vector<SubMesh> subMeshes;  // empty: one sub-mesh of every index
 
     size_t VertexCount() const { return positions.size(); }

@@ -2,11 +2,15 @@
 
 namespace engine {
 
-void MeshFilter::Reflect(TypeInfo<MeshFilter>& t) { t.Field("mesh", &MeshFilter::mesh); }
+void MeshFilter::Reflect(TypeInfo<MeshFilter>& t) {
+    t.Field("mesh", &MeshFilter::mesh);
+}
 
 void MeshRenderer::SetSharedMaterial(std::shared_ptr<Material> m) {
-    if (materials.empty()) materials.push_back(std::move(m));
-    else materials[0] = std::move(m);
+    if (materials.empty())
+        materials.push_back(std::move(m));
+    else
+        materials[0] = std::move(m);
     mOwnMaterial = false;
 }
 
@@ -28,7 +32,8 @@ void MeshRenderer::Collect(RenderQueue& q) {
     Matrix4 model = transform().LocalToWorld();
     int n = filter->mesh->subMeshCount();
     for (int i = 0; i < n; ++i) {
-        const Material* m = materials.empty() ? nullptr : materials[std::min(size_t(i), materials.size() - 1)].get();
+        const Material* m =
+            materials.empty() ? nullptr : materials[std::min(size_t(i), materials.size() - 1)].get();
         q.AddMesh(*filter->mesh, i, model, m ? *m : kDefault, sortingLayer, sortingOrder);
     }
 }

@@ -11,13 +11,13 @@
 namespace engine {
 
 class MeshFilter : public Component {
-public:
+  public:
     std::shared_ptr<Mesh> mesh;
     static void Reflect(TypeInfo<MeshFilter>& t);
 };
 
 class MeshRenderer : public Renderer {
-public:
+  public:
     std::vector<std::shared_ptr<Material>> materials;
 
     // The first material as loaded (shared with every renderer that names it).
@@ -30,7 +30,7 @@ public:
     void Collect(RenderQueue& queue) override;
     static void Reflect(TypeInfo<MeshRenderer>& t);
 
-private:
+  private:
     bool mOwnMaterial = false;
 };
 

@@ -43,9 +43,9 @@ MeshData Box(const Vector3& size) {
         Vector3 n, u, v;
     };
     // u and v span the face so that (u, v) reads as (right, up) when looking at it from outside.
-    const Face faces[6] = {{{0, 0, -1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}},
-                           {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},   {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}},
-                           {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},   {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}}};
+    const Face faces[6] = {{{0, 0, -1}, {1, 0, 0}, {0, 1, 0}}, {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}},
+                           {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},  {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}},
+                           {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},  {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}}};
     for (const Face& f : faces) {
         uint32_t base = uint32_t(m.positions.size());
         for (int j = 0; j < 2; ++j)
@@ -77,7 +77,9 @@ MeshData Lathe(const std::vector<Vector2>& profile, int segments) {
         bool dupPrev = i > 0 && profile[i] == profile[i - 1];
         bool dupNext = i + 1 < n && profile[i] == profile[i + 1];
         if (dupPrev) continue;  // emitted as the second half of the crease below
-        auto tangentTo = [&](size_t a, size_t b) { return SafeNormalize(Vector3(profile[b] - profile[a], 0)); };
+        auto tangentTo = [&](size_t a, size_t b) {
+            return SafeNormalize(Vector3(profile[b] - profile[a], 0));
+        };
         auto normalOf = [](Vector3 t) { return Vector2(t.y, -t.x); };
         size_t prev = i, next = i;
         if (i > 0) prev = i - 1;
@@ -182,7 +184,8 @@ MeshData Quad(float width, float height) {
     MeshData m;
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 2; ++x)
-            Vert(m, {(float(x) - 0.5f) * width, (float(y) - 0.5f) * height, 0}, {0, 0, -1}, {float(x), float(y)});
+            Vert(m, {(float(x) - 0.5f) * width, (float(y) - 0.5f) * height, 0}, {0, 0, -1},
+                 {float(x), float(y)});
     GridTriangles(m, 0, 1, 1);
     return m;
 }

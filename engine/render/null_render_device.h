@@ -9,7 +9,7 @@
 namespace engine {
 
 class NullRenderDevice : public RenderDevice {
-public:
+  public:
     const char* Name() const override { return "null"; }
     bool IsNull() const override { return true; }
 
@@ -32,7 +32,7 @@ public:
     int backBufferWidth() const { return mWidth; }
     int backBufferHeight() const { return mHeight; }
 
-private:
+  private:
     uint32_t mNext = 0;
     std::map<uint32_t, uint32_t> mMeshTriangles;  // id -> triangle count
     std::set<uint32_t> mTextures;

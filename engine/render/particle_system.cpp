@@ -100,7 +100,9 @@ void ParticleSystem::Step(float dt) {
     if (mStopped && mParticles.empty()) mPlaying = false;
 }
 
-void ParticleSystem::Update() { Step(world().time().deltaTime); }
+void ParticleSystem::Update() {
+    Step(world().time().deltaTime);
+}
 
 void ParticleSystem::Simulate(float seconds) {
     const float step = 1.0f / 60.0f;
@@ -113,9 +115,10 @@ void ParticleSystem::Simulate(float seconds) {
 
 void ParticleSystem::Collect(RenderQueue& q) {
     if (mParticles.empty()) return;
-    Matrix4 model = simulationSpace == SimulationSpace::Local
-                        ? glm::translate(Matrix4(1.0f), transform().position()) * glm::mat4_cast(transform().rotation())
-                        : Matrix4(1.0f);
+    Matrix4 model =
+        simulationSpace == SimulationSpace::Local
+            ? glm::translate(Matrix4(1.0f), transform().position()) * glm::mat4_cast(transform().rotation())
+            : Matrix4(1.0f);
     // Billboards face the camera plane; corners are built in simulation space.
     Matrix4 toSim = glm::inverse(model);
     Matrix4 camWorld = glm::inverse(q.camera().worldToCameraMatrix());

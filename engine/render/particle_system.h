@@ -26,7 +26,7 @@ struct ParticleBurst {
 };
 
 class ParticleSystem : public Renderer {
-public:
+  public:
     float duration = 5.0f;  // one cycle; bursts repeat each cycle when looping
     bool looping = true;
     bool playOnAwake = true;
@@ -37,10 +37,10 @@ public:
     Color endColor{1, 1, 1, 0};  // colour over the particle's life
     float endSize = 1.0f;        // size multiplier at the end of life
     float gravityModifier = 0;
-    float rateOverTime = 10;     // particles per second while playing
+    float rateOverTime = 10;  // particles per second while playing
     std::vector<ParticleBurst> bursts;
-    float shapeAngle = 25;       // cone half-angle, degrees (0: a straight jet)
-    float shapeRadius = 0;       // emission disc radius, metres
+    float shapeAngle = 25;  // cone half-angle, degrees (0: a straight jet)
+    float shapeRadius = 0;  // emission disc radius, metres
     int maxParticles = 1000;
     SimulationSpace simulationSpace = SimulationSpace::Local;
     std::shared_ptr<Material> material;  // none: soft round dots, alpha-blended
@@ -67,7 +67,7 @@ public:
     void Collect(RenderQueue& queue) override;
     static void Reflect(TypeInfo<ParticleSystem>& t);
 
-private:
+  private:
     void Step(float dt);
     float Random01();
     std::vector<Particle> mParticles;

@@ -21,8 +21,8 @@ enum class CullMode { Back, Front, Off };
 struct TextureDesc {
     int width = 1;
     int height = 1;
-    bool filter = true;   // bilinear (false: nearest, for pixel art and picking tests)
-    bool repeat = true;   // wrap (false: clamp to edge, for sprites and render targets)
+    bool filter = true;  // bilinear (false: nearest, for pixel art and picking tests)
+    bool repeat = true;  // wrap (false: clamp to edge, for sprites and render targets)
     bool mipmaps = true;
 };
 
@@ -30,17 +30,17 @@ struct DrawItem {
     uint32_t mesh = 0;
     SubMesh range;  // indexCount 0: the whole mesh
     Matrix4 model{1.0f};
-    Color color;                  // multiplies the texture and the vertex colours
-    uint32_t texture = 0;         // 0: plain white
-    Vector2 uvOffset{0, 0};       // uv' = uv × uvScale + uvOffset (texture scrolling)
+    Color color;             // multiplies the texture and the vertex colours
+    uint32_t texture = 0;    // 0: plain white
+    Vector2 uvOffset{0, 0};  // uv' = uv × uvScale + uvOffset (texture scrolling)
     Vector2 uvScale{1, 1};
-    bool lit = true;              // directional light + ambient, else the colour as it stands
-    bool fog = true;              // the pass's distance fog, when it has one
+    bool lit = true;  // directional light + ambient, else the colour as it stands
+    bool fog = true;  // the pass's distance fog, when it has one
     BlendMode blend = BlendMode::Opaque;
     bool depthWrite = true;
     bool depthTest = true;
     CullMode cull = CullMode::Back;
-    float depthBias = 0;          // > 0 pulls the draw towards the camera (decals, shadows)
+    float depthBias = 0;  // > 0 pulls the draw towards the camera (decals, shadows)
 };
 
 struct PassDesc {
@@ -51,7 +51,8 @@ struct PassDesc {
     Color clear{0, 0, 0, 1};
     // A vertical gradient by view direction, drawn by DrawSky() where nothing else is.
     bool sky = false;
-    Color skyTop{0.25f, 0.45f, 0.85f, 1}, skyHorizon{0.75f, 0.85f, 0.95f, 1}, skyBottom{0.55f, 0.6f, 0.65f, 1};
+    Color skyTop{0.25f, 0.45f, 0.85f, 1}, skyHorizon{0.75f, 0.85f, 0.95f, 1},
+        skyBottom{0.55f, 0.6f, 0.65f, 1};
     Matrix4 view{1.0f};        // world to view: left-handed world, camera looking along +z
     Matrix4 projection{1.0f};  // view to clip (glm ...LH_NO)
     Vector3 cameraPosition{0, 0, 0};
@@ -68,13 +69,13 @@ struct RenderStats {
     int passes = 0;
     int drawCalls = 0;
     int64_t triangles = 0;
-    int meshes = 0;    // alive on the device
+    int meshes = 0;  // alive on the device
     int textures = 0;
     int targets = 0;
 };
 
 class RenderDevice {
-public:
+  public:
     virtual ~RenderDevice() = default;
     virtual const char* Name() const = 0;
     virtual bool IsNull() const { return false; }
@@ -107,7 +108,7 @@ public:
 
     const RenderStats& Stats() const { return mStats; }
 
-protected:
+  protected:
     RenderStats mStats;
 };
 

@@ -18,8 +18,8 @@ void RenderQueue::Push(const DrawItem& item, const SortKey& key, const Vector3& 
     mItems.push_back({item, key, distance, uint32_t(mItems.size()), batched});
 }
 
-void RenderQueue::AddMesh(Mesh& mesh, int subMesh, const Matrix4& model, const Material& material, int sortingLayer,
-                          int sortingOrder) {
+void RenderQueue::AddMesh(Mesh& mesh, int subMesh, const Matrix4& model, const Material& material,
+                          int sortingLayer, int sortingOrder) {
     auto ranges = mesh.data().Ranges();
     if (subMesh < 0 || size_t(subMesh) >= ranges.size()) return;
     uint32_t id = mesh.DeviceMesh(mDevice);
@@ -32,19 +32,25 @@ void RenderQueue::AddMesh(Mesh& mesh, int subMesh, const Matrix4& model, const M
     Push(d, SortKey{material.Queue(), sortingLayer, sortingOrder}, Vector3(model[3]), false);
 }
 
-void RenderQueue::AddGeometry(const MeshData& g, const Matrix4& model, const DrawItem& style, Texture* texture,
-                              const SortKey& key, const Vector3& sortPoint) {
+void RenderQueue::AddGeometry(const MeshData& g, const Matrix4& model, const DrawItem& style,
+                              Texture* texture, const SortKey& key, const Vector3& sortPoint) {
     if (g.indices.empty()) return;
     uint32_t base = uint32_t(mBatch.positions.size());
     uint32_t start = uint32_t(mBatch.indices.size());
     size_t n = g.positions.size();
     mBatch.positions.insert(mBatch.positions.end(), g.positions.begin(), g.positions.end());
-    if (g.normals.size() == n) mBatch.normals.insert(mBatch.normals.end(), g.normals.begin(), g.normals.end());
-    else mBatch.normals.resize(mBatch.positions.size(), Vector3(0, 0, -1));
-    if (g.uvs.size() == n) mBatch.uvs.insert(mBatch.uvs.end(), g.uvs.begin(), g.uvs.end());
-    else mBatch.uvs.resize(mBatch.positions.size(), Vector2(0));
-    if (g.colors.size() == n) mBatch.colors.insert(mBatch.colors.end(), g.colors.begin(), g.colors.end());
-    else mBatch.colors.resize(mBatch.positions.size(), Color());
+    if (g.normals.size() == n)
+        mBatch.normals.insert(mBatch.normals.end(), g.normals.begin(), g.normals.end());
+    else
+        mBatch.normals.resize(mBatch.positions.size(), Vector3(0, 0, -1));
+    if (g.uvs.size() == n)
+        mBatch.uvs.insert(mBatch.uvs.end(), g.uvs.begin(), g.uvs.end());
+    else
+        mBatch.uvs.resize(mBatch.positions.size(), Vector2(0));
+    if (g.colors.size() == n)
+        mBatch.colors.insert(mBatch.colors.end(), g.colors.begin(), g.colors.end());
+    else
+        mBatch.colors.resize(mBatch.positions.size(), Color());
     for (uint32_t i : g.indices) mBatch.indices.push_back(base + i);
     DrawItem d = style;
     d.range = {start, uint32_t(g.indices.size())};
@@ -92,15 +98,18 @@ void RenderQueue::Sort() {
         if (a.key.sortingOrder != b.key.sortingOrder) return a.key.sortingOrder < b.key.sortingOrder;
         // See-through queues go far to near; opaque ones near to far, so hidden pixels fail
         // the depth test before they are shaded.
-        if (a.distance != b.distance) return a.key.queue > 2500 ? a.distance > b.distance : a.distance < b.distance;
+        if (a.distance != b.distance)
+            return a.key.queue > 2500 ? a.distance > b.distance : a.distance < b.distance;
         return a.seq < b.seq;
     });
 }
 
 void RenderQueue::Submit(uint32_t& batchMesh) {
     if (!mBatch.indices.empty()) {
-        if (!batchMesh) batchMesh = mDevice->CreateMesh(mBatch, true);
-        else mDevice->UpdateMesh(batchMesh, mBatch);
+        if (!batchMesh)
+            batchMesh = mDevice->CreateMesh(mBatch, true);
+        else
+            mDevice->UpdateMesh(batchMesh, mBatch);
     }
     bool skyDone = false;
     for (Entry& e : mItems) {

@@ -2,7 +2,8 @@
 // What renderers hand to a camera's pass: mesh draws and geometry made this frame (particles,
 // trails, GUI quads). The pass sorts by material queue (opaque 2000 before transparent 3000),
 // then sorting layer and order, then by distance (see-through queues far to near, opaque ones
-// near to far); ties keep the order of submission. Geometry made this frame goes into one vertex batch uploaded once per pass.
+// near to far); ties keep the order of submission. Geometry made this frame goes into one vertex batch
+// uploaded once per pass.
 #include <memory>
 #include <span>
 #include <vector>
@@ -31,7 +32,7 @@ struct SortKey {
 };
 
 class RenderQueue {
-public:
+  public:
     RenderQueue(const Camera& camera, std::shared_ptr<RenderDevice> device, const Matrix4& view);
 
     const Camera& camera() const { return mCamera; }
@@ -39,14 +40,14 @@ public:
     Vector3 cameraPosition() const { return mCameraPosition; }
     Vector3 cameraForward() const { return mCameraForward; }
 
-    void AddMesh(Mesh& mesh, int subMesh, const Matrix4& model, const Material& material, int sortingLayer = 0,
-                 int sortingOrder = 0);
+    void AddMesh(Mesh& mesh, int subMesh, const Matrix4& model, const Material& material,
+                 int sortingLayer = 0, int sortingOrder = 0);
     // Geometry in the space of `model`; `style` gives the device state (see Material::Style),
     // `sortPoint` (world space) the distance used for far-to-near sorting.
     void AddGeometry(const MeshData& geometry, const Matrix4& model, const DrawItem& style, Texture* texture,
                      const SortKey& key, const Vector3& sortPoint);
-    void AddQuads(std::span<const SpriteQuad> quads, const Matrix4& model, const DrawItem& style, Texture* texture,
-                  const SortKey& key);
+    void AddQuads(std::span<const SpriteQuad> quads, const Matrix4& model, const DrawItem& style,
+                  Texture* texture, const SortKey& key);
     // Unlit, alpha-blended, no culling, no fog, no depth writes: the style of sprites and text.
     static DrawItem SpriteStyle();
 
@@ -56,7 +57,7 @@ public:
     void Submit(uint32_t& batchMesh);
     size_t size() const { return mItems.size(); }
 
-private:
+  private:
     struct Entry {
         DrawItem item;
         SortKey key;

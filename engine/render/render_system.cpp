@@ -20,7 +20,8 @@ void AddRef(std::vector<Ref<T>>& v, T& x) {
 }
 template <class T>
 void RemoveRef(std::vector<Ref<T>>& v, T& x) {
-    v.erase(std::remove_if(v.begin(), v.end(), [&](const Ref<T>& r) { return !r || r.get() == &x; }), v.end());
+    v.erase(std::remove_if(v.begin(), v.end(), [&](const Ref<T>& r) { return !r || r.get() == &x; }),
+            v.end());
 }
 }  // namespace
 
@@ -47,14 +48,30 @@ void RenderSystem::ReleaseDevice() {
     mContext.reset();
 }
 
-void RenderSystem::Add(Camera& c) { AddRef(mCameras, c); }
-void RenderSystem::Remove(Camera& c) { RemoveRef(mCameras, c); }
-void RenderSystem::Add(Renderer& r) { AddRef(mRenderers, r); }
-void RenderSystem::Remove(Renderer& r) { RemoveRef(mRenderers, r); }
-void RenderSystem::Add(Light& l) { AddRef(mLights, l); }
-void RenderSystem::Remove(Light& l) { RemoveRef(mLights, l); }
-void RenderSystem::Add(RenderSettings& s) { AddRef(mSettings, s); }
-void RenderSystem::Remove(RenderSettings& s) { RemoveRef(mSettings, s); }
+void RenderSystem::Add(Camera& c) {
+    AddRef(mCameras, c);
+}
+void RenderSystem::Remove(Camera& c) {
+    RemoveRef(mCameras, c);
+}
+void RenderSystem::Add(Renderer& r) {
+    AddRef(mRenderers, r);
+}
+void RenderSystem::Remove(Renderer& r) {
+    RemoveRef(mRenderers, r);
+}
+void RenderSystem::Add(Light& l) {
+    AddRef(mLights, l);
+}
+void RenderSystem::Remove(Light& l) {
+    RemoveRef(mLights, l);
+}
+void RenderSystem::Add(RenderSettings& s) {
+    AddRef(mSettings, s);
+}
+void RenderSystem::Remove(RenderSettings& s) {
+    RemoveRef(mSettings, s);
+}
 
 void RenderSystem::Prune() {
     auto dead = [](const auto& r) { return !r; };
@@ -98,7 +115,8 @@ void RenderSystem::RenderCamera(Camera& cam) {
         if (!p.target) return;
     }
     cam.PixelRect(p.viewport[0], p.viewport[1], p.viewport[2], p.viewport[3]);
-    p.clearColor = cam.clearFlags == CameraClearFlags::SolidColor || cam.clearFlags == CameraClearFlags::Skybox;
+    p.clearColor =
+        cam.clearFlags == CameraClearFlags::SolidColor || cam.clearFlags == CameraClearFlags::Skybox;
     p.clearDepth = cam.clearFlags != CameraClearFlags::Nothing;
     p.clear = cam.backgroundColor;
     p.view = cam.worldToCameraMatrix();
@@ -181,11 +199,13 @@ void RenderSystem::CaptureScreenshotIfDue(World& world) {
         img.height = h;
         std::string error;
         if (!mDevice->ReadPixels(0, 0, 0, w, h, img.rgba)) {
-            world.log().Errorf("screenshot '{}': the {} device has no pixels to read", mShotPath, mDevice->Name());
+            world.log().Errorf("screenshot '{}': the {} device has no pixels to read", mShotPath,
+                               mDevice->Name());
         } else {
             for (size_t i = 3; i < img.rgba.size(); i += 4) img.rgba[i] = 255;  // the screen is opaque
             if (SavePng(mShotPath, img, error))
-                world.log().Infof("screenshot: {} ({}x{}, frame {})", mShotPath, w, h, world.time().frameCount);
+                world.log().Infof("screenshot: {} ({}x{}, frame {})", mShotPath, w, h,
+                                  world.time().frameCount);
             else
                 world.log().Errorf("screenshot '{}': {}", mShotPath, error);
         }

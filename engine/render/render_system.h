@@ -21,7 +21,7 @@ class RenderSettings;
 class World;
 
 class RenderSystem final : public Service, public Subsystem {
-public:
+  public:
     explicit RenderSystem(World& world, std::shared_ptr<RenderDevice> device);
     ~RenderSystem() override;
 
@@ -56,7 +56,7 @@ public:
     void Render(World& world) override;
     const RenderStats& LastFrameStats() const { return mLastStats; }
 
-private:
+  private:
     void Prune();
     World& mWorld;
     std::shared_ptr<void> mContext;  // declared first: goes after the device

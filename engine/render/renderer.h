@@ -8,7 +8,7 @@
 namespace engine {
 
 class Renderer : public Behaviour {
-public:
+  public:
     int sortingLayer = 0;  // GUI: lower layers draw first
     int sortingOrder = 0;  // within a layer, lower orders draw first
 

@@ -16,13 +16,14 @@ uint32_t Texture::DeviceTexture(const std::shared_ptr<RenderDevice>& device) {
         }
         return mGpu.id;
     }
-    TextureDesc d{mImage.width, mImage.height, filterMode == FilterMode::Bilinear, wrapMode == WrapMode::Repeat,
-                  mipmaps};
+    TextureDesc d{mImage.width, mImage.height, filterMode == FilterMode::Bilinear,
+                  wrapMode == WrapMode::Repeat, mipmaps};
     mGpu.Set(device, device->CreateTexture(d, mImage.rgba.data()), mVersion);
     return mGpu.id;
 }
 
-RenderTexture::RenderTexture(int width, int height) : mWidth(std::max(width, 1)), mHeight(std::max(height, 1)) {
+RenderTexture::RenderTexture(int width, int height)
+    : mWidth(std::max(width, 1)), mHeight(std::max(height, 1)) {
     wrapMode = WrapMode::Clamp;
     mipmaps = false;
 }
@@ -113,7 +114,8 @@ std::shared_ptr<Texture> AssetTraits<Texture>::Load(Assets& assets, std::string_
             const Json* v = j->is_object() && j->contains(key) ? &(*j)[key] : nullptr;
             if (v && v->is_number_integer() && v->get<long long>() >= 1 && v->get<long long>() <= 8192)
                 return int(v->get<long long>());
-            assets.log().Errorf("{}.rendertexture.json: '{}' must be a whole number in 1..8192; using 256", path, key);
+            assets.log().Errorf("{}.rendertexture.json: '{}' must be a whole number in 1..8192; using 256",
+                                path, key);
             return 256;
         };
         int w = side("width"), h = side("height");
@@ -130,7 +132,8 @@ std::shared_ptr<Texture> AssetTraits<Texture>::Load(Assets& assets, std::string_
     return std::make_shared<Texture>(std::move(img));
 }
 
-std::shared_ptr<RenderTexture> AssetTraits<RenderTexture>::Load(Assets& assets, std::string_view path, bool quiet) {
+std::shared_ptr<RenderTexture> AssetTraits<RenderTexture>::Load(Assets& assets, std::string_view path,
+                                                                bool quiet) {
     auto t = assets.Load<Texture>(path, quiet);
     auto rt = std::dynamic_pointer_cast<RenderTexture>(t);
     if (t && !rt && !quiet) assets.log().Errorf("'{}' is a picture, not a render texture", path);

@@ -18,7 +18,7 @@ enum class FilterMode { Point, Bilinear };
 enum class WrapMode { Repeat, Clamp };
 
 class Texture : public Asset {
-public:
+  public:
     Texture() = default;
     explicit Texture(Image image) : mImage(std::move(image)) {}
     ~Texture() override = default;
@@ -40,14 +40,14 @@ public:
 
     static std::shared_ptr<Texture> Builtin(std::string_view name);  // null for an unknown name
 
-protected:
+  protected:
     Image mImage;
     uint64_t mVersion = 1;
     GpuHandle mGpu{GpuKind::Texture};
 };
 
 class RenderTexture final : public Texture {
-public:
+  public:
     RenderTexture(int width, int height);
     int width() const override { return mWidth; }
     int height() const override { return mHeight; }
@@ -57,7 +57,7 @@ public:
     uint32_t DeviceTarget(const std::shared_ptr<RenderDevice>& device);
     uint32_t DeviceTexture(const std::shared_ptr<RenderDevice>& device) override;
 
-private:
+  private:
     int mWidth, mHeight;
     GpuHandle mTarget{GpuKind::Target};
 };

@@ -16,22 +16,24 @@ void TrailRenderer::LateUpdate() {
     Vector3 p = transform().position();
     if (mPoints.empty() || glm::length(p - mPoints.back().position) >= minVertexDistance)
         mPoints.push_back({p, now});
-    else
-        mPoints.back().position = p;  // the head follows the object between drops
 }
 
 void TrailRenderer::Collect(RenderQueue& q) {
-    if (mPoints.size() < 2) return;
     double now = world().time().time;
+    // The dropped points, oldest first, then the object itself as the head.
+    std::vector<Point> pts(mPoints.begin(), mPoints.end());
+    Vector3 head = transform().position();
+    if (emitting && (pts.empty() || head != pts.back().position)) pts.push_back({head, now});
+    if (pts.size() < 2) return;
     Vector3 cam = q.cameraPosition();
     MeshData g;
-    size_t n = mPoints.size();
+    size_t n = pts.size();
     for (size_t i = 0; i < n; ++i) {
-        const Vector3& p = mPoints[i].position;
-        Vector3 along = i + 1 < n ? mPoints[i + 1].position - p : p - mPoints[i - 1].position;
+        const Vector3& p = pts[i].position;
+        Vector3 along = i + 1 < n ? pts[i + 1].position - p : p - pts[i - 1].position;
         Vector3 side = SafeNormalize(glm::cross(along, cam - p));
         // 0 at the head (newest), 1 at the tail.
-        float age = time > 0 ? float(std::clamp((now - mPoints[i].born) / double(time), 0.0, 1.0)) : 0.0f;
+        float age = time > 0 ? float(std::clamp((now - pts[i].born) / double(time), 0.0, 1.0)) : 0.0f;
         float w = mathf::Lerp(startWidth, endWidth, age) * 0.5f;
         Color c = Color::Lerp(startColor, endColor, age);
         float v = float(i) / float(n - 1);
@@ -57,7 +59,7 @@ void TrailRenderer::Collect(RenderQueue& q) {
         tex = material->mainTexture.get();
         queueNo = std::max(material->Queue(), 3000);
     }
-    Vector3 mid = mPoints[n / 2].position;
+    Vector3 mid = pts[n / 2].position;
     q.AddGeometry(g, Matrix4(1.0f), style, tex, SortKey{queueNo, sortingLayer, sortingOrder}, mid);
 }
 

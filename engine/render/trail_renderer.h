@@ -1,8 +1,9 @@
 #pragma once
-// A ribbon behind a moving object: a point is dropped each frame the object has moved
-// minVertexDistance, lives `time` seconds, and the ribbon faces the camera, narrowing from
-// startWidth to endWidth and fading from startColor to endColor. Switched off (enabled false)
-// it neither draws nor records; emitting false keeps drawing what is there without adding.
+// A ribbon behind a moving object: a point is dropped each time the object has moved
+// minVertexDistance from the last one, lives `time` seconds, the object itself is the head, and the ribbon
+// faces the camera, narrowing from startWidth to endWidth and fading from startColor to endColor. Switched
+// off (enabled false) it neither draws nor records; emitting false keeps drawing what is there without
+// adding.
 #include <deque>
 #include <memory>
 
@@ -12,7 +13,7 @@
 namespace engine {
 
 class TrailRenderer : public Renderer {
-public:
+  public:
     float time = 0.5f;
     float startWidth = 0.2f;
     float endWidth = 0.0f;
@@ -30,7 +31,7 @@ public:
     void Collect(RenderQueue& queue) override;
     static void Reflect(TypeInfo<TrailRenderer>& t);
 
-private:
+  private:
     struct Point {
         Vector3 position;
         double born;

@@ -37,11 +37,17 @@ T* Quiet(engine::World& w) {
     }
     return slot.found ? T::Instance(w) : nullptr;
 }
-StageStandIn* Standin(engine::World& w) { return w.Get<StageStandIn>(); }
+StageStandIn* Standin(engine::World& w) {
+    return w.Get<StageStandIn>();
+}
 }  // namespace
 
-StageFlowBase* Stage(engine::World& w) { return Quiet<StageFlowBase>(w); }
-GameManager* Game(engine::World& w) { return Quiet<GameManager>(w); }
+StageFlowBase* Stage(engine::World& w) {
+    return Quiet<StageFlowBase>(w);
+}
+GameManager* Game(engine::World& w) {
+    return Quiet<GameManager>(w);
+}
 
 bool IsResult(engine::World& w) {
     if (auto* st = Stage(w)) return st->IsResult();
@@ -100,7 +106,9 @@ void RegisterBallSpinController(engine::World& w, BallSpinControllerPort* pad) {
     pad->gameObject().SetActive(false);
 }
 
-engine::Vector3 TouchPosition(engine::World& w) { return GameManager::GetTouchPosition(w); }
+engine::Vector3 TouchPosition(engine::World& w) {
+    return GameManager::GetTouchPosition(w);
+}
 
 bool RegisterBallSelecter(engine::World& w, BallSelecterPort* holder) {
     if (auto* st = Stage(w)) return st->RegisterBallSelecter(holder);

@@ -26,10 +26,13 @@ bool Pin::IsOffSpot(const Vector3& p, bool onLane, float far) {
     return !onLane && glm::dot(p, p) >= far * far;
 }
 
-bool Pin::IsHit(const Vector3& v, float m) { return v.x >= m || v.z >= m; }
+bool Pin::IsHit(const Vector3& v, float m) {
+    return v.x >= m || v.z >= m;
+}
 
 void Pin::Awake() {
-    if (!_EventPinDown) _EventPinDown = engine::Ref<PinDownEventData>(gameObject().AddComponent<PinDownEventData>());
+    if (!_EventPinDown)
+        _EventPinDown = engine::Ref<PinDownEventData>(gameObject().AddComponent<PinDownEventData>());
 }
 
 void Pin::Start() {
@@ -130,10 +133,17 @@ void Pin::OnTriggerEnter(engine::Collider& other) {
     Vector3 dir = engine::SafeNormalize(rb->position() - ballBody->position());
     float strength = 0;
     switch (hub::CurrentBallType(world())) {
-        case BallParamType::Normal: strength = attackNormal; break;
-        case BallParamType::Power: strength = attackPower; break;
-        case BallParamType::Aim: strength = attackSpecial; break;
-        default: break;
+        case BallParamType::Normal:
+            strength = attackNormal;
+            break;
+        case BallParamType::Power:
+            strength = attackPower;
+            break;
+        case BallParamType::Aim:
+            strength = attackSpecial;
+            break;
+        default:
+            break;
     }
     float r = world().random().Range(randForce, 1.0f);
     rb->WakeUp();  // set up asleep: a sleeping body would drop the push

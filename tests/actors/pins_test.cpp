@@ -37,7 +37,8 @@ void LoadSets(ActorWorld& w, const std::vector<std::pair<std::string, int>>& set
 std::vector<Pin*> PinsOf(ActorWorld& w, const std::string& set) {
     std::vector<Pin*> out;
     for (auto* c : w->Find(set)->transform().children())
-        if (auto* p = c->gameObject().GetComponent<game::PinPoint>(); p && p->GetPin()) out.push_back(p->GetPin());
+        if (auto* p = c->gameObject().GetComponent<game::PinPoint>(); p && p->GetPin())
+            out.push_back(p->GetPin());
     return out;
 }
 
@@ -46,9 +47,9 @@ TEST(PinRules, TiltAboutXOrZBeyondStandAngleIsDownSpinAboutYIsNot) {
         Vector3 euler;
         bool down;
     } cases[] = {
-        {{45, 0, 0}, false},   {{0, 0, 45}, false},   {{45.5f, 0, 0}, true},  {{0, 0, 45.5f}, true},
-        {{315, 0, 0}, false},  {{314.5f, 0, 0}, true}, {{0, 170, 0}, false},  {{0, 359, 0}, false},
-        {{90, 0, 0}, true},    {{0, 0, 270}, true},
+        {{45, 0, 0}, false},  {{0, 0, 45}, false},    {{45.5f, 0, 0}, true}, {{0, 0, 45.5f}, true},
+        {{315, 0, 0}, false}, {{314.5f, 0, 0}, true}, {{0, 170, 0}, false},  {{0, 359, 0}, false},
+        {{90, 0, 0}, true},   {{0, 0, 270}, true},
     };
     for (auto& c : cases) {
         ActorWorld w;
@@ -192,7 +193,8 @@ TEST(Pins, GoldDrawNeverAtZeroAndAfterEveryResetAtHundredUnlessTheZoomCameraIsDr
                     gold += p->IsGold();
                     // The model wears the look of the pin's state.
                     auto* r = p->pinModel->GetComponent<engine::MeshRenderer>();
-                    ASSERT_EQ(r->sharedMaterial()->assetPath, p->IsGold() ? p->goldMaterial : p->normalMaterial);
+                    ASSERT_EQ(r->sharedMaterial()->assetPath,
+                              p->IsGold() ? p->goldMaterial : p->normalMaterial);
                 }
             ASSERT_LE(gold, 1);
             withGold += gold;

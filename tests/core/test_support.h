@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/world.h"
+#include "support/temp_assets.h"
 
 namespace coretest {
 
@@ -17,30 +18,9 @@ struct Journal : engine::Service {
     void Add(std::string s) { lines.push_back(std::move(s)); }
 };
 
-// A temporary asset folder the test writes files into, and a world over it.
-class TempAssets {
-public:
-    TempAssets() {
-        mDir = std::filesystem::temp_directory_path() /
-               ("strike-core-" + std::to_string(::getpid()) + "-" + std::to_string(sCounter++));
-        std::filesystem::create_directories(mDir);
-    }
-    ~TempAssets() {
-        std::error_code ec;
-        std::filesystem::remove_all(mDir, ec);
-    }
-    void Write(const std::string& rel, const std::string& text) {
-        auto p = mDir / rel;
-        std::filesystem::create_directories(p.parent_path());
-        std::ofstream(p) << text;
-    }
-    const std::filesystem::path& dir() const { return mDir; }
+using TempAssets = testsupport::TempAssets;
 
-private:
-    std::filesystem::path mDir;
-    static inline int sCounter = 0;
-};
-
+// A world over a temporary asset folder, with the log captured.
 inline std::unique_ptr<engine::World> MakeWorld(const TempAssets& assets) {
     engine::WorldConfig cfg;
     cfg.assetRoots = {assets.dir()};

@@ -20,13 +20,14 @@ std::vector<std::pair<long, bool>>* gMouse = nullptr;
 
 // What game code sees: the touches (and the primary mouse button) in Update.
 class TouchRecorder final : public Behaviour {
-public:
+  public:
     void Update() override {
         auto& in = world().input();
         long f = long(world().time().frameCount);
         for (const Touch& t : in.touches())
             if (t.phase != TouchPhase::Stationary) gSeen->push_back({f, t.fingerId, t.phase, t.position});
-        if (gMouse && (in.GetMouseButtonDown(0) || in.GetMouseButtonUp(0))) gMouse->push_back({f, in.GetMouseButtonDown(0)});
+        if (gMouse && (in.GetMouseButtonDown(0) || in.GetMouseButtonUp(0)))
+            gMouse->push_back({f, in.GetMouseButtonDown(0)});
     }
     static void Reflect(TypeInfo<TouchRecorder>&) {}
 };
@@ -61,7 +62,9 @@ TEST(InputScript, TouchesArriveAtTheirFramesAndPositions) {
         {"time": 0.1, "type": "touchUp", "id": 0, "screen": [0.5, 0.25]},
         {"frame": 8, "type": "touchDown", "id": 1, "screen": [1, 1]},
         {"frame": 9, "type": "touchUp", "id": 1, "screen": [1, 1]}
-    ]})"), "script.json", error)) << error;
+    ]})"),
+                       "script.json", error))
+        << error;
     RunFrames(w, p, 10);
     // 0.1 s at 1/60 s per frame is reached in frame 6.
     std::vector<Seen> expected = {{3, 0, TouchPhase::Began, {100, 200}},
@@ -92,14 +95,15 @@ TEST(InputScript, TapsDragsAndTheMouseOnPhones) {
         {"frame": 5, "type": "drag", "id": 0, "from": [0, 0], "to": [40, 80], "frames": 4},
         {"frame": 12, "type": "mouseDown", "position": [7, 9]},
         {"frame": 13, "type": "mouseUp", "position": [7, 9]}
-    ])"), "script.json", error)) << error;
+    ])"),
+                       "script.json", error))
+        << error;
     RunFrames(w, p, 14);
-    std::vector<Seen> expected = {
-        {2, 2, TouchPhase::Began, {50, 100}}, {3, 2, TouchPhase::Ended, {50, 100}},
-        {5, 0, TouchPhase::Began, {0, 0}},    {6, 0, TouchPhase::Moved, {10, 20}},
-        {7, 0, TouchPhase::Moved, {20, 40}},  {8, 0, TouchPhase::Moved, {30, 60}},
-        {9, 0, TouchPhase::Ended, {40, 80}},  {12, 0, TouchPhase::Began, {7, 9}},
-        {13, 0, TouchPhase::Ended, {7, 9}}};
+    std::vector<Seen> expected = {{2, 2, TouchPhase::Began, {50, 100}}, {3, 2, TouchPhase::Ended, {50, 100}},
+                                  {5, 0, TouchPhase::Began, {0, 0}},    {6, 0, TouchPhase::Moved, {10, 20}},
+                                  {7, 0, TouchPhase::Moved, {20, 40}},  {8, 0, TouchPhase::Moved, {30, 60}},
+                                  {9, 0, TouchPhase::Ended, {40, 80}},  {12, 0, TouchPhase::Began, {7, 9}},
+                                  {13, 0, TouchPhase::Ended, {7, 9}}};
     EXPECT_EQ(seen, expected);
     gSeen = nullptr;
 }
@@ -132,7 +136,8 @@ TEST(InputScript, BadScriptsNameTheEventAndField) {
         {R"({"moves": []})", "expected {\"events\""},
         {R"([{"frame": 1, "type": "pinch", "position": [0, 0]}])", "event 0, field 'type': 'pinch'"},
         {R"([{"type": "touchDown", "position": [0, 0]}])", "event 0, field 'frame': give either"},
-        {R"([{"frame": 1, "time": 2, "type": "touchDown", "position": [0, 0]}])", "give either 'frame' or 'time'"},
+        {R"([{"frame": 1, "time": 2, "type": "touchDown", "position": [0, 0]}])",
+         "give either 'frame' or 'time'"},
         {R"([{"frame": 1, "type": "keyDown", "key": "a"}, {"frame": 0, "type": "keyUp", "key": "a"}])",
          "event 1, field 'frame': must be a whole number from 1"},
         {R"([{"frame": 1, "type": "touchDown", "screen": [0.5]}])", "field 'screen': expected [x, y]"},

@@ -49,9 +49,9 @@ TEST(SdlFeed, MouseBecomesYUpPixelsOfTheDrawable) {
         Vector2 expect;
     };
     const Case cases[] = {
-        {{200, 100, 200, 100}, 50, 25, {50, 74}},   // top-left origin, y down -> bottom-left, y up
-        {{200, 100, 200, 100}, 0, 99, {0, 0}},      // bottom row
-        {{200, 100, 400, 200}, 50, 25, {100, 149}}, // high-DPI: twice the pixels
+        {{200, 100, 200, 100}, 50, 25, {50, 74}},    // top-left origin, y down -> bottom-left, y up
+        {{200, 100, 200, 100}, 0, 99, {0, 0}},       // bottom row
+        {{200, 100, 400, 200}, 50, 25, {100, 149}},  // high-DPI: twice the pixels
     };
     for (const Case& c : cases) {
         Input in;

@@ -17,7 +17,7 @@ namespace {
 
 std::vector<bool>* gPauses = nullptr;
 class PauseRecorder final : public Behaviour {
-public:
+  public:
     void OnApplicationPause(bool paused) override { gPauses->push_back(paused); }
     static void Reflect(TypeInfo<PauseRecorder>&) {}
 };
@@ -88,7 +88,8 @@ TEST(WindowInput, XdotoolClickArrivesAsYUpPixel) {
         bool down = false, touched = false;
         Vector2 mouse{-1, -1}, touch{-1, -1};
         auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!(down && (touched || std::string(platform) == "desktop")) && std::chrono::steady_clock::now() < until) {
+        while (!(down && (touched || std::string(platform) == "desktop")) &&
+               std::chrono::steady_clock::now() < until) {
             h.Frame();
             auto& in = h.world.input();
             if (in.GetMouseButtonDown(0)) down = true, mouse = in.mousePosition();
@@ -107,7 +108,7 @@ TEST(WindowInput, XdotoolClickArrivesAsYUpPixel) {
     }
 }
 
-TEST(WindowInput, FocusAndMinimisePauseTheGameAndQuitEndsTheRun) {
+TEST(WindowInput, PauseFullscreenAndQuit) {
     // Offscreen: no other window on a shared display can take the focus in the middle.
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     HostedWorld h(120, 80);
@@ -131,6 +132,27 @@ TEST(WindowInput, FocusAndMinimisePauseTheGameAndQuitEndsTheRun) {
     // The host keeps the screen size in pixels of the drawable.
     EXPECT_EQ(h.world.platform().screenWidth, 120);
     EXPECT_EQ(h.world.platform().screenHeight, 80);
+    // F11 and Alt+Enter switch fullscreen and are not game keys.
+    auto key = [&](SDL_Keycode k, Uint16 mod) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = k;
+        e.key.keysym.mod = mod;
+        e.key.windowID = h.host.window()->id();
+        SDL_PushEvent(&e);
+    };
+    bool before = h.host.window()->fullscreen();
+    key(SDLK_F11, KMOD_NONE);
+    ASSERT_TRUE(h.Frame());
+    EXPECT_NE(h.host.window()->fullscreen(), before);
+    EXPECT_FALSE(h.world.input().GetKeyDown("f11"));
+    key(SDLK_RETURN, KMOD_LALT);
+    ASSERT_TRUE(h.Frame());
+    EXPECT_EQ(h.host.window()->fullscreen(), before);
+    EXPECT_FALSE(h.world.input().GetKeyDown("return"));
+    key(SDLK_RETURN, KMOD_NONE);  // plain Enter is the game's
+    ASSERT_TRUE(h.Frame());
+    EXPECT_TRUE(h.world.input().GetKeyDown("return"));
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     SDL_PushEvent(&quit);

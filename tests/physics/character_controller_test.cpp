@@ -1,7 +1,7 @@
 // The character controller walks the way a player's character does: slides along walls, climbs
 // small steps and gentle slopes, stops at steep ones and at rigid bodies without pushing them.
-#include "engine/physics/box_collider.h"
 #include "engine/physics/character_controller.h"
+#include "engine/physics/box_collider.h"
 #include "engine/physics/rigidbody.h"
 #include "physics_test_support.h"
 

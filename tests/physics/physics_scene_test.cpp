@@ -210,7 +210,8 @@ TEST_F(Scene, RaycastFindsTheGroundLayerOnlyWhenTheMaskHasIt) {
 
 TEST_F(Scene, LayerMatrixFromProjectSettings) {
     phystest::TempAssets a;
-    a.Write("ProjectSettings.json", R"({"layers": ["Default", null, null, null, null, null, null, null, "Ground", "Ball"],
+    a.Write("ProjectSettings.json",
+            R"({"layers": ["Default", null, null, null, null, null, null, null, "Ground", "Ball"],
         "physics": {"gravity": [0, -5, 0], "ignoreCollisions": [["Ground", "Ball"], ["Ball", "Nowhere"]], "bogus": 1}})");
     auto world = phystest::MakeWorld(a);
     EXPECT_TRUE(world->log().ContainsPart("field 'ignoreCollisions[1]': unknown layer 'Nowhere'"));
@@ -222,7 +223,8 @@ TEST_F(Scene, LayerMatrixFromProjectSettings) {
        "components": [{"type": "Rigidbody"}, {"type": "SphereCollider", "radius": 0.2}]},
       {"name": "Box", "transform": {"position": [2, 0.5, 0]},
        "components": [{"type": "Rigidbody"}, {"type": "SphereCollider", "radius": 0.2}]}
-    ]})"), "test"));
+    ]})"),
+                                         "test"));
     Steps(*world, 1);
     EXPECT_NEAR(world->Find("Ball")->GetComponent<Rigidbody>()->velocity().y, -5 * 0.02f, 1e-4f);
     Steps(*world, 60);
@@ -231,7 +233,8 @@ TEST_F(Scene, LayerMatrixFromProjectSettings) {
 }
 
 TEST_F(Scene, PhysicMaterialAssetSetsTheBounce) {
-    assets.Write("Physics/Rubber.json", R"({"bounciness": 0.9, "bounceCombine": "Maximum", "dynamicFriction": -2})");
+    assets.Write("Physics/Rubber.json",
+                 R"({"bounciness": 0.9, "bounceCombine": "Maximum", "dynamicFriction": -2})");
     Load(R"({"objects": [
       {"name": "Floor", "transform": {"position": [0, -0.5, 0]}, "components": [{"type": "BoxCollider", "size": [20, 1, 20]}]},
       {"name": "Super", "transform": {"position": [0, 2, 0]},
@@ -335,4 +338,28 @@ TEST(SceneDeterminism, SameSeedSameBits) {
     EXPECT_EQ(0, std::memcmp(a.data(), b.data(), a.size() * sizeof(float)));
     auto c = ThrowInScene(12);
     EXPECT_NE(0, std::memcmp(a.data(), c.data(), a.size() * sizeof(float)));
+}
+
+TEST_F(Scene, StaticColliderFollowsItsTransformAndWakesOnlyWhatItMeets) {
+    Load(R"({"objects": [
+      {"name": "Island", "transform": {"position": [0, -0.5, 0]}, "components": [{"type": "BoxCollider", "size": [4, 1, 4]}]},
+      {"name": "Shore", "transform": {"position": [20, -0.5, 0]}, "components": [{"type": "BoxCollider", "size": [4, 1, 4]}]},
+      {"name": "Rider", "transform": {"position": [0, 0.25, 0]},
+       "components": [{"type": "Rigidbody"}, {"type": "BoxCollider", "size": [0.5, 0.5, 0.5]}]},
+      {"name": "Far", "transform": {"position": [20, 0.25, 0]},
+       "components": [{"type": "Rigidbody"}, {"type": "BoxCollider", "size": [0.5, 0.5, 0.5]}]}
+    ]})");
+    Steps(*w, 60);
+    ASSERT_TRUE(Body("Rider")->IsSleeping());
+    ASSERT_TRUE(Body("Far")->IsSleeping());
+    // The island sinks 0.3 m: the rider wakes and falls onto it, the far box sleeps on.
+    w->Find("Island")->transform().SetPosition({0, -0.8f, 0});
+    Steps(*w, 1);
+    EXPECT_FALSE(Body("Rider")->IsSleeping());
+    EXPECT_TRUE(Body("Far")->IsSleeping());
+    Steps(*w, 60);
+    EXPECT_NEAR(w->Find("Rider")->transform().position().y, -0.05f, 0.02f);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(*w, {1.5f, 5, 1.5f}, {0, -1, 0}, hit));
+    EXPECT_NEAR(hit.point.y, -0.3f, 1e-4f) << "queries see the moved collider";
 }

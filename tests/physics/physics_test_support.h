@@ -13,6 +13,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
 #include "engine/physics/physics_system.h"
+#include "support/temp_assets.h"
 
 namespace phystest {
 
@@ -27,7 +28,7 @@ struct Journal : engine::Service {
 
 // "<object>.<Hook>:<other object>" for every callback.
 class ContactLog final : public engine::Behaviour {
-public:
+  public:
     std::vector<engine::Collision> enters;
     void OnTriggerEnter(engine::Collider& o) override { Add("TriggerEnter", o); }
     void OnTriggerStay(engine::Collider& o) override { Add("TriggerStay", o); }
@@ -39,34 +40,14 @@ public:
     void OnCollisionExit(const engine::Collision& c) override { Add("CollisionExit", *c.collider); }
     static void Reflect(engine::TypeInfo<ContactLog>&) {}
 
-private:
+  private:
     void Add(const char* hook, engine::Collider& other) {
-        world().Get<Journal>()->lines.push_back(gameObject().name + "." + hook + ":" + other.gameObject().name);
+        world().Get<Journal>()->lines.push_back(gameObject().name + "." + hook + ":" +
+                                                other.gameObject().name);
     }
 };
 
-class TempAssets {
-public:
-    TempAssets() {
-        mDir = std::filesystem::temp_directory_path() /
-               ("strike-physics-" + std::to_string(::getpid()) + "-" + std::to_string(sCounter++));
-        std::filesystem::create_directories(mDir);
-    }
-    ~TempAssets() {
-        std::error_code ec;
-        std::filesystem::remove_all(mDir, ec);
-    }
-    void Write(const std::string& rel, const std::string& text) {
-        auto p = mDir / rel;
-        std::filesystem::create_directories(p.parent_path());
-        std::ofstream(p) << text;
-    }
-    const std::filesystem::path& dir() const { return mDir; }
-
-private:
-    std::filesystem::path mDir;
-    static inline int sCounter = 0;
-};
+using TempAssets = testsupport::TempAssets;
 
 inline std::unique_ptr<engine::World> MakeWorld(const TempAssets& assets) {
     engine::WorldConfig cfg;
@@ -79,7 +60,9 @@ inline std::unique_ptr<engine::World> MakeWorld(const TempAssets& assets) {
     return w;
 }
 
-inline Journal& J(engine::World& w) { return *w.Get<Journal>(); }
+inline Journal& J(engine::World& w) {
+    return *w.Get<Journal>();
+}
 
 // 50 fixed steps a second: frames of exactly one step keep the tests' arithmetic simple.
 inline void Steps(engine::World& w, int n) {

@@ -33,11 +33,21 @@ struct Counts {
     void Add(const std::vector<PairEvent>& evs) {
         for (auto& e : evs) {
             switch (e.type) {
-                case PairEventType::TriggerEnter: ++enter; break;
-                case PairEventType::TriggerStay: ++stay; break;
-                case PairEventType::TriggerExit: ++exit; break;
-                case PairEventType::CollisionEnter: ++cEnter; break;
-                case PairEventType::CollisionExit: ++cExit; break;
+                case PairEventType::TriggerEnter:
+                    ++enter;
+                    break;
+                case PairEventType::TriggerStay:
+                    ++stay;
+                    break;
+                case PairEventType::TriggerExit:
+                    ++exit;
+                    break;
+                case PairEventType::CollisionEnter:
+                    ++cEnter;
+                    break;
+                case PairEventType::CollisionExit:
+                    ++cExit;
+                    break;
             }
         }
     }
@@ -86,8 +96,10 @@ TEST_P(ForceModes, OneStepVelocityChangeForMassTwo) {
     b.angularDrag = 0;
     b.maxAngularVelocity = 100;
     const ModeCase c = GetParam();
-    if (c.torque) b.AddTorque({10, 0, 0}, c.mode);
-    else b.AddForce({10, 0, 0}, c.mode);
+    if (c.torque)
+        b.AddTorque({10, 0, 0}, c.mode);
+    else
+        b.AddForce({10, 0, 0}, c.mode);
     world.Step(0.02f);
     float got = c.torque ? b.angularVelocity().x : b.velocity().x;
     EXPECT_NEAR(got, c.expected, 1e-4f);
@@ -203,7 +215,8 @@ TEST_F(Fixture, BadShapesAreRefusedWithAReason) {
 
 TEST_F(Fixture, BallSpeedsUpOnASlopeAndComesToRestOnAFlatGreen) {
     // A 10 degree slope: a rolling ball accelerates at about 5/7 g sin(10).
-    BodyId slope = world.CreateBody(BodyKind::Static, {0, 0, 0}, glm::angleAxis(glm::radians(10.0f), Vector3(1, 0, 0)));
+    BodyId slope =
+        world.CreateBody(BodyKind::Static, {0, 0, 0}, glm::angleAxis(glm::radians(10.0f), Vector3(1, 0, 0)));
     world.AddCollider(slope, Box({10, 0.2f, 40}));
     BodyId ball = world.CreateBody(BodyKind::Dynamic, {0, 1.0f, 0}, Quaternion(1, 0, 0, 0));
     world.AddCollider(ball, Sphere(0.11f));
@@ -402,13 +415,16 @@ TEST_F(Fixture, RaycastHonoursTheLayerMaskAndTriggers) {
     BodyId vol = world.CreateBody(BodyKind::Static, {0, 2, 0}, Quaternion(1, 0, 0, 0), 0);
     ColliderId vc = world.AddCollider(vol, Box({2, 1, 2}, true));
     RaycastHitData hit;
-    ASSERT_TRUE(world.Raycast({0, 5, 0}, {0, -1, 0}, INFINITY, 1u << 8, QueryTriggerInteraction::UseGlobal, hit));
+    ASSERT_TRUE(
+        world.Raycast({0, 5, 0}, {0, -1, 0}, INFINITY, 1u << 8, QueryTriggerInteraction::UseGlobal, hit));
     EXPECT_EQ(hit.collider, gc);
     EXPECT_NEAR(hit.distance, 5.0f, 1e-4f);
     EXPECT_NEAR(hit.point.y, 0.0f, 1e-4f);
     EXPECT_NEAR(hit.normal.y, 1.0f, 1e-4f);
-    EXPECT_FALSE(world.Raycast({0, 5, 0}, {0, -1, 0}, INFINITY, ~(1u << 8) & ~1u, QueryTriggerInteraction::UseGlobal, hit));
-    EXPECT_FALSE(world.Raycast({0, 5, 0}, {0, -1, 0}, 4.0f, 1u << 8, QueryTriggerInteraction::UseGlobal, hit));
+    EXPECT_FALSE(world.Raycast({0, 5, 0}, {0, -1, 0}, INFINITY, ~(1u << 8) & ~1u,
+                               QueryTriggerInteraction::UseGlobal, hit));
+    EXPECT_FALSE(
+        world.Raycast({0, 5, 0}, {0, -1, 0}, 4.0f, 1u << 8, QueryTriggerInteraction::UseGlobal, hit));
     ASSERT_TRUE(world.Raycast({0, 5, 0}, {0, -1, 0}, INFINITY, ~0u, QueryTriggerInteraction::Collide, hit));
     EXPECT_EQ(hit.collider, vc);
     ASSERT_TRUE(world.Raycast({0, 5, 0}, {0, -1, 0}, INFINITY, ~0u, QueryTriggerInteraction::Ignore, hit));
@@ -441,9 +457,10 @@ TEST(MaterialCombine, HigherPriorityModeWins) {
         float expected;
     };
     using C = PhysicMaterialCombine;
-    const Case cases[] = {{0.2f, 0.6f, C::Average, C::Average, 0.4f},   {0.2f, 0.6f, C::Minimum, C::Average, 0.2f},
-                          {0.2f, 0.6f, C::Average, C::Multiply, 0.12f}, {0.2f, 0.6f, C::Maximum, C::Minimum, 0.6f},
-                          {0.2f, 0.6f, C::Multiply, C::Maximum, 0.6f},  {0.0f, 1.0f, C::Minimum, C::Minimum, 0.0f}};
+    const Case cases[] = {
+        {0.2f, 0.6f, C::Average, C::Average, 0.4f},   {0.2f, 0.6f, C::Minimum, C::Average, 0.2f},
+        {0.2f, 0.6f, C::Average, C::Multiply, 0.12f}, {0.2f, 0.6f, C::Maximum, C::Minimum, 0.6f},
+        {0.2f, 0.6f, C::Multiply, C::Maximum, 0.6f},  {0.0f, 1.0f, C::Minimum, C::Minimum, 0.0f}};
     for (auto& c : cases) {
         MaterialValues a, b;
         a.dynamicFriction = c.a;
@@ -501,8 +518,10 @@ TEST(Ccd, FastSmallBallDoesNotPassAThinPlankOrAPin) {
         b.SetCollisionDetection(ccd ? CollisionDetectionMode::Continuous : CollisionDetectionMode::Discrete);
         b.SetVelocity({0, 0, 25});
         for (int i = 0; i < 20; ++i) w.Step(0.02f);
-        if (ccd) EXPECT_LT(b.position().z, 1.0f) << "tunnelled with CCD";
-        else EXPECT_GT(b.position().z, 1.0f) << "the plank is too thick to show the fault";
+        if (ccd)
+            EXPECT_LT(b.position().z, 1.0f) << "tunnelled with CCD";
+        else
+            EXPECT_GT(b.position().z, 1.0f) << "the plank is too thick to show the fault";
     }
     // A pin (a 6 cm radius capsule) gets hit instead of skipped.
     PhysicsWorld w;
@@ -599,4 +618,20 @@ TEST(TriangleMesh, BallRollsAlongALaneOfTriangles) {
         EXPECT_NEAR(b.velocity().z, 8.0f * 5 / 7, 0.15f) << "ccd " << ccd;
         EXPECT_NEAR(b.angularVelocity().x * 0.11f, b.velocity().z, 0.05f) << "ccd " << ccd;
     }
+}
+
+TEST_F(Fixture, ForceAtAPointPushesAndTurns) {
+    world.SetGravity({0, 0, 0});
+    BodyId id = world.CreateBody(BodyKind::Dynamic, {0, 5, 0}, Quaternion(1, 0, 0, 0));
+    world.AddCollider(id, Box({1, 1, 1}));
+    Body& b = Dynamic(id);
+    b.SetMass(2);
+    b.SetInertiaTensor({0.5f, 0.5f, 0.5f});
+    b.angularDrag = 0;
+    // 10 N along +x applied 0.5 m above the centre: torque r x F = (0, 0, -5).
+    b.AddForceAtPosition({10, 0, 0}, {0, 5.5f, 0}, ForceMode::Impulse);
+    EXPECT_NEAR(b.velocity().x, 5.0f, 1e-5f);
+    EXPECT_NEAR(b.angularVelocity().z, -5.0f / 0.5f * 0.7f, 3.0f);  // clamped to 7 rad/s at the step
+    world.Step(0.02f);
+    EXPECT_NEAR(b.angularVelocity().z, -7.0f, 1e-4f);
 }

@@ -36,8 +36,8 @@ fs::path WriteShotAssets() {
 }
 
 int RunGame(const std::string& args, bool withDisplay) {
-    std::string cmd = std::string(withDisplay ? "" : "env -u DISPLAY ") + "'" + STRIKE_EXECUTABLE + "' " + args +
-                      " --log-level warning";
+    std::string cmd = std::string(withDisplay ? "" : "env -u DISPLAY ") + "'" + STRIKE_EXECUTABLE + "' " +
+                      args + " --log-level warning";
     return std::system(cmd.c_str());
 }
 
@@ -55,11 +55,12 @@ TEST(Screenshot, HeadlessOffscreenWritesTheAskedFrame) {
         SCOPED_TRACE(frame);
         fs::path png = dir / ("frame" + std::to_string(frame) + ".png");
         fs::path summary = dir / "summary.json";
-        ASSERT_EQ(RunGame("--headless --assets '" + dir.string() + "' --scene Shot --window 120x120 --frames 6" +
-                          " --screenshot '" + png.string() + "' --screenshot-frame " + std::to_string(frame) +
-                          " --summary '" + summary.string() + "'",
-                      false),
-                  0);
+        ASSERT_EQ(
+            RunGame("--headless --assets '" + dir.string() + "' --scene Shot --window 120x120 --frames 6" +
+                        " --screenshot '" + png.string() + "' --screenshot-frame " + std::to_string(frame) +
+                        " --summary '" + summary.string() + "'",
+                    false),
+            0);
         Image img;
         std::string error;
         ASSERT_TRUE(LoadImageFile(png.string(), img, error)) << error;
@@ -82,10 +83,11 @@ TEST(Screenshot, WindowedRunWritesPng) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (./test starts Xvfb)";
     fs::path dir = WriteShotAssets();
     fs::path png = dir / "window.png";
-    ASSERT_EQ(RunGame("--assets '" + dir.string() + "' --scene Shot --window 120x120 --frames 3 --screenshot '" +
-                      png.string() + "' --screenshot-frame 2",
-                  true),
-              0);
+    ASSERT_EQ(
+        RunGame("--assets '" + dir.string() + "' --scene Shot --window 120x120 --frames 3 --screenshot '" +
+                    png.string() + "' --screenshot-frame 2",
+                true),
+        0);
     Image img;
     std::string error;
     ASSERT_TRUE(LoadImageFile(png.string(), img, error)) << error;

@@ -113,6 +113,14 @@ TEST(Trail, RecordsWhileEnabledAndForgetsWhenSwitchedOff) {
     }
     EXPECT_EQ(trail->positionCount(), 10);
     EXPECT_EQ(n.rs->LastFrameStats().triangles, 2 * 9);  // a ribbon of two triangles per segment
+    // Small steps below minVertexDistance still add up to new points.
+    trail->minVertexDistance = 0.25f;
+    for (int i = 1; i <= 10; ++i) {
+        go.transform().SetPosition({1.9f + 0.1f * float(i), 0, 0});
+        n.world.Step(1.0f / 60);
+    }
+    EXPECT_GE(trail->positionCount(), 13);
+    EXPECT_EQ(n.rs->LastFrameStats().triangles, 2 * (trail->positionCount() - 1 + 1)) << "plus the head";
     n.world.RunFrames(40);  // standing still past the trail's time: it drains to the head
     EXPECT_LE(trail->positionCount(), 1);
 }

@@ -3,9 +3,9 @@
 // through SDL's offscreen driver. Pixels are read from the back buffer after the frame's draws.
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <cstdlib>
 #include <memory>
+#include <ostream>
 
 #include "engine/core/world.h"
 #include "engine/platform/window.h"

@@ -28,7 +28,10 @@ TEST(MeshGenerators, ConsistentOutwardAndToSize) {
         {"plane", meshgen::Plane(10, 4, 5, 2), {-5, 0, -2}, {5, 0, 2}},
         {"quad", meshgen::Quad(2, 1), {-1, -0.5f, 0}, {1, 0.5f, 0}},
         {"torus", meshgen::Torus(1, 0.25f), {-1.25f, -0.25f, -1.25f}, {1.25f, 0.25f, 1.25f}},
-        {"lathe", meshgen::Lathe({{0, 0}, {0.3f, 0}, {0.3f, 0}, {0.2f, 1}, {0, 1.2f}}), {-0.3f, 0, -0.3f}, {0.3f, 1.2f, 0.3f}},
+        {"lathe",
+         meshgen::Lathe({{0, 0}, {0.3f, 0}, {0.3f, 0}, {0.2f, 1}, {0, 1.2f}}),
+         {-0.3f, 0, -0.3f},
+         {0.3f, 1.2f, 0.3f}},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -72,7 +75,9 @@ TEST(MeshFile, ReadsRawGeneratedAndComposedMeshes) {
     MeshData m;
     std::string error;
     ASSERT_TRUE(ParseMeshJson(Json::parse(R"({"positions": [0,0,0, 0,1,0, 1,0,0], "indices": [0,1,2],
-                                              "colors": [[1,0,0,1],[0,1,0,1],[0,0,1,1]]})"), m, error)) << error;
+                                              "colors": [[1,0,0,1],[0,1,0,1],[0,0,1,1]]})"),
+                              m, error))
+        << error;
     EXPECT_EQ(m.TriangleCount(), 1u);
     ASSERT_EQ(m.normals.size(), 3u);  // computed from the winding: clockwise from -z faces -z
     EXPECT_NEAR(m.normals[0].z, -1.0f, 1e-5f);
@@ -81,7 +86,8 @@ TEST(MeshFile, ReadsRawGeneratedAndComposedMeshes) {
     ASSERT_TRUE(ParseMeshJson(Json::parse(R"({"parts": [
         {"generator": "box", "size": [1, 1, 1], "position": [0, 0.5, 0], "color": [1, 0, 0, 1]},
         {"generator": "cylinder", "radius": 0.1, "height": 1, "position": [0, 1.5, 0], "subMesh": true}]})"),
-                              m, error)) << error;
+                              m, error))
+        << error;
     ASSERT_EQ(m.subMeshes.size(), 2u);
     Vector3 mn, mx;
     m.Bounds(mn, mx);
@@ -98,7 +104,8 @@ TEST(MeshFile, BadFilesNameTheField) {
     };
     const Bad cases[] = {
         {R"({"generator": "teapot"})", "generator: 'teapot' is not one of"},
-        {R"({"generator": "lathe", "profile": [[-1, 0], [1, 1]]})", "profile[0]: a radius cannot be negative"},
+        {R"({"generator": "lathe", "profile": [[-1, 0], [1, 1]]})",
+         "profile[0]: a radius cannot be negative"},
         {R"({"generator": "sphere", "segments": 2})", "segments: expected a whole number in 3..512"},
         {R"({"positions": [0,0,0, 1,0,0], "indices": [0, 1, 5]})", "index 5 at 2 is out of range"},
         {R"({"positions": [0,0,0, 1,0], "indices": [0]})", "positions: 5 numbers is not a multiple of 3"},

@@ -41,7 +41,7 @@ Camera& CameraAt(World& w, Vector3 pos, Color background) {
 
 // Quads at a sorting order, for the GUI path (sprites with colour in an orthographic camera).
 class TestQuads final : public Renderer {
-public:
+  public:
     Vector2 centre{0, 0}, size{10, 10};
     Color color{1, 1, 1, 1};
     std::shared_ptr<Texture> texture;
@@ -72,7 +72,8 @@ TEST(SceneRender, RedCubeGivesRedCentreAndBackgroundCorners) {
     MeshObject(w, "Cube", "Builtin/Cube", Unlit({1, 0, 0, 1}));
     w.Step(1.0f / 60);
     EXPECT_EQ(gl.Pixel(80, 60), (Rgba{255, 0, 0, 255}));
-    for (auto [x, y] : {std::pair{1, 1}, {158, 1}, {1, 118}, {158, 118}}) EXPECT_EQ(gl.Pixel(x, y), (Rgba{0, 0, 255, 255}));
+    for (auto [x, y] : {std::pair{1, 1}, {158, 1}, {1, 118}, {158, 118}})
+        EXPECT_EQ(gl.Pixel(x, y), (Rgba{0, 0, 255, 255}));
     EXPECT_EQ(gl.rs->LastFrameStats().drawCalls, 1);
 }
 
@@ -180,7 +181,7 @@ TEST(SceneRender, RenderTextureDrawnAsAMaterialTexture) {
 namespace {
 std::vector<std::string>* gHooks = nullptr;
 class HookRecorder final : public Behaviour {
-public:
+  public:
     std::string label;
     void OnPreRender() override { gHooks->push_back("pre " + label); }
     void OnPostRender() override { gHooks->push_back("post " + label); }
