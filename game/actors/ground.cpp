@@ -5,6 +5,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
+#include "game/actors/ball.h"
 #include "game/actors/map_singletons.h"
 #include "game/sound/sound_manager.h"
 #include "game/stage/stage_flow_base.h"
@@ -56,7 +57,9 @@ void Ground::OnTriggerEnter(engine::Collider& other) {
     const Effect effect = EffectOf(type);
     if (effect == Effect::None) return;
     if (type == Type::Water) {
-        if (IsBallInHole(w, ball)) return;  // a ball dropping into a hole makes no splash
+        // A ball dropping into a hole makes no splash.
+        auto* real = ball.GetComponent<Ball>();
+        if ((real && real->IsHitHole()) || IsBallInHole(w, ball)) return;
         BallWeightType weight = BallWeightType::Middle;
         if (auto* stage = FindSingleton<StageFlowBase>(w)) weight = stage->BallWeight();
         static const char* sounds[] = {"WaterLight", "WaterMiddle", "WaterHeavy"};

@@ -4,7 +4,7 @@
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/tween/tween_service.h"
-#include "game/stage/stage_actor_ports.h"
+#include "game/actors/pin_manager.h"
 
 namespace game {
 
@@ -59,8 +59,7 @@ void MoveIsland::Pause() {
 
 void MoveIsland::Resume() {
     engine::TweenService::Of(world()).Resume(gameObject());
-    if (auto* pins = world().FindObjectOfType<PinManagerPort>())
-        world().SendMessage(pins->gameObject(), "SetKinematicAllPins", 1);
+    if (auto* pins = world().FindObjectOfType<PinManager>()) pins->SetKinematicAllPins(true);
 }
 
 ENGINE_REGISTER_COMPONENT(MoveIsland);

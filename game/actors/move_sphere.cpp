@@ -5,6 +5,8 @@
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
+#include "game/actors/pin_manager.h"
+#include "game/actors/pins.h"
 
 namespace game {
 
@@ -25,8 +27,18 @@ void FreeBodies(engine::Transform& t) {
 
 void MoveSphere::OnTriggerEnter(engine::Collider& other) {
     if (!other.gameObject().CompareTag("Ball")) return;
-    for (auto& set : childPins)
-        if (set) FreeBodies(set->transform());
+    // The pin manager frees its own pins; sets it does not know (or a course without one) have
+    // their bodies freed here.
+    auto* manager = world().FindObjectOfType<PinManager>();
+    std::vector<Pins*> sets;
+    for (auto& set : childPins) {
+        if (!set) continue;
+        if (auto* p = set->GetComponent<Pins>(); p && manager)
+            sets.push_back(p);
+        else
+            FreeBodies(set->transform());
+    }
+    if (manager && !sets.empty()) manager->SetKinematicPins(sets, false);
     world().log().Info("PinsKinematic : false");
     if (parent) world().SendMessage(parent->gameObject(), "Pause");
 }

@@ -28,7 +28,7 @@ void RigHolder::Start() {
 }
 ENGINE_REGISTER_COMPONENT(RigHolder);
 
-ThrowRig::ThrowRig(float startYaw, engine::Json extra) {
+ThrowRig::ThrowRig(float startYaw, engine::Json extra, engine::PlatformKind platform) {
     using engine::Json;
     Json objects = Json::array({
         {{"name", "GUICamera"}, {"components", Json::array({{{"type", "GuiCamera"}}})}},
@@ -49,6 +49,8 @@ ThrowRig::ThrowRig(float startYaw, engine::Json extra) {
     mWorld = std::make_unique<engine::World>(cfg);
     mWorld->log().SetCapture(true);
     mWorld->log().SetStderrLevel(engine::LogLevel::None);
+    mWorld->platform().kind = platform;
+    mWorld->input().mouseMakesTouches = platform != engine::PlatformKind::Desktop;
     engine::PhysicsSystem::Install(*mWorld);
     EXPECT_TRUE(mWorld->LoadSceneFromJson(Json{{"objects", objects}}, "ThrowRig"));
     Run(2);

@@ -10,6 +10,7 @@
 
 #include "engine/core/world.h"
 #include "engine/input/input_script.h"
+#include "engine/platform/platform_info.h"
 #include "game/actors/player.h"
 #include "game/hud/shot_area_button.h"
 #include "game/stage/stage_flow_base.h"
@@ -68,7 +69,8 @@ struct Finger {
 class ThrowRig {
   public:
     // `startYaw`: the start point's facing; `extra` is appended to the scene's objects.
-    explicit ThrowRig(float startYaw = 30, engine::Json extra = engine::Json::array());
+    explicit ThrowRig(float startYaw = 30, engine::Json extra = engine::Json::array(),
+                      engine::PlatformKind platform = engine::PlatformKind::Desktop);
 
     engine::World& world() { return *mWorld; }
     Player& player() { return *mPlayer; }

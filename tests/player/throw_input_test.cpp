@@ -87,6 +87,20 @@ TEST(ThrowPad, StraightUpFixesNothingAndALaterPullDownAims) {
     EXPECT_NEAR(glm::length(rig.player().transform().position() - start), 0, 1e-4);
 }
 
+// The emulated phones read the first finger instead of the mouse: the same drag aims the same.
+TEST(ThrowPad, PhonesAimFromTheFirstTouch) {
+    for (auto kind : {engine::PlatformKind::Android, engine::PlatformKind::IOS}) {
+        ThrowRig rig(0, engine::Json::array(), kind);
+        rig.Play(PullAndHold(0.6f, 250), 12);
+        EXPECT_EQ(rig.world().input().touchCount(), 1);
+        EXPECT_EQ(rig.player().CursorDirectionDecide(), CursorDirection::Down);
+        EXPECT_NEAR(AngleGap(rig.player().BallOrbit().y, 10), 0, 0.2);
+        EXPECT_NEAR(glm::length(rig.KnobOffset()), 0.6f, 2e-3);
+        rig.Play({{1, "touchUp", 0.6f, 250}}, 3);
+        EXPECT_EQ(rig.stage().ShotCount(), 1);
+    }
+}
+
 TEST(ThrowPad, ReleaseBelowTheCancelLengthThrowsNothing) {
     ThrowRig rig(0);
     rig.Play({{1, "touchDown", 0, 0}, {2, "touchMove", 0.15f, 270}, {12, "touchUp", 0.15f, 270}}, 16);

@@ -14,6 +14,7 @@
 #include "game/actors/ground.h"
 #include "game/actors/map.h"
 #include "game/actors/move_island.h"
+#include "game/actors/pin.h"
 #include "game/actors/player_shadow.h"
 #include "game/actors/round_shadow.h"
 #include "game/actors/uv_scroller.h"
@@ -330,6 +331,40 @@ TEST(Ground, WaterSplashesUnlessTheBallIsInAHole) {
                           FallingBall("Ball", {0, 0.6, 0})}));
     Frames(*hole, 60);
     EXPECT_TRUE(hole->FindObjectOfType<SceneryBall>()->effects.empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MoveSphere, FreesARealPinSetThroughThePinManager) {
+    Json island = Island(
+        Json::array({{{"position", "WP0"}, {"time", 30}, {"easeType", "linear"}}}),
+        Json::array(
+            {{{"template", "Prefab/Pin/PinSet"}, {"name", "Pins"}},
+             {{"name", "Sphere"},
+              {"layer", "Trigger"},
+              {"components",
+               Json::array(
+                   {{{"type", "SphereCollider"}, {"isTrigger", true}, {"radius", 2.5}},
+                    {{"type", "MoveSphere"}, {"childPins", {"Island/Pins"}}, {"parent", "Island"}}})}}}));
+    auto w =
+        Load(Json::array({WayPoint("WP0", {6, 0, 0}, 0),
+                          {{"name", "PinManager"}, {"components", Json::array({{{"type", "PinManager"}}})}},
+                          island,
+                          FallingBall("Ball", {0, 9, 0})}));
+    auto pins = w->FindObjectsOfType<game::Pin>();
+    ASSERT_EQ(pins.size(), 10u);
+    // The stage's island-start event at the opening: the island runs with its pins carried.
+    w->SendMessage(*w->Find("Island"), "Resume");
+    Frames(*w, 20);
+    for (game::Pin* p : pins) EXPECT_TRUE(p->GetComponent<engine::Rigidbody>()->isKinematic);
+    for (int i = 0; i < 150 && Logged(*w, "PinsKinematic : false") == 0; ++i) Frames(*w, 1);
+    ASSERT_EQ(Logged(*w, "PinsKinematic : false"), 1);
+    for (game::Pin* p : pins) EXPECT_FALSE(p->GetComponent<engine::Rigidbody>()->isKinematic);
+    // The island-start event makes them ride again.
+    w->SendMessage(*w->Find("Island"), "Resume");
+    for (game::Pin* p : pins) EXPECT_TRUE(p->GetComponent<engine::Rigidbody>()->isKinematic);
 }
 
 }  // namespace
