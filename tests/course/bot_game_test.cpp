@@ -24,6 +24,7 @@ class BotGame : public ::testing::Test {
         root = fs::temp_directory_path() / ("course_bot_" + std::to_string(::getpid()));
         fs::remove_all(root);
         // The built-in assets with the first course's record cut to two frames, for speed.
+        fs::create_directories(root);
         fs::copy(STRIKE_SOURCE_ASSETS, root / "assets", fs::copy_options::recursive);
         std::ifstream in(root / "assets" / "Stage" / "StageInfo100.json");
         json record = json::parse(in);
