@@ -23,9 +23,12 @@ void BM_BotGameStage100(benchmark::State& state) {
     for (auto _ : state) {
         fs::remove_all(dir);
         const fs::path summary = dir / "summary.json";
-        std::vector<std::string> args = {"--headless",     "--scene",         "Stage100",        "--bot",
-                                         "--seed",         std::to_string(seed), "--data-dir",   (dir / "save").string(),
-                                         "--summary",      summary.string(),  "--log-level",     "none"};
+        std::vector<std::string> args = {"--headless",  "--scene",
+                                         "Stage100",    "--bot",
+                                         "--seed",      std::to_string(seed),
+                                         "--data-dir",  (dir / "save").string(),
+                                         "--summary",   summary.string(),
+                                         "--log-level", "none"};
         if (engine::RunApp(args) != 0) {
             state.SkipWithError("the game did not run");
             break;

@@ -28,7 +28,9 @@ float WrapDegrees(float a) {
     return a;
 }
 
-Vector3 Flat(Vector3 v) { return {v.x, 0.0f, v.z}; }
+Vector3 Flat(Vector3 v) {
+    return {v.x, 0.0f, v.z};
+}
 
 // Which way a sideways flick on the spin pad pushes the ball: +1 when a flick to the right of the
 // screen curves the ball to the right of the throw.
@@ -48,9 +50,12 @@ float BotPlayer::Gauss() {
 void BotPlayer::Touch(engine::World& world, int kind, Vector2 pos) {
     // As a finger on a phone, and on the desktop as the mouse too (a touch screen's first finger).
     engine::Input& in = world.input();
-    if (kind == 0) in.TouchDown(0, pos);
-    else if (kind == 1) in.TouchMove(0, pos);
-    else in.TouchUp(0, pos);
+    if (kind == 0)
+        in.TouchDown(0, pos);
+    else if (kind == 1)
+        in.TouchMove(0, pos);
+    else
+        in.TouchUp(0, pos);
     if (!in.mouseMakesTouches) {
         in.SetMousePosition(pos);
         if (kind != 1) in.MouseButton(0, kind == 0);

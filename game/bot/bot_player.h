@@ -43,7 +43,7 @@ class BotPlayer final : public engine::InputFeed {
   private:
     enum class Phase { Watch, Think, Gesture, Rolling, Ended };
     struct FingerStep {
-        int kind;  // 0 down, 1 move, 2 up
+        int kind;             // 0 down, 1 move, 2 up
         engine::Vector2 pos;  // screen pixels, origin bottom-left, y up
     };
 
@@ -83,7 +83,7 @@ class BotPlayer final : public engine::InputFeed {
     engine::Vector3 mAimTarget{0, 0, 0};
     engine::Vector3 mAimFrom{0, 0, 0};
     engine::Vector3 mLaneDir{0, 0, 1};
-    float mPinLine = 0;  // distance along the start direction to the nearest standing pin row
+    float mPinLine = 0;     // distance along the start direction to the nearest standing pin row
     float mSeenOffset = 0;  // sideways miss of the ball at the pins, last seen
     bool mSawBallAtPins = false;
     engine::Vector3 mLastBall{0, 0, 0};
@@ -99,6 +99,5 @@ class BotPlayer final : public engine::InputFeed {
 
     int mThrows = 0, mFlicks = 0, mWalks = 0;
 };
-
 
 }  // namespace game

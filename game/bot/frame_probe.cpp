@@ -23,7 +23,9 @@ const bool kRegistered = (engine::RegisterWorldSetup(&SetUp), true);
 
 }  // namespace
 
-void FrameProbe::SetBot(std::unique_ptr<BotPlayer> bot) { mBot = std::move(bot); }
+void FrameProbe::SetBot(std::unique_ptr<BotPlayer> bot) {
+    mBot = std::move(bot);
+}
 
 void FrameProbe::Feed(engine::World& world, float dt) {
     if (!mPlacedLast) {

@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <set>
 #include <nlohmann/json.hpp>
+#include <set>
 
 #include "engine/core/log.h"
 #include "game/save/save_data.h"
@@ -42,9 +42,10 @@ class BotGame : public ::testing::Test {
     // Runs one game; returns the summary.
     json Run(const std::string& name, int seed) {
         const fs::path summary = root / (name + ".json");
-        const std::string cmd = std::string(STRIKE_EXECUTABLE) + " --headless --scene Stage100 --bot --seed " +
-                                std::to_string(seed) + " --assets " + (root / "assets").string() +
-                                " --data-dir " + (root / name).string() + " --summary " + summary.string() +
+        const std::string cmd = std::string(STRIKE_EXECUTABLE) +
+                                " --headless --scene Stage100 --bot --seed " + std::to_string(seed) +
+                                " --assets " + (root / "assets").string() + " --data-dir " +
+                                (root / name).string() + " --summary " + summary.string() +
                                 " --seconds 600 --log-level none >/dev/null 2>&1";
         EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
         std::ifstream in(summary);
