@@ -145,14 +145,12 @@ engine::Task StageFlowBase::ScoreSequence() {
     PostIslandStart();
     if (mBallSpinController) mBallSpinController->StopSpin();
 
-    if (mIsGameClear) {
+    if (mIsGameClear || mIsGameOver) {
+        // The last throw's coins and pins are kept even if the app closes before the result.
+        if (auto* gm = GameManager::Instance(world())) gm->Save();
         if (hud) hud->ShowProductMeun();
-        StageClear();
-        co_return;
-    }
-    if (mIsGameOver) {
-        if (hud) hud->ShowProductMeun();
-        MissionFaild();
+        if (mIsGameClear) StageClear();
+        else MissionFaild();
         co_return;
     }
     switch (mPinResetType) {
