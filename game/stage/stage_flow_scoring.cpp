@@ -149,8 +149,11 @@ engine::Task StageFlowBase::ScoreSequence() {
         // The last throw's coins and pins are kept even if the app closes before the result.
         if (auto* gm = GameManager::Instance(world())) gm->Save();
         if (hud) hud->ShowProductMeun();
-        if (mIsGameClear) StageClear();
-        else MissionFaild();
+        if (mIsGameClear) {
+            StageClear();
+        } else {
+            MissionFaild();
+        }
         co_return;
     }
     switch (mPinResetType) {
