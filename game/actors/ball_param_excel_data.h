@@ -1,0 +1,34 @@
+#pragma once
+// One ball slot's wear record: "Data/Ball/NormalBall", "Data/Ball/PowerBall", "Data/Ball/AimBall".
+#include <memory>
+#include <string>
+
+#include "engine/core/reflection.h"
+#include "game/actors/actor_types.h"
+
+namespace engine {
+class Assets;
+}
+
+namespace game {
+
+struct BallParamExcelData {
+    int _MaxLife = 10;
+    int _RepairCost = 0;  // coins per life
+
+    int MaxLife() const { return _MaxLife; }
+    int RepairCost() const { return _RepairCost; }
+
+    // "Data/Ball/" + slot name + "Ball".
+    static std::string PathFor(BallParamType slot);
+    // The slot's record; on a missing file, or values below 0, an error naming the file and field
+    // and the defaults (10 lives, free repair) so the stage can go on.
+    static std::shared_ptr<const BallParamExcelData> Load(engine::Assets& assets, BallParamType slot);
+
+    static void Reflect(engine::RecordInfo<BallParamExcelData>& r) {
+        r.Field("_MaxLife", &BallParamExcelData::_MaxLife);
+        r.Field("_RepairCost", &BallParamExcelData::_RepairCost);
+    }
+};
+
+}  // namespace game
