@@ -27,7 +27,8 @@ std::unique_ptr<World> MakeCourse() {
                            {"name", "Pins" + std::to_string(i)},
                            {"transform", {{"position", {-4.5f + 3.0f * i, 0, 12}}}}});
     objects.push_back(Json::parse(R"({"name": "PinManager", "components": [{"type": "PinManager"}]})"));
-    objects.push_back(Json::parse(R"({"template": "Prefab/Ball/Bawling", "transform": {"position": [-4.5, 0.3, 0]}})"));
+    objects.push_back(
+        Json::parse(R"({"template": "Prefab/Ball/Bawling", "transform": {"position": [-4.5, 0.3, 0]}})"));
     w->LoadSceneFromJson(Json{{"objects", objects}}, "bench");
     w->RunFrames(10);
     return w;

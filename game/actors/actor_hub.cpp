@@ -1,5 +1,8 @@
 #include "game/actors/actor_hub.h"
 
+#include <map>
+#include <typeindex>
+
 #include "engine/core/world.h"
 #include "game/actors/pin_manager.h"
 #include "game/core/event_manager.h"
@@ -11,17 +14,40 @@
 namespace game::hub {
 
 namespace {
+// The managers the actors ask every frame, looked up once per frame: a scene without one would
+// otherwise be searched object by object on every call of every pin.
+struct ManagerCache final : engine::Service {
+    struct Slot {
+        int64_t frame = -1;
+        engine::Ref<engine::Behaviour> found;
+    };
+    std::map<std::type_index, Slot> slots;
+};
+
 // A singleton of the scene, without the error line a plain Instance() logs when there is none.
 template <class T>
 T* Quiet(engine::World& w) {
-    if (T::IsAlive(w) || w.FindObjectOfType<T>(true)) return T::Instance(w);
-    return nullptr;
+    if (T::IsAlive(w)) return T::Instance(w);
+    auto* cache = w.Get<ManagerCache>();
+    if (!cache) cache = &w.Add(std::make_unique<ManagerCache>());
+    auto& slot = cache->slots[std::type_index(typeid(T))];
+    if (slot.frame != w.time().frameCount) {
+        slot.frame = w.time().frameCount;
+        slot.found = engine::Ref<engine::Behaviour>(w.FindObjectOfType<T>(true));
+    }
+    return slot.found ? T::Instance(w) : nullptr;
 }
-StageStandIn* Standin(engine::World& w) { return w.Get<StageStandIn>(); }
+StageStandIn* Standin(engine::World& w) {
+    return w.Get<StageStandIn>();
+}
 }  // namespace
 
-StageFlowBase* Stage(engine::World& w) { return Quiet<StageFlowBase>(w); }
-GameManager* Game(engine::World& w) { return Quiet<GameManager>(w); }
+StageFlowBase* Stage(engine::World& w) {
+    return Quiet<StageFlowBase>(w);
+}
+GameManager* Game(engine::World& w) {
+    return Quiet<GameManager>(w);
+}
 
 bool IsResult(engine::World& w) {
     if (auto* st = Stage(w)) return st->IsResult();
@@ -80,7 +106,9 @@ void RegisterBallSpinController(engine::World& w, BallSpinControllerPort* pad) {
     pad->gameObject().SetActive(false);
 }
 
-engine::Vector3 TouchPosition(engine::World& w) { return GameManager::GetTouchPosition(w); }
+engine::Vector3 TouchPosition(engine::World& w) {
+    return GameManager::GetTouchPosition(w);
+}
 
 bool RegisterBallSelecter(engine::World& w, BallSelecterPort* holder) {
     if (auto* st = Stage(w)) return st->RegisterBallSelecter(holder);

@@ -19,14 +19,18 @@ bool HasComponentNamed(const engine::GameObject& go, std::string_view type) {
 }
 }  // namespace
 
-void Ball::Awake() { BodySleep(); }
+void Ball::Awake() {
+    BodySleep();
+}
 
 void Ball::Start() {
     SetTrail(false);
     mIsShoted = false;
     stopCnt = 0;
-    if (hub::RegisterBall(world(), this)) BodyWake();
-    else BodySleep();
+    if (hub::RegisterBall(world(), this))
+        BodyWake();
+    else
+        BodySleep();
     SetGravity(false);
 }
 
@@ -76,8 +80,7 @@ void Ball::AddTorque(Vector3 spinVec) {
     Vector3 v = Velocity();
     float speed = glm::length(v);
     mFirstTorque /= 50.0f;
-    if (speed < limitTorqueVelocity)
-        AddTorqueForce(Vector3(w.x, -w.z, w.y) * (speed / addTorqueRate));
+    if (speed < limitTorqueVelocity) AddTorqueForce(Vector3(w.x, -w.z, w.y) * (speed / addTorqueRate));
     SetVelocity(v + w * speed * spinTorquePower * world().time().deltaTime);
 }
 
@@ -96,8 +99,8 @@ void Ball::Shot(Vector3 force) {
     mFirstTorque = engine::vec::zero;
     mShotElapsedTime = 0;
     auto& rnd = world().random();
-    mShotAutoCurveTime =
-        hub::MapBallAutoCurveStartTime(world()) + rnd.Range(0.0f, hub::MapBallAutoCurveAddRandomTime(world()));
+    mShotAutoCurveTime = hub::MapBallAutoCurveStartTime(world()) +
+                         rnd.Range(0.0f, hub::MapBallAutoCurveAddRandomTime(world()));
     mShotAutoCurveAddTorque = engine::vec::zero;
     if (isAutoCurveAddTorqueRandom) {
         float max = rnd.Range(-autoCurveAddTorque, autoCurveAddTorque);
@@ -129,7 +132,9 @@ void Ball::AddSpinControllerTorque(Vector3 torque) {
     AddTorque(torque);
 }
 
-void Ball::OnCollisionEnter(const engine::Collision&) { OnBound(); }
+void Ball::OnCollisionEnter(const engine::Collision&) {
+    OnBound();
+}
 
 void Ball::OnBound() {
     ++boundCnt;
@@ -168,7 +173,9 @@ engine::Task Ball::WaitShotEnd() {
     }
 }
 
-void Ball::StopWaitShotEnd() { StopCoroutine("WaitShotEnd"); }
+void Ball::StopWaitShotEnd() {
+    StopCoroutine("WaitShotEnd");
+}
 
 void Ball::OutOfBounds() {
     if (hub::GetIsPlayerCameraActive(world())) return;
@@ -283,9 +290,15 @@ engine::Rigidbody* Ball::Body() const {
     return mBody.get();
 }
 
-void Ball::OnTriggerEnter(engine::Collider& other) { EnterVolume(other.gameObject()); }
-void Ball::OnTriggerStay(engine::Collider& other) { StayVolume(other.gameObject()); }
-void Ball::OnTriggerExit(engine::Collider& other) { ExitVolume(other.gameObject()); }
+void Ball::OnTriggerEnter(engine::Collider& other) {
+    EnterVolume(other.gameObject());
+}
+void Ball::OnTriggerStay(engine::Collider& other) {
+    StayVolume(other.gameObject());
+}
+void Ball::OnTriggerExit(engine::Collider& other) {
+    ExitVolume(other.gameObject());
+}
 
 void Ball::BodySleep() {
     if (auto* rb = Body()) rb->Sleep();

@@ -20,7 +20,7 @@ namespace game {
 enum class EffectType { Splash = 0, SandDust = 1, Bunker = 2, Reef = 3, Num = 4 };
 
 class Ball final : public BallPort {
-public:
+  public:
     static constexpr float InTheSeaPositionY = -0.2f;
 
     BallType ballType = BallType::Soccer;
@@ -102,7 +102,7 @@ public:
 
     static void Reflect(engine::TypeInfo<Ball>& t);
 
-private:
+  private:
     engine::Task WaitShotEnd();
     engine::Task GatherPinHits();
     void OutOfBounds();

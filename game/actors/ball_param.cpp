@@ -51,7 +51,9 @@ int BallParam::Repair(int haveMoney) {
     return cost;
 }
 
-int BallParam::GetRepairCost() const { return RepairCost() * (MaxLife() - Life()); }
+int BallParam::GetRepairCost() const {
+    return RepairCost() * (MaxLife() - Life());
+}
 
 int BallParam::TutorialRepair() {
     int restored = MaxLife() - Life();
@@ -59,7 +61,9 @@ int BallParam::TutorialRepair() {
     return restored;
 }
 
-void BallParam::TutorialSubLife(int sub) { SetLife(MaxLife() - sub); }
+void BallParam::TutorialSubLife(int sub) {
+    SetLife(MaxLife() - sub);
+}
 
 void BallParam::Reflect(engine::TypeInfo<BallParam>& t) {
     t.Field("ballType", &BallParam::ballType);

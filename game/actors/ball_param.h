@@ -11,7 +11,7 @@
 namespace game {
 
 class BallParam final : public engine::Behaviour {
-public:
+  public:
     BallParamType ballType = BallParamType::Normal;
 
     void Start() override;
@@ -38,7 +38,7 @@ public:
 
     static void Reflect(engine::TypeInfo<BallParam>& t);
 
-private:
+  private:
     std::shared_ptr<const BallParamExcelData> mData;
     bool IsTutorial();
     int mOwnLife = -1;

@@ -7,10 +7,14 @@ namespace game {
 
 const char* BallParamTypeName(BallParamType t) {
     switch (t) {
-        case BallParamType::Normal: return "Normal";
-        case BallParamType::Power: return "Power";
-        case BallParamType::Aim: return "Aim";
-        default: return "";
+        case BallParamType::Normal:
+            return "Normal";
+        case BallParamType::Power:
+            return "Power";
+        case BallParamType::Aim:
+            return "Aim";
+        default:
+            return "";
     }
 }
 
@@ -18,7 +22,8 @@ std::string BallParamExcelData::PathFor(BallParamType slot) {
     return std::string("Data/Ball/") + BallParamTypeName(slot) + "Ball";
 }
 
-std::shared_ptr<const BallParamExcelData> BallParamExcelData::Load(engine::Assets& assets, BallParamType slot) {
+std::shared_ptr<const BallParamExcelData> BallParamExcelData::Load(engine::Assets& assets,
+                                                                   BallParamType slot) {
     std::string path = PathFor(slot);
     auto data = assets.LoadData<BallParamExcelData>(path);
     if (!data) return std::make_shared<BallParamExcelData>();

@@ -11,7 +11,9 @@
 
 namespace game {
 
-std::string BallSelecter::TextureFor(BallParamType type) { return fmt::format("{}{:03d}", kTexturePath, int(type)); }
+std::string BallSelecter::TextureFor(BallParamType type) {
+    return fmt::format("{}{:03d}", kTexturePath, int(type));
+}
 
 void BallSelecter::Awake() {
     ballParamSet.clear();
@@ -28,7 +30,8 @@ void BallSelecter::Awake() {
         }
     }
     if (balls.size() != size_t(BallParamType::Num))
-        world().log().Errorf("BallSelecter '{}': needs 3 balls (Normal, Power, Aim), has {}", name(), balls.size());
+        world().log().Errorf("BallSelecter '{}': needs 3 balls (Normal, Power, Aim), has {}", name(),
+                             balls.size());
 }
 
 void BallSelecter::Start() {
@@ -50,7 +53,8 @@ void BallSelecter::ChangeBall(BallParamType type) {
     for (auto& a : ballAppearanc)
         if (a) a->SetActive(false);
     if (Ball* b = BallOf(type)) b->gameObject().SetActive(true);
-    if (size_t(type) < ballAppearanc.size() && ballAppearanc[size_t(type)]) ballAppearanc[size_t(type)]->SetActive(true);
+    if (size_t(type) < ballAppearanc.size() && ballAppearanc[size_t(type)])
+        ballAppearanc[size_t(type)]->SetActive(true);
     if (GameManager* gm = hub::Game(world())) gm->SetLastUseBall(type);
 }
 
@@ -68,7 +72,9 @@ void BallSelecter::SetBallCamera(BallCameraPort* camera) {
     if (Ball* b = CurrentBall()) b->SetBallCamera(camera);
 }
 
-Ball* BallSelecter::CurrentBall() const { return BallOf(mSelectType); }
+Ball* BallSelecter::CurrentBall() const {
+    return BallOf(mSelectType);
+}
 
 void BallSelecter::UseCurrentBall() {
     if (BallParam* p = ParamOf(mSelectType)) p->Use();

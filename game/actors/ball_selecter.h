@@ -14,12 +14,12 @@ class Ball;
 class BallParam;
 
 class BallSelecter final : public BallSelecterPort {
-public:
+  public:
     static constexpr const char* kTexturePath = "Texture/Ball/ball_";
 
     std::string ballMaterial;  // shared material of the balls; its texture shows the slot
     BallSelecterWeightType weightType = BallSelecterWeightType::Middle;
-    std::vector<engine::Ref<Ball>> balls;                     // by slot
+    std::vector<engine::Ref<Ball>> balls;                        // by slot
     std::vector<engine::Ref<engine::GameObject>> ballAppearanc;  // by slot
     float sleepVelocity = 1e-8f;
     float sleepAngularVelocity = 1e-8f;
@@ -48,7 +48,7 @@ public:
 
     static void Reflect(engine::TypeInfo<BallSelecter>& t);
 
-private:
+  private:
     Ball* BallOf(BallParamType type) const;
     BallParam* ParamOf(BallParamType type) const;
     void ChangeBallByIndex(int type) { ChangeBall(BallParamType(type)); }

@@ -8,7 +8,9 @@ namespace game {
 
 using engine::Vector3;
 
-void BallSpinController::Start() { hub::RegisterBallSpinController(world(), this); }
+void BallSpinController::Start() {
+    hub::RegisterBallSpinController(world(), this);
+}
 
 Vector3 BallSpinController::StepSpin() {
     mElapsedTime += world().time().deltaTime;
@@ -43,7 +45,8 @@ void BallSpinController::OnSpinPadUp() {
     if (!mPressed) return;
     mPressed = false;
     Vector3 f = engine::SafeNormalize(hub::TouchPosition(world()) - mTouchPosition);
-    float factor = hub::BallBlurSpinRateMin(world()) + world().random().Range(0.0f, hub::BallBlurSpinRate(world()));
+    float factor =
+        hub::BallBlurSpinRateMin(world()) + world().random().Range(0.0f, hub::BallBlurSpinRate(world()));
     mNowSpinPower += Vector3(f.x, 0, f.y) * AddTorqueRate * factor;
 }
 

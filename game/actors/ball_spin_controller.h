@@ -13,7 +13,7 @@ class Rigidbody;
 namespace game {
 
 class BallSpinController final : public BallSpinControllerPort {
-public:
+  public:
     engine::Ref<engine::GameObject> spinController;  // the pad's button
     engine::Ref<engine::GameObject> ballModel;       // with a rigid body
     float ballRotateSpeed = 5.0f;
@@ -39,7 +39,7 @@ public:
 
     static void Reflect(engine::TypeInfo<BallSpinController>& t);
 
-private:
+  private:
     engine::Rigidbody* ModelBody() const;
     void TurnModel(const engine::Vector3& accel);
     void WakeModel();

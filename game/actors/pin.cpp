@@ -4,6 +4,8 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_filter.h"
 #include "game/actors/actor_hub.h"
 
 namespace game {
@@ -24,10 +26,13 @@ bool Pin::IsOffSpot(const Vector3& p, bool onLane, float far) {
     return !onLane && glm::dot(p, p) >= far * far;
 }
 
-bool Pin::IsHit(const Vector3& v, float m) { return v.x >= m || v.z >= m; }
+bool Pin::IsHit(const Vector3& v, float m) {
+    return v.x >= m || v.z >= m;
+}
 
 void Pin::Awake() {
-    if (!_EventPinDown) _EventPinDown = engine::Ref<PinDownEventData>(gameObject().AddComponent<PinDownEventData>());
+    if (!_EventPinDown)
+        _EventPinDown = engine::Ref<PinDownEventData>(gameObject().AddComponent<PinDownEventData>());
 }
 
 void Pin::Start() {
@@ -128,10 +133,17 @@ void Pin::OnTriggerEnter(engine::Collider& other) {
     Vector3 dir = engine::SafeNormalize(rb->position() - ballBody->position());
     float strength = 0;
     switch (hub::CurrentBallType(world())) {
-        case BallParamType::Normal: strength = attackNormal; break;
-        case BallParamType::Power: strength = attackPower; break;
-        case BallParamType::Aim: strength = attackSpecial; break;
-        default: break;
+        case BallParamType::Normal:
+            strength = attackNormal;
+            break;
+        case BallParamType::Power:
+            strength = attackPower;
+            break;
+        case BallParamType::Aim:
+            strength = attackSpecial;
+            break;
+        default:
+            break;
     }
     float r = world().random().Range(randForce, 1.0f);
     rb->WakeUp();  // set up asleep: a sleeping body would drop the push
@@ -148,7 +160,13 @@ void Pin::OnCollisionExit(const engine::Collision& c) {
 
 // ---- look (renderer) ----
 
-void Pin::ApplyLook() {}
+void Pin::ApplyLook() {
+    if (!pinModel) return;
+    auto* renderer = pinModel->GetComponent<engine::MeshRenderer>();
+    const std::string& path = mIsGold ? goldMaterial : normalMaterial;
+    if (!renderer || path.empty()) return;
+    if (auto material = world().assets().Load<engine::Material>(path)) renderer->SetSharedMaterial(material);
+}
 
 void Pin::Reflect(engine::TypeInfo<Pin>& t) {
     t.Field("standAngle", &Pin::standAngle);

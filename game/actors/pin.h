@@ -14,16 +14,16 @@ class Rigidbody;
 namespace game {
 
 class Pin final : public engine::Behaviour {
-public:
-    float standAngle = 45.0f;       // degrees of tilt about local x or z beyond which it is down
-    float sleepMagnitude = 0.05f;   // m/s and rad/s
-    float soundHitMagnitude = 1.0f; // signed world x or z velocity of a hit
+  public:
+    float standAngle = 45.0f;        // degrees of tilt about local x or z beyond which it is down
+    float sleepMagnitude = 0.05f;    // m/s and rad/s
+    float soundHitMagnitude = 1.0f;  // signed world x or z velocity of a hit
     int coin = 1;
     int goldCoin = 10;
     engine::Ref<engine::GameObject> pinModel;
-    std::string normalMaterial;     // material asset paths of the two looks
+    std::string normalMaterial;  // material asset paths of the two looks
     std::string goldMaterial;
-    std::string _EventPinEntry;     // names of the plain events
+    std::string _EventPinEntry;  // names of the plain events
     std::string _EventPinReset;
     engine::Ref<PinDownEventData> _EventPinDown;  // on the pin; added when the template has none
     std::string _EventPinHitObject;
@@ -60,7 +60,7 @@ public:
 
     static void Reflect(engine::TypeInfo<Pin>& t);
 
-private:
+  private:
     engine::Rigidbody* Body() const;
     mutable engine::Ref<engine::Rigidbody> mBody;
     engine::Vector3 BodyVelocity() const;

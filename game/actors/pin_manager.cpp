@@ -19,7 +19,9 @@ void PinManager::ForEachPin(engine::GameObject& set, F&& f) {
     }
 }
 
-PinManager* PinManager::Find(engine::World& w) { return w.FindObjectOfType<PinManager>(); }
+PinManager* PinManager::Find(engine::World& w) {
+    return w.FindObjectOfType<PinManager>();
+}
 
 void PinManager::Awake() {
     std::vector<Pins*> sets = world().FindObjectsOfType<Pins>();

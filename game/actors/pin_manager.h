@@ -13,7 +13,7 @@ class Pins;
 class Pin;
 
 class PinManager final : public PinManagerPort {
-public:
+  public:
     void Awake() override;
 
     // True at the first pin not at rest (standing pins only, unless dedSerchFlg).
@@ -34,7 +34,7 @@ public:
 
     static void Reflect(engine::TypeInfo<PinManager>& t);
 
-private:
+  private:
     // Each child of the set that is a spot with a pin, in child order.
     template <class F>
     static void ForEachPin(engine::GameObject& set, F&& f);

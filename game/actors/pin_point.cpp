@@ -22,7 +22,9 @@ void PinPoint::Awake() {
     }
 }
 
-Pin* PinPoint::GetPin() const { return pinMain ? pinMain->GetComponent<Pin>() : nullptr; }
+Pin* PinPoint::GetPin() const {
+    return pinMain ? pinMain->GetComponent<Pin>() : nullptr;
+}
 
 void PinPoint::Reflect(engine::TypeInfo<PinPoint>& t) {
     t.Field("positionPin", &PinPoint::positionPin);

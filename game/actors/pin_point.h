@@ -10,7 +10,7 @@ enum class PinType { Normal = 0, Big = 1, Num = 2 };
 class Pin;
 
 class PinPoint final : public engine::Behaviour {
-public:
+  public:
     static constexpr const char* kPinFolder = "Prefab/Pin/";
 
     engine::Ref<engine::GameObject> positionPin;
@@ -23,7 +23,7 @@ public:
 
     static void Reflect(engine::TypeInfo<PinPoint>& t);
 
-private:
+  private:
     engine::Ref<engine::GameObject> pinMain;
 };
 

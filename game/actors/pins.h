@@ -10,7 +10,7 @@ class BoxCollider;
 namespace game {
 
 class Pins final : public engine::Behaviour {
-public:
+  public:
     engine::Ref<engine::GameObject> pinZoomCamera;
     bool isZoomCamera = false;
     int lookDownCameraOrder = 0;
@@ -26,7 +26,7 @@ public:
 
     static void Reflect(engine::TypeInfo<Pins>& t);
 
-private:
+  private:
     engine::Ref<engine::BoxCollider> mBox;
     bool mBoxEnabled = false;
 };

@@ -59,10 +59,10 @@ TEST(BallParam, RepairIsAllOrNothing) {
     struct Case {
         int life, money, cost, charged, lifeAfter;
     } cases[] = {
-        {7, 250, 100, 0, 7},    // 2 of 3 affordable: nothing
-        {7, 300, 100, 300, 10}, // exactly enough
-        {7, 999, 100, 300, 10}, // never more than the missing lives
-        {10, 500, 100, 0, 10},  // nothing missing
+        {7, 250, 100, 0, 7},     // 2 of 3 affordable: nothing
+        {7, 300, 100, 300, 10},  // exactly enough
+        {7, 999, 100, 300, 10},  // never more than the missing lives
+        {10, 500, 100, 0, 10},   // nothing missing
         {0, 0, 100, 0, 0},
     };
     for (auto& c : cases) {

@@ -24,8 +24,8 @@ BallSelecter* LoadHolder(ActorWorld& w, const std::string& kind, const std::stri
 }
 
 TEST(BallSelecter, EveryKindsHolderCarriesThreeBallsOfItsKindAndShowsTheNormalOne) {
-    for (const char* kind : {"Soccer", "AmericanFootball", "SuperBall", "Bawling", "BeachBall", "Kettle", "Tire",
-                             "CushionCube", "Drum", "Can"}) {
+    for (const char* kind : {"Soccer", "AmericanFootball", "SuperBall", "Bawling", "BeachBall", "Kettle",
+                             "Tire", "CushionCube", "Drum", "Can"}) {
         ActorWorld w;
         PhysicsSystem::Install(*w);
         auto* holder = LoadHolder(w, kind);

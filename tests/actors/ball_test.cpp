@@ -34,15 +34,19 @@ TEST(BallCurve, TheNormalSlotCurvesFromItsStartWindowAndTheOthersNever) {
             for (int i = 0; i < 150; ++i) {
                 s.w->Step(1.0f / 60);
                 bool grown = s.ball->AutoCurveAddTorque().x != 0;
-                if (s.ball->ShotElapsedTime() < start) grewBefore |= grown;
-                else grewAfter |= grown;
+                if (s.ball->ShotElapsedTime() < start)
+                    grewBefore |= grown;
+                else
+                    grewAfter |= grown;
             }
             EXPECT_FALSE(grewBefore);
             EXPECT_EQ(grewAfter, c.curves) << int(c.slot);
             // It grows towards its limit and stays inside it.
             float x = s.ball->AutoCurveAddTorque().x, max = s.ball->AutoCurveAddTorqueMax().x;
             EXPECT_LE(std::abs(x), std::abs(max) + 1e-6f);
-            if (c.curves && max != 0) EXPECT_EQ(x > 0, max > 0);
+            if (c.curves && max != 0) {
+                EXPECT_EQ(x > 0, max > 0);
+            }
         }
     }
 }

@@ -5,7 +5,7 @@
 namespace actortest {
 
 class Ground final : public engine::Behaviour {
-public:
+  public:
     int groundType = 0;
     static void Reflect(engine::TypeInfo<Ground>& t) { t.Field("groundType", &Ground::groundType); }
 };

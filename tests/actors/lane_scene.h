@@ -28,10 +28,12 @@ struct LaneScene {
           "components": [{"type": "BoxCollider", "isTrigger": true, "size": [6.2, 1.2, 30]},
                          {"type": "Ground", "groundType": 0}]})"));
         if (withPins)
-            objects.push_back({{"template", "Prefab/Pin/PinSet"}, {"name", "Pins"},
+            objects.push_back({{"template", "Prefab/Pin/PinSet"},
+                               {"name", "Pins"},
                                {"transform", {{"position", {0, 0, kPinDistance}}}}});
         objects.push_back(Json::parse(R"({"name": "PinManager", "components": [{"type": "PinManager"}]})"));
-        objects.push_back({{"name", "Hand"}, {"transform", {{"position", {0, 0.4, 0}}}},
+        objects.push_back({{"name", "Hand"},
+                           {"transform", {{"position", {0, 0.4, 0}}}},
                            {"children", {{{"template", "Prefab/Ball/" + kind}}}}});
         EXPECT_TRUE(w->LoadSceneFromJson(Json{{"objects", objects}}, "lane"));
         ball = w->FindObjectOfType<game::Ball>();

@@ -4,6 +4,7 @@
 
 #include "actor_test_support.h"
 #include "engine/core/scene_loader.h"
+#include "engine/render/mesh_filter.h"
 #include "game/actors/pin.h"
 #include "game/actors/pin_manager.h"
 #include "game/actors/pin_point.h"
@@ -36,7 +37,8 @@ void LoadSets(ActorWorld& w, const std::vector<std::pair<std::string, int>>& set
 std::vector<Pin*> PinsOf(ActorWorld& w, const std::string& set) {
     std::vector<Pin*> out;
     for (auto* c : w->Find(set)->transform().children())
-        if (auto* p = c->gameObject().GetComponent<game::PinPoint>(); p && p->GetPin()) out.push_back(p->GetPin());
+        if (auto* p = c->gameObject().GetComponent<game::PinPoint>(); p && p->GetPin())
+            out.push_back(p->GetPin());
     return out;
 }
 
@@ -45,9 +47,9 @@ TEST(PinRules, TiltAboutXOrZBeyondStandAngleIsDownSpinAboutYIsNot) {
         Vector3 euler;
         bool down;
     } cases[] = {
-        {{45, 0, 0}, false},   {{0, 0, 45}, false},   {{45.5f, 0, 0}, true},  {{0, 0, 45.5f}, true},
-        {{315, 0, 0}, false},  {{314.5f, 0, 0}, true}, {{0, 170, 0}, false},  {{0, 359, 0}, false},
-        {{90, 0, 0}, true},    {{0, 0, 270}, true},
+        {{45, 0, 0}, false},  {{0, 0, 45}, false},    {{45.5f, 0, 0}, true}, {{0, 0, 45.5f}, true},
+        {{315, 0, 0}, false}, {{314.5f, 0, 0}, true}, {{0, 170, 0}, false},  {{0, 359, 0}, false},
+        {{90, 0, 0}, true},   {{0, 0, 270}, true},
     };
     for (auto& c : cases) {
         ActorWorld w;
@@ -187,7 +189,13 @@ TEST(Pins, GoldDrawNeverAtZeroAndAfterEveryResetAtHundredUnlessTheZoomCameraIsDr
             pm->ChangeGoldPins();
             int gold = 0;
             for (auto* s : {"A", "B"})
-                for (auto* p : PinsOf(w, s)) gold += p->IsGold();
+                for (auto* p : PinsOf(w, s)) {
+                    gold += p->IsGold();
+                    // The model wears the look of the pin's state.
+                    auto* r = p->pinModel->GetComponent<engine::MeshRenderer>();
+                    ASSERT_EQ(r->sharedMaterial()->assetPath,
+                              p->IsGold() ? p->goldMaterial : p->normalMaterial);
+                }
             ASSERT_LE(gold, 1);
             withGold += gold;
         }

@@ -45,7 +45,7 @@ TEST(SpinPad, AFlickUpAddsForwardSpinThatPeaksNearOneAndAHalfTimesAndThenDecaysS
         peak = std::max(peak, pad->TotalSpinPower().z);
     }
     EXPECT_NEAR(peak / fresh.z, 0.6f / (1 - 0.6f), 0.02f);  // 0.6 + 0.36 + ... = 1.5
-    EXPECT_EQ(w.stage->ballTorque, pad->TotalSpinPower());   // sent to the ball every frame
+    EXPECT_EQ(w.stage->ballTorque, pad->TotalSpinPower());  // sent to the ball every frame
     float before = pad->TotalSpinPower().z;
     w->Step(1.0f / 60);
     EXPECT_NEAR(pad->TotalSpinPower().z / before, 0.999f, 1e-5f);

@@ -3,6 +3,8 @@
 // the controller through the bus; the ball comes to rest and the shot is scored.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "engine/physics/physics_system.h"
 #include "game/actors/ball.h"
 #include "game/actors/ball_selecter.h"
@@ -41,6 +43,11 @@ TEST(StageShot, AScriptedThrowKnocksPinsThatReachTheControllerAndIsScored) {
     World w(cfg);
     w.log().SetCapture(true);
     w.log().SetStderrLevel(LogLevel::None);
+    // The scored shot is saved: into a folder of the test's own.
+    auto saveDir =
+        std::filesystem::temp_directory_path() / ("strike-actors-save-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(saveDir);
+    w.platform().dataDirectory = saveDir.string() + "/";
     PhysicsSystem::Install(w);
     Json scene = Json::parse(kScene);
     ASSERT_TRUE(w.LoadSceneFromJson(scene, "stage-shot"));
@@ -76,6 +83,8 @@ TEST(StageShot, AScriptedThrowKnocksPinsThatReachTheControllerAndIsScored) {
     for (int i = 0; i < 60 * 8 && stage->IsCoroutineRunning("ScoreSequence"); ++i) w.Step(1.0f / 60);
     EXPECT_FALSE(stage->IsCoroutineRunning("ScoreSequence"));
     EXPECT_GT(stage->Score(), 0);
+    std::error_code ec;
+    std::filesystem::remove_all(saveDir, ec);
 }
 
 }  // namespace

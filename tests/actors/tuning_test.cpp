@@ -39,16 +39,16 @@ Stats Throw(const std::string& kind, int throws) {
 TEST(Tuning, TheBowlingBallAtFullPowerStrikesOftenAndTheBeachBallDoesLittle) {
     Stats bowling = Throw("Bawling", 30);
     Stats beach = Throw("BeachBall", 10);
-    std::printf("Bawling: %.2f pins, %d/30 strikes; BeachBall: %.2f pins\n", bowling.meanDown, bowling.strikes,
-                beach.meanDown);
+    std::printf("Bawling: %.2f pins, %d/30 strikes; BeachBall: %.2f pins\n", bowling.meanDown,
+                bowling.strikes, beach.meanDown);
     EXPECT_GE(bowling.meanDown, 8.0);
     EXPECT_GE(bowling.strikes, 10);
     EXPECT_LT(beach.meanDown, bowling.meanDown - 3);
 }
 
 TEST(Tuning, EveryKindComesToRestOnAGreenWithinAFewSeconds) {
-    for (const char* kind : {"Soccer", "AmericanFootball", "SuperBall", "Bawling", "BeachBall", "Kettle", "Tire",
-                             "CushionCube", "Drum", "Can"}) {
+    for (const char* kind : {"Soccer", "AmericanFootball", "SuperBall", "Bawling", "BeachBall", "Kettle",
+                             "Tire", "CushionCube", "Drum", "Can"}) {
         LaneScene scene(kind, 3, /*withPins=*/false);
         auto* ball = scene.ball;
         ball->transform().SetParent(nullptr);
@@ -56,7 +56,9 @@ TEST(Tuning, EveryKindComesToRestOnAGreenWithinAFewSeconds) {
         double t0 = scene.w->time().time;
         ASSERT_TRUE(scene.RunUntilScored(10)) << kind;
         double seconds = scene.w->time().time - t0;
-        std::printf("%-16s rests and is scored after %.2f s at (%.2f, %.2f, %.2f)\n", kind, seconds, ball->transform().position().x, ball->transform().position().y, ball->transform().position().z);
+        std::printf("%-16s rests and is scored after %.2f s at (%.2f, %.2f, %.2f)\n", kind, seconds,
+                    ball->transform().position().x, ball->transform().position().y,
+                    ball->transform().position().z);
         EXPECT_TRUE(scene.w.Logged("Ball Sleep")) << kind << " did not rest on the green";
         EXPECT_LT(seconds, 10.0) << kind;
     }
