@@ -241,6 +241,7 @@ bool InstallInputScript(World& world, const std::string& file, std::string& erro
 
 void PlayInputScript(World& world, float dt) {
     if (auto* p = world.Get<InputScriptPlayer>()) p->Apply(world, dt);
+    if (auto* f = world.Get<InputFeed>()) f->Feed(world, dt);
 }
 
 }  // namespace engine

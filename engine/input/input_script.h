@@ -79,9 +79,17 @@ class InputScriptPlayer : public Service {
     std::vector<std::pair<int, Vector2>> mPendingUps;  // taps: lifted next frame
 };
 
+// A live input source that plays into each frame right after the script, as a person's hands
+// would (the game's bot). Install one per world as `world.Add<InputFeed>(...)`.
+class InputFeed : public Service {
+public:
+    // Called after Input::BeginFrame, before the frame runs; `dt` is the frame's real duration.
+    virtual void Feed(World& world, float dt) = 0;
+};
+
 // The app's --input option: loads the script into the world (false and a message on error).
 bool InstallInputScript(World& world, const std::string& file, std::string& error);
-// Plays the world's script, if it has one, into this frame's input.
+// Plays the world's script and its input feed, if it has them, into this frame's input.
 void PlayInputScript(World& world, float dt);
 
 }  // namespace engine

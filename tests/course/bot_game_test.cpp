@@ -1,0 +1,122 @@
+// A short seeded bot game on the real first course, run by the executable headless: the bot plays
+// through the input layer to the stage's end, the summary carries bowling figures that add up, a
+// second run with the same seed gives the same game, and the save files hold what the pins paid.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <set>
+
+#include "engine/core/log.h"
+#include "game/save/save_data.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+class BotGame : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        root = fs::temp_directory_path() / ("course_bot_" + std::to_string(::getpid()));
+        fs::remove_all(root);
+        // The built-in assets with the first course's record cut to two frames, for speed.
+        fs::create_directories(root);
+        fs::copy(STRIKE_SOURCE_ASSETS, root / "assets", fs::copy_options::recursive);
+        std::ifstream in(root / "assets" / "Stage" / "StageInfo100.json");
+        json record = json::parse(in);
+        in.close();
+        record["_FrameLimit"] = 2;
+        record["_ClearScore"] = 5;
+        record["_ResultFrameLimit"] = {40, 25, 5, 0};
+        std::ofstream(root / "assets" / "Stage" / "StageInfo100.json") << record.dump(1);
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(root, ec);
+    }
+
+    // Runs one game; returns the summary.
+    json Run(const std::string& name, int seed) {
+        const fs::path summary = root / (name + ".json");
+        const std::string cmd = std::string(STRIKE_EXECUTABLE) +
+                                " --headless --scene Stage100 --bot --seed " + std::to_string(seed) +
+                                " --assets " + (root / "assets").string() + " --data-dir " +
+                                (root / name).string() + " --summary " + summary.string() +
+                                " --seconds 600 --log-level none >/dev/null 2>&1";
+        EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
+        std::ifstream in(summary);
+        EXPECT_TRUE(in.good()) << summary;
+        return in.good() ? json::parse(in) : json::object();
+    }
+
+    fs::path root;
+};
+
+TEST_F(BotGame, PlaysTheStageToItsEndScoredAsBowlingAndRepeatsWithItsSeed) {
+    const json first = Run("first", 7);
+    ASSERT_TRUE(first.contains("game"));
+    const json& g = first["game"];
+    EXPECT_EQ(g["stage"], "Stage100");
+    // The bot ended the run once the stage was over, well before the time limit of the run.
+    EXPECT_TRUE(g["cleared"].get<bool>() != g["lost"].get<bool>()) << g.dump();
+    EXPECT_LT(first["gameSeconds"].get<double>(), 590.0);
+    EXPECT_EQ(g["frame"], 1);  // the last of the two frames
+    // Two frames take two to four balls, every one thrown by the bot through the pad.
+    const int shots = g["shots"];
+    EXPECT_GE(shots, 2);
+    EXPECT_LE(shots, 4);
+    EXPECT_EQ(g["botThrows"], shots);
+    // Bowling arithmetic: each frame scores 0..30, the total is their sum and at most 60; a
+    // frame of 10 or more needs a strike or a spare unless bonus pins came later.
+    const json& totals = g["frameTotals"];
+    ASSERT_EQ(totals.size(), 2u);
+    int sum = 0;
+    for (const auto& t : totals) {
+        EXPECT_GE(t.get<int>(), 0);
+        EXPECT_LE(t.get<int>(), 30);
+        sum += t.get<int>();
+    }
+    EXPECT_EQ(g["score"], sum);
+    EXPECT_LE(g["pinsDown"].get<int>(), 10 * shots);
+    EXPECT_LE(g["strikes"].get<int>() + g["spares"].get<int>(), shots);
+    EXPECT_EQ(g["coins"], g["pinsDown"]);  // one coin a pin: no gold pins on this course
+    if (g["cleared"].get<bool>()) {
+        EXPECT_GE(g["score"].get<int>(), 5);
+        EXPECT_GE(g["starRank"].get<int>(), 0);
+        EXPECT_LE(g["starRank"].get<int>(), 2);
+    } else {
+        EXPECT_EQ(g["starRank"], -1);
+    }
+    // The perf figures are there and sane.
+    const json& perf = first["perf"];
+    EXPECT_GT(perf["measuredFrames"].get<long>(), 100);
+    EXPECT_GT(perf["frameCpu"]["meanMs"].get<double>(), 0.0);
+    EXPECT_GE(perf["frameCpu"]["worstMs"].get<double>(), perf["frameCpu"]["meanMs"].get<double>());
+
+    // The same seed gives the same game.
+    const json second = Run("second", 7);
+    EXPECT_EQ(second["game"], first["game"]);
+
+    // The save files hold the coins the pins paid and the pins knocked down.
+    engine::Log log;
+    log.SetStderrLevel(engine::LogLevel::None);
+    game::SaveLocation where;
+    where.documentPath = (root / "first").string() + "/";
+    game::SaveData save(log, where);
+    save.Load();
+    EXPECT_EQ(save.playerData.money, game::PlayerData::firstMoney + g["coins"].get<int>());
+    EXPECT_EQ(save.playerData.totalPinCount, g["pinsDown"].get<int>());
+}
+
+TEST_F(BotGame, AnotherSeedPlaysAnotherGame) {
+    // Guards against a bot that ignores its seed: over a few seeds the throws differ.
+    std::set<std::string> games;
+    for (int seed : {1, 2, 3}) games.insert(Run("seed" + std::to_string(seed), seed)["game"].dump());
+    EXPECT_GT(games.size(), 1u);
+}
+
+}  // namespace
