@@ -70,7 +70,8 @@ void BallSelecter::ShowSlotTexture(BallParamType type) {
     const std::string path = TextureFor(type);
     auto texture = world().assets().Load<engine::Texture>(path, true);
     if (!texture) {
-        world().log().Errorf("BallSelecter '{}': texture '{}' is missing; the ball keeps its look", name(), path);
+        world().log().Errorf("BallSelecter '{}': texture '{}' is missing; the ball keeps its look", name(),
+                             path);
         return;
     }
     material->mainTexture = texture;

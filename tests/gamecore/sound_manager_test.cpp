@@ -44,8 +44,8 @@ TEST(SoundRegistry, KnowsEveryNameTheGamePlays) {
           "ImpactHard",  "ImpactBouncy", "ImpactMetal"})
         EXPECT_TRUE(s.sm->IsRegistered(name)) << name;
     // What each ball kind plays at release (the ball templates' impactSEName).
-    for (const char* name : {"ShotBeachBall", "ShotBowling", "ShotCan", "ShotCushion", "ShotDrum", "ShotFootball",
-                             "ShotKettle", "ShotSoccer", "ShotSuperBall", "ShotTire"}) {
+    for (const char* name : {"ShotBeachBall", "ShotBowling", "ShotCan", "ShotCushion", "ShotDrum",
+                             "ShotFootball", "ShotKettle", "ShotSoccer", "ShotSuperBall", "ShotTire"}) {
         ASSERT_TRUE(s.sm->IsRegistered(name)) << name;
         EXPECT_EQ(s.sm->mAudioClipInfos.at(name).resourceName.rfind("Impact", 0), 0u) << name;
         EXPECT_FALSE(s.sm->mAudioClipInfos.at(name).isLoop) << name;

@@ -123,7 +123,8 @@ int main(int argc, char** argv) {
         }
         const float r = slot.value("markRadius", 0.06f);
         for (int i = 0; i < marks; ++i) {
-            const float u = 0.25f + (float(i) - float(marks - 1) / 2.0f) * r * 2.6f * float(height) / float(width);
+            const float u =
+                0.25f + (float(i) - float(marks - 1) / 2.0f) * r * 2.6f * float(height) / float(width);
             Dot(img, mark, u, 0.72f, r);
             Dot(img, mark, u + 0.5f, 0.72f, r);  // and on the far side
         }
