@@ -145,6 +145,11 @@ engine::Task StageFlowBase::ScoreSequence() {
     PostIslandStart();
     if (mBallSpinController) mBallSpinController->StopSpin();
 
+    if (mIsGameClear || mIsGameOver) {
+        // The last throw's coins and pins are kept even when the run ends before the result
+        // screen saves again.
+        if (auto* gm = GameManager::Instance(world())) gm->Save();
+    }
     if (mIsGameClear) {
         if (hud) hud->ShowProductMeun();
         StageClear();

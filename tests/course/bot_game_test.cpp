@@ -65,10 +65,11 @@ TEST_F(BotGame, PlaysTheStageToItsEndScoredAsBowlingAndRepeatsWithItsSeed) {
     EXPECT_TRUE(g["cleared"].get<bool>() != g["lost"].get<bool>()) << g.dump();
     EXPECT_LT(first["gameSeconds"].get<double>(), 590.0);
     EXPECT_EQ(g["frame"], 1);  // the last of the two frames
-    // Two frames take two to four balls, every one thrown by the bot through the pad.
+    // Two frames take two to five balls (the last frame gives a third ball after a strike or a
+    // spare), every one thrown by the bot through the pad.
     const int shots = g["shots"];
     EXPECT_GE(shots, 2);
-    EXPECT_LE(shots, 4);
+    EXPECT_LE(shots, 5);
     EXPECT_EQ(g["botThrows"], shots);
     // Bowling arithmetic: each frame scores 0..30, the total is their sum and at most 60; a
     // frame of 10 or more needs a strike or a spare unless bonus pins came later.
