@@ -5,6 +5,7 @@
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/trail_renderer.h"
 #include "game/actors/actor_hub.h"
 
 namespace game {
@@ -283,7 +284,14 @@ void Ball::TurnAppearance(float dt) {
 
 // ---- body (physics) ----
 
-void Ball::SetTrail(bool) {}
+// The trail may sit on the ball or on a child (the model); inactive children count too, so a
+// trail switched off stays off when its object comes back.
+void Ball::SetTrail(bool on) {
+    for (auto* trail : gameObject().GetComponentsInChildren<engine::TrailRenderer>(true)) {
+        if (!on) trail->Clear();
+        trail->SetEnabled(on);
+    }
+}
 
 engine::Rigidbody* Ball::Body() const {
     if (!mBody) mBody = engine::Ref<engine::Rigidbody>(GetComponent<engine::Rigidbody>());

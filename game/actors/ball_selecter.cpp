@@ -4,6 +4,8 @@
 
 #include "engine/core/world.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/material.h"
+#include "engine/render/texture.h"
 #include "game/actors/actor_hub.h"
 #include "game/actors/ball.h"
 #include "game/actors/ball_param.h"
@@ -47,7 +49,7 @@ void BallSelecter::ChangeBall(BallParamType type) {
         return;
     }
     mSelectType = type;
-    // The texture goes on the shared ball material once the renderer is in the tree.
+    ShowSlotTexture(type);
     for (auto& b : balls)
         if (b) b->gameObject().SetActive(false);
     for (auto& a : ballAppearanc)
@@ -56,6 +58,23 @@ void BallSelecter::ChangeBall(BallParamType type) {
     if (size_t(type) < ballAppearanc.size() && ballAppearanc[size_t(type)])
         ballAppearanc[size_t(type)]->SetActive(true);
     if (GameManager* gm = hub::Game(world())) gm->SetLastUseBall(type);
+}
+
+// All three slot models share the kind's material, so one texture swap restyles whichever shows.
+void BallSelecter::ShowSlotTexture(BallParamType type) {
+    auto material = world().assets().Load<engine::Material>(ballMaterial, true);
+    if (!material) {
+        world().log().Errorf("BallSelecter '{}': ballMaterial '{}' is not a material", name(), ballMaterial);
+        return;
+    }
+    const std::string path = TextureFor(type);
+    auto texture = world().assets().Load<engine::Texture>(path, true);
+    if (!texture) {
+        world().log().Errorf("BallSelecter '{}': texture '{}' is missing; the ball keeps its look", name(),
+                             path);
+        return;
+    }
+    material->mainTexture = texture;
 }
 
 Ball* BallSelecter::BallOf(BallParamType type) const {

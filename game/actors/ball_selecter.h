@@ -49,6 +49,7 @@ class BallSelecter final : public BallSelecterPort {
     static void Reflect(engine::TypeInfo<BallSelecter>& t);
 
   private:
+    void ShowSlotTexture(BallParamType type);
     Ball* BallOf(BallParamType type) const;
     BallParam* ParamOf(BallParamType type) const;
     void ChangeBallByIndex(int type) { ChangeBall(BallParamType(type)); }

@@ -146,14 +146,18 @@ engine::Task StageFlowBase::ScoreSequence() {
     if (mBallSpinController) mBallSpinController->StopSpin();
 
     if (mIsGameClear || mIsGameOver) {
-        // The last throw's coins and pins are kept even if the app closes before the result.
+        // The last throw's coins and pins are kept even when the run ends before the result
+        // screen saves again.
         if (auto* gm = GameManager::Instance(world())) gm->Save();
+    }
+    if (mIsGameClear) {
         if (hud) hud->ShowProductMeun();
-        if (mIsGameClear) {
-            StageClear();
-        } else {
-            MissionFaild();
-        }
+        StageClear();
+        co_return;
+    }
+    if (mIsGameOver) {
+        if (hud) hud->ShowProductMeun();
+        MissionFaild();
         co_return;
     }
     switch (mPinResetType) {

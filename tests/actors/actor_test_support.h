@@ -3,6 +3,7 @@
 // every posted event.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,8 +24,10 @@ struct ActorWorld {
     game::hub::StageStandIn* stage = nullptr;
     std::vector<Posted> events;
 
-    explicit ActorWorld(uint32_t seed = 7) {
+    // roots empty: the source and generated assets.
+    explicit ActorWorld(uint32_t seed = 7, std::vector<std::filesystem::path> roots = {}) {
         engine::WorldConfig cfg;
+        cfg.assetRoots = std::move(roots);
         cfg.seed = seed;
         cfg.fixedClock = true;
         world = std::make_unique<engine::World>(cfg);

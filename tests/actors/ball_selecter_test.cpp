@@ -5,6 +5,9 @@
 #include "actor_test_support.h"
 #include "engine/physics/physics_system.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_filter.h"
+#include "engine/render/texture.h"
 #include "game/actors/ball.h"
 #include "game/actors/ball_param.h"
 #include "game/actors/ball_selecter.h"
@@ -73,6 +76,48 @@ TEST(BallSelecter, ChangingSlotsSwapsBallAndModelAndWearFollowsTheSlot) {
     EXPECT_EQ(holder->RepairBall(BallParamType::Power, cost), cost);
     EXPECT_EQ(holder->GetLife(BallParamType::Power), max);
     EXPECT_EQ(BallSelecter::TextureFor(BallParamType::Aim), "Texture/Ball/ball_002");
+}
+
+std::shared_ptr<Material> ShownMaterial(BallSelecter& holder, int slot) {
+    auto* mesh = holder.ballAppearanc[size_t(slot)]->transform().Find("Mesh");
+    auto* mr = mesh ? mesh->gameObject().GetComponent<MeshRenderer>() : nullptr;
+    return mr ? mr->sharedMaterial() : nullptr;
+}
+
+TEST(BallSelecter, EachSlotPutsItsTextureOnTheSharedBallMaterial) {
+    for (const char* kind : {"Bawling", "BeachBall", "Can"}) {
+        ActorWorld w;
+        PhysicsSystem::Install(*w);
+        auto* holder = LoadHolder(w, kind);
+        ASSERT_NE(holder, nullptr) << kind;
+        w->Step(1.0f / 60);
+        for (int slot : {1, 2, 0}) {
+            holder->ChangeBall(BallParamType(slot));
+            auto mat = ShownMaterial(*holder, slot);
+            ASSERT_NE(mat, nullptr) << kind;
+            ASSERT_NE(mat->mainTexture, nullptr) << kind << " slot " << slot;
+            EXPECT_EQ(mat->mainTexture->assetPath, BallSelecter::TextureFor(BallParamType(slot))) << kind;
+            EXPECT_GT(mat->mainTexture->width(), 0) << kind;
+            // The other slots' models share it, so they show the same texture.
+            EXPECT_EQ(ShownMaterial(*holder, (slot + 1) % 3), mat) << kind;
+        }
+        EXPECT_EQ(w.ErrorCount(), 0) << kind;
+    }
+}
+
+TEST(BallSelecter, AMissingSlotTextureIsLoggedAndTheBallKeepsItsLook) {
+    ActorWorld w(7, {STRIKE_SOURCE_ASSETS});  // no generated textures
+    PhysicsSystem::Install(*w);
+    auto* holder = LoadHolder(w, "Bawling");
+    ASSERT_NE(holder, nullptr);
+    w->Step(1.0f / 60);
+    auto mat = ShownMaterial(*holder, 0);
+    ASSERT_NE(mat, nullptr);
+    auto before = mat->mainTexture;
+    holder->ChangeBall(BallParamType::Aim);
+    EXPECT_TRUE(w.Logged("texture 'Texture/Ball/ball_002' is missing"));
+    EXPECT_EQ(mat->mainTexture, before);
+    EXPECT_TRUE(holder->balls[2]->gameObject().activeSelf());  // the slot still changes
 }
 
 TEST(BallSelecter, ASecondHolderDestroysItself) {

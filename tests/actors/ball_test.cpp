@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics/rigidbody.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/trail_renderer.h"
 #include "lane_scene.h"
 
 using namespace engine;
@@ -219,6 +221,61 @@ TEST(BallVolumes, LaneHoleAndOutOfBoundsVolumes) {
     s.ball->StayVolume(ob);
     EXPECT_EQ(s.w.stage->ballInOBCalls, 1);
     EXPECT_EQ(s.w.stage->scoreResultCalls, 1);
+}
+
+GameObject* FindEffect(World& w, const std::string& name) {
+    for (auto* p : w.FindObjectsOfType<ParticleSystem>())
+        if (p->gameObject().name == name && !p->transform().parent()) return &p->gameObject();
+    return nullptr;
+}
+
+TEST(BallEffects, RollingIntoABunkerThrowsUpSandWhereTheBallIs) {
+    LaneScene s("Bawling", 1, false);
+    Json bunker = Json::parse(R"({"objects": [{"name": "BunkerVolume", "transform": {"position": [0, 0.5, 3]},
+      "components": [{"type": "BoxCollider", "isTrigger": true, "size": [6.2, 1.2, 1]},
+                     {"type": "Ground", "groundType": 3}]}]})");
+    ASSERT_TRUE(s.w->LoadSceneFromJson(bunker, "bunker", true));
+    Release(s, {0, 0, 2 * s.ball->GetComponent<Rigidbody>()->mass});  // 2 m/s along the lane
+    GameObject* fx = nullptr;
+    Vector3 ballAt{};
+    for (int i = 0; i < 240 && !fx; ++i) {
+        s.w->Step(1.0f / 60);
+        fx = FindEffect(*s.w, "Bunker");
+        ballAt = s.ball->transform().position();
+    }
+    ASSERT_NE(fx, nullptr) << "no bunker effect";
+    EXPECT_LT(glm::length(fx->transform().position() - ballAt), 0.05f);
+    EXPECT_NEAR(ballAt.z, 3 - 0.5f - 0.108f, 0.1f);  // at the volume's near edge
+    EXPECT_FLOAT_EQ(fx->transform().localScale().x, s.ball->effectScale);
+    EXPECT_EQ(FindEffect(*s.w, "Splash"), nullptr);
+    EXPECT_EQ(s.w.ErrorCount(), 0);
+}
+
+TEST(BallTrail, TheTrailOnTheBallOrItsModelIsOffFromTheStartAndStaysOffInFlight) {
+    actortest::ActorWorld w;
+    PhysicsSystem::Install(*w);
+    Json scene = Json::parse(R"({"objects": [
+      {"name": "Floor", "transform": {"position": [0, -0.1, 5]},
+       "components": [{"type": "BoxCollider", "size": [6, 0.2, 20]}]},
+      {"name": "Hand", "transform": {"position": [0, 0.4, 0]}, "children": [
+        {"template": "Prefab/Ball/Soccer", "name": "Ball",
+         "components": [{"type": "TrailRenderer", "time": 1.0}],
+         "children": [{"name": "Model", "components": [{"type": "TrailRenderer"}]}]}]}]})");
+    ASSERT_TRUE(w->LoadSceneFromJson(scene, "trail"));
+    auto* ball = w->FindObjectOfType<Ball>();
+    ASSERT_NE(ball, nullptr);
+    auto trails = ball->gameObject().GetComponentsInChildren<TrailRenderer>(true);
+    ASSERT_EQ(trails.size(), 2u);
+    for (auto* t : trails) EXPECT_TRUE(t->enabled());  // as loaded
+    w->Step(1.0f / 60);
+    ball->transform().SetParent(nullptr);
+    ball->Shot({0, 0, 2 * ball->GetComponent<Rigidbody>()->mass});
+    w->RunFor(1.0f);
+    EXPECT_GT(ball->transform().position().z, 0.5f);  // it flew
+    for (auto* t : trails) {
+        EXPECT_FALSE(t->enabled());
+        EXPECT_EQ(t->positionCount(), 0);  // nothing recorded along the way
+    }
 }
 
 TEST(BallSound, PinHitsWithinTheWindowMakeOneCrashSound) {

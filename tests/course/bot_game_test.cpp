@@ -65,8 +65,8 @@ TEST_F(BotGame, PlaysTheStageToItsEndScoredAsBowlingAndRepeatsWithItsSeed) {
     EXPECT_TRUE(g["cleared"].get<bool>() != g["lost"].get<bool>()) << g.dump();
     EXPECT_LT(first["gameSeconds"].get<double>(), 590.0);
     EXPECT_EQ(g["frame"], 1);  // the last of the two frames
-    // Two frames take two to five balls (the last frame can have three), every one thrown by the
-    // bot through the pad.
+    // Two frames take two to five balls (the last frame gives a third ball after a strike or a
+    // spare), every one thrown by the bot through the pad.
     const int shots = g["shots"];
     EXPECT_GE(shots, 2);
     EXPECT_LE(shots, 5);

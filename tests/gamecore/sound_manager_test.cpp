@@ -43,6 +43,13 @@ TEST(SoundRegistry, KnowsEveryNameTheGamePlays) {
           "WaterMiddle", "WaterHeavy",   "Decide",         "ButtonDown", "ButtonUp", "ImpactSoft",
           "ImpactHard",  "ImpactBouncy", "ImpactMetal"})
         EXPECT_TRUE(s.sm->IsRegistered(name)) << name;
+    // What each ball kind plays at release (the ball templates' impactSEName).
+    for (const char* name : {"ShotBeachBall", "ShotBowling", "ShotCan", "ShotCushion", "ShotDrum",
+                             "ShotFootball", "ShotKettle", "ShotSoccer", "ShotSuperBall", "ShotTire"}) {
+        ASSERT_TRUE(s.sm->IsRegistered(name)) << name;
+        EXPECT_EQ(s.sm->mAudioClipInfos.at(name).resourceName.rfind("Impact", 0), 0u) << name;
+        EXPECT_FALSE(s.sm->mAudioClipInfos.at(name).isLoop) << name;
+    }
     EXPECT_TRUE(s.sm->mAudioClipInfos.at("Ball00").isLoop);
     EXPECT_TRUE(s.sm->mAudioClipInfos.at("GameBGM").isLoop);
     EXPECT_FALSE(s.sm->mAudioClipInfos.at("Strike").isLoop);
