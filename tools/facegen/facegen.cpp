@@ -10,20 +10,12 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/render/image.h"
+#include "tools/common/paint.h"
 
 namespace {
 
-struct Rgba {
-    uint8_t r = 0, g = 0, b = 0, a = 255;
-};
-
-bool ParseColor(const std::string& s, Rgba& c) {
-    if (s.size() != 7 || s[0] != '#') return false;
-    unsigned v = 0;
-    if (std::sscanf(s.c_str() + 1, "%6x", &v) != 1) return false;
-    c = {uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v), 255};
-    return true;
-}
+using toolpaint::ParseColor;
+using toolpaint::Rgba;
 
 // Drawing in face units: (0, 0) top-left, (1, 1) bottom-right.
 class Canvas {
@@ -76,14 +68,7 @@ class Canvas {
     engine::Image img;
 
   private:
-    void Put(int x, int y, Rgba c, float a) {
-        uint8_t* p = img.At(x, y);
-        const float k = a * float(c.a) / 255.0f;
-        p[0] = uint8_t(float(p[0]) * (1 - k) + float(c.r) * k);
-        p[1] = uint8_t(float(p[1]) * (1 - k) + float(c.g) * k);
-        p[2] = uint8_t(float(p[2]) * (1 - k) + float(c.b) * k);
-        p[3] = 255;
-    }
+    void Put(int x, int y, Rgba c, float a) { toolpaint::Blend(img.At(x, y), c, a); }
 };
 
 constexpr float kPi = 3.14159265f;

@@ -11,29 +11,14 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/render/image.h"
+#include "tools/common/paint.h"
 
 namespace {
 
-struct Rgba {
-    uint8_t r = 0, g = 0, b = 0, a = 255;
-};
+using toolpaint::ParseColor;
+using toolpaint::Rgba;
 
-bool ParseColor(const std::string& s, Rgba& c) {
-    if (s.size() != 7 || s[0] != '#') return false;
-    unsigned v = 0;
-    if (std::sscanf(s.c_str() + 1, "%6x", &v) != 1) return false;
-    c = {uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v), 255};
-    return true;
-}
-
-void Put(engine::Image& img, int x, int y, Rgba c, float cover) {
-    uint8_t* p = img.At(x, y);
-    const float a = cover * float(c.a) / 255.0f;
-    p[0] = uint8_t(std::lround(float(p[0]) * (1 - a) + float(c.r) * a));
-    p[1] = uint8_t(std::lround(float(p[1]) * (1 - a) + float(c.g) * a));
-    p[2] = uint8_t(std::lround(float(p[2]) * (1 - a) + float(c.b) * a));
-    p[3] = 255;
-}
+void Put(engine::Image& img, int x, int y, Rgba c, float cover) { toolpaint::Blend(img.At(x, y), c, cover); }
 
 // A band between v0 and v1 (0 = bottom row, 1 = top row), all the way round.
 void Band(engine::Image& img, Rgba c, float v0, float v1) {
