@@ -212,6 +212,7 @@ void SceneLoaderAttach(GameObject& go, Transform* parent) {
     Transform& t = go.transform();
     t.mParent = parent;
     parent->mChildren.push_back(&t);
+    t.Touch();
 }
 
 GameObject* SceneLoader::BuildNode(const Json& node, Transform* parent, Scope& scope, const std::string& file,

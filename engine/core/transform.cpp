@@ -1,5 +1,7 @@
 #include "engine/core/transform.h"
 
+#include <algorithm>
+#include <atomic>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/game_object.h"
@@ -18,10 +20,22 @@ void Transform::SetLocalPosition(const Vector3& p) { mLocalPosition = p; Touch()
 void Transform::SetLocalRotation(const Quaternion& q) { mLocalRotation = glm::normalize(q); Touch(); }
 void Transform::SetLocalScale(const Vector3& s) { mLocalScale = s; Touch(); }
 
+uint64_t Transform::NextStamp() {
+    static std::atomic<uint64_t> counter{0};
+    return counter.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+void Transform::Touch() { mVersion = NextStamp(); }
+
 Matrix4 Transform::LocalToWorld() const {
-    Matrix4 local = glm::translate(Matrix4(1.0f), mLocalPosition) * glm::mat4_cast(mLocalRotation) *
-                    glm::scale(Matrix4(1.0f), mLocalScale);
-    return mParent ? mParent->LocalToWorld() * local : local;
+    const uint64_t stamp = Version();
+    if (stamp != mWorldMatrixStamp) {
+        Matrix4 local = glm::translate(Matrix4(1.0f), mLocalPosition) * glm::mat4_cast(mLocalRotation) *
+                        glm::scale(Matrix4(1.0f), mLocalScale);
+        mWorldMatrix = mParent ? mParent->LocalToWorld() * local : local;
+        mWorldMatrixStamp = stamp;
+    }
+    return mWorldMatrix;
 }
 
 Matrix4 Transform::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
@@ -31,7 +45,13 @@ Vector3 Transform::position() const {
 }
 
 Quaternion Transform::rotation() const {
-    return mParent ? glm::normalize(mParent->rotation() * mLocalRotation) : mLocalRotation;
+    if (!mParent) return mLocalRotation;
+    const uint64_t stamp = Version();
+    if (stamp != mWorldRotationStamp) {
+        mWorldRotation = glm::normalize(mParent->rotation() * mLocalRotation);
+        mWorldRotationStamp = stamp;
+    }
+    return mWorldRotation;
 }
 
 Vector3 Transform::lossyScale() const {
@@ -181,7 +201,7 @@ void Transform::SetSiblingIndex(int index) {
 
 uint64_t Transform::Version() const {
     uint64_t v = 0;
-    for (const Transform* t = this; t; t = t->mParent) v += t->mVersion;
+    for (const Transform* t = this; t; t = t->mParent) v = std::max(v, t->mVersion);
     return v;
 }
 

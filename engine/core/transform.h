@@ -66,8 +66,9 @@ public:
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);
 
-    // Bumped on every change of this transform or of one of its ancestors; lets subsystems see
-    // cheaply whether a pose moved since they last looked.
+    // Changes on every change of this transform or of one of its ancestors (and on reparenting);
+    // lets subsystems see cheaply whether a pose moved since they last looked. Only equality means
+    // anything: it is a stamp, not a count.
     uint64_t Version() const;
 
     static void Reflect(engine::TypeInfo<Transform>& t);
@@ -76,13 +77,23 @@ private:
     friend class World;
     friend class GameObject;
     friend void SceneLoaderAttach(GameObject&, Transform*);
-    void Touch() { ++mVersion; }
+    // Stamps come from one counter shared by every transform, so the newest stamp on the chain to
+    // the root changes whenever anything on that chain changes, even when the chain itself does.
+    void Touch();
     Vector3 mLocalPosition{0, 0, 0};
     Quaternion mLocalRotation{1, 0, 0, 0};
     Vector3 mLocalScale{1, 1, 1};
     Transform* mParent = nullptr;
     std::vector<Transform*> mChildren;
-    uint64_t mVersion = 1;
+    uint64_t mVersion = NextStamp();
+    static uint64_t NextStamp();
+
+    // World pose, remembered for the Version() it was made at: most transforms are read far more
+    // often than they move.
+    mutable Matrix4 mWorldMatrix{1.0f};
+    mutable Quaternion mWorldRotation{1, 0, 0, 0};
+    mutable uint64_t mWorldMatrixStamp = 0;
+    mutable uint64_t mWorldRotationStamp = 0;
 };
 
 }  // namespace engine

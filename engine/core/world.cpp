@@ -58,6 +58,7 @@ GameObject& World::CreateGameObject(std::string name, Transform* parent) {
     if (parent) {
         go->mTransform->mParent = parent;
         parent->mChildren.push_back(go->mTransform);
+        go->mTransform->Touch();
         go->mActiveInHierarchy = parent->gameObject().activeInHierarchy();
     }
     if (!Loading() && go->activeInHierarchy()) DispatchAwake(*go);
@@ -257,6 +258,7 @@ void World::DestroyNow(GameObject& go) {
         auto& sib = p->mChildren;
         sib.erase(std::remove(sib.begin(), sib.end(), &go.transform()), sib.end());
         go.transform().mParent = nullptr;
+        go.transform().Touch();
     }
 }
 
