@@ -101,7 +101,11 @@ void ParticleSystem::Step(float dt) {
 }
 
 void ParticleSystem::Update() {
+    const bool wasPlaying = mPlaying;
     Step(world().time().deltaTime);
+    if (!wasPlaying || mPlaying) return;
+    if (stopAction == ParticleStopAction::Disable) gameObject().SetActive(false);
+    else if (stopAction == ParticleStopAction::Destroy) world().Destroy(gameObject());
 }
 
 void ParticleSystem::Simulate(float seconds) {
@@ -184,6 +188,7 @@ void ParticleSystem::Reflect(TypeInfo<ParticleSystem>& t) {
     t.Field("maxParticles", &ParticleSystem::maxParticles);
     t.Field("simulationSpace", &ParticleSystem::simulationSpace);
     t.Field("material", &ParticleSystem::material);
+    t.Field("stopAction", &ParticleSystem::stopAction);
     t.Method("Play", &ParticleSystem::Play);
     t.Method("Clear", &ParticleSystem::Clear);
 }

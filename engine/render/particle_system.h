@@ -15,6 +15,8 @@
 namespace engine {
 
 enum class SimulationSpace { Local, World };
+// What a system does once it has finished playing: one-shot effects remove themselves.
+enum class ParticleStopAction { None, Disable, Destroy };
 
 struct ParticleBurst {
     float time = 0;  // seconds after the start of each cycle
@@ -44,6 +46,8 @@ class ParticleSystem : public Renderer {
     int maxParticles = 1000;
     SimulationSpace simulationSpace = SimulationSpace::Local;
     std::shared_ptr<Material> material;  // none: soft round dots, alpha-blended
+    // On finishing in play (not in Simulate): Disable deactivates the object, Destroy destroys it.
+    ParticleStopAction stopAction = ParticleStopAction::None;
 
     void Play();
     // Stops emitting; live particles play out (clear too: Stop(true)).
@@ -82,3 +86,4 @@ class ParticleSystem : public Renderer {
 }  // namespace engine
 
 ENGINE_ENUM_NAMES(engine::SimulationSpace, "Local", "World");
+ENGINE_ENUM_NAMES(engine::ParticleStopAction, "None", "Disable", "Destroy");

@@ -1,6 +1,7 @@
 #include "game/actors/pin_manager.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "engine/core/world.h"
 #include "game/actors/actor_hub.h"
@@ -19,8 +20,26 @@ void PinManager::ForEachPin(engine::GameObject& set, F&& f) {
     }
 }
 
+namespace {
+// The scene's manager, kept while it lives: the ball asks for it every frame.
+struct PinManagerCache final : engine::Service {
+    engine::Ref<PinManager> found;
+    int64_t searchedFrame = -1;
+};
+}  // namespace
+
 PinManager* PinManager::Find(engine::World& w) {
-    return w.FindObjectOfType<PinManager>();
+    auto* cache = w.Get<PinManagerCache>();
+    if (!cache) cache = &w.Add(std::make_unique<PinManagerCache>());
+    if (cache->found && cache->found->gameObject().activeInHierarchy() &&
+        !cache->found->gameObject().IsDestroyPending())
+        return cache->found.get();
+    // None, or one that went away or was deactivated: search again, at most once a frame.
+    if (cache->searchedFrame != w.time().frameCount) {
+        cache->searchedFrame = w.time().frameCount;
+        cache->found = engine::Ref<PinManager>(w.FindObjectOfType<PinManager>());
+    }
+    return cache->found.get();
 }
 
 void PinManager::Awake() {

@@ -151,6 +151,15 @@ void StageFlowBase::PostIslandStart() {
 void StageFlowBase::PublishSummary() {
     auto* summary = world().Get<engine::RunSummary>();
     if (!summary) return;
+    // Called every frame; the figures change a few times a throw, so rebuild only then.
+    std::vector<double> figures = {double(mData._LimitType), double(mData._ClearType), double(mScore),
+                                   double(mFrameCount), double(mStrikeCount), double(mSpareCount),
+                                   double(mPinDownTotalCount), double(mGoldPinDownTotalCount), double(mCoin),
+                                   double(mShotCount), double(mElapsedTime), double(mIsGameClear),
+                                   double(mIsGameOver), double(mResultStar), double(mFrameLimit)};
+    for (int f = 0; f < mFrameLimit; ++f) figures.push_back(mFrameTable.FrameScore(f));
+    if (figures == mPublishedFigures && summary->game.contains("stage")) return;
+    mPublishedFigures = std::move(figures);
     engine::Json totals = engine::Json::array();
     for (int f = 0; f < mFrameLimit; ++f) totals.push_back(mFrameTable.FrameScore(f));
     auto& g = summary->game;

@@ -9,6 +9,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/assets.h"
 #include "engine/core/component.h"
@@ -252,6 +253,7 @@ class StageFlowBase : public SingletonBehaviour<StageFlowBase> {
     PinResetType mPinResetType = PinResetType::Reset;
     bool mIsCompleteFadeIn = false;
     FrameScoreTable mFrameTable;  // mFrameScore, mFrameDownPins, mIsFrameAllDownPins
+    std::vector<double> mPublishedFigures;  // what the run summary holds now
     std::string mNextScene;
     bool mIsResultEnd = false;
     bool mPinDownSubscribed = false;

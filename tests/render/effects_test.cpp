@@ -57,6 +57,27 @@ TEST(Particles, BurstLivesItsLifetimeThenTheSystemStops) {
     EXPECT_EQ(n.device->BadReferences(), 0);
 }
 
+TEST(Particles, AFinishedOneShotDoesWhatItsStopActionSays) {
+    for (ParticleStopAction action : {ParticleStopAction::None, ParticleStopAction::Disable, ParticleStopAction::Destroy}) {
+        NullWorld n;
+        GameObject& go = n.world.CreateGameObject("Fx");
+        auto* ps = go.AddComponent<ParticleSystem>();
+        ps->looping = false;
+        ps->duration = 0.2f;
+        ps->rateOverTime = 0;
+        ps->bursts = {{0, 5}};
+        ps->startLifetime = 0.6f;
+        ps->stopAction = action;
+        Ref<GameObject> fx(&go);
+        n.world.RunFrames(20);  // still lit: nothing happens yet
+        ASSERT_TRUE(fx);
+        EXPECT_TRUE(go.activeSelf());
+        n.world.RunFrames(30);  // the last particle has died
+        EXPECT_EQ(bool(fx), action != ParticleStopAction::Destroy) << int(action);
+        if (fx) EXPECT_EQ(fx->activeSelf(), action == ParticleStopAction::None) << int(action);
+    }
+}
+
 TEST(Particles, RateStopAndSimulationSpace) {
     NullWorld n;
     auto make = [&](const char* name, SimulationSpace space) {
