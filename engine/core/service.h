@@ -1,5 +1,6 @@
 #pragma once
 // Services hang off a World by type (world.Add<T>, world.Get<T>); subsystems plug into the frame.
+#include <cstddef>
 #include <string>
 
 namespace engine {
@@ -12,6 +13,15 @@ class Service {
 public:
     virtual ~Service() = default;
 };
+
+// Each service type gets a small number the first time it is asked for, so a world keeps its
+// services in a flat table: lookups happen many times a frame and must not hash type names.
+size_t NextServiceSlot();
+template <class T>
+size_t ServiceSlot() {
+    static const size_t slot = NextServiceSlot();
+    return slot;
+}
 
 enum class FramePhase { Tweens, Animation };
 

@@ -1,6 +1,7 @@
 #include "engine/core/world.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/core/scene_loader.h"
 
@@ -34,7 +35,14 @@ World::~World() {
             if (auto* b = dynamic_cast<Behaviour*>(c.get())) b->mSequences.DestroyAll();
     mBehaviours.clear();
     mObjects.clear();
+    // Last added, first gone: a service may lean on the ones that were there before it.
+    for (auto it = mServiceOrder.rbegin(); it != mServiceOrder.rend(); ++it) mServices[*it].reset();
     mServices.clear();
+}
+
+size_t NextServiceSlot() {
+    static std::atomic<size_t> next{0};
+    return next.fetch_add(1, std::memory_order_relaxed);
 }
 
 void World::AddSubsystem(Subsystem* s) {

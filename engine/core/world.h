@@ -13,8 +13,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeindex>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/assets.h"
@@ -56,16 +54,20 @@ public:
     PlatformInfo& platform() { return mPlatform; }
     ProjectSettings& settings() { return mSettings; }
 
+    // One service per exact type; adding again replaces (and destroys) the old one.
     template <class T>
     T& Add(std::unique_ptr<T> service) {
         T& ref = *service;
-        mServices[std::type_index(typeid(T))] = std::move(service);
+        const size_t slot = ServiceSlot<T>();
+        if (mServices.size() <= slot) mServices.resize(slot + 1);
+        if (!mServices[slot]) mServiceOrder.push_back(slot);
+        mServices[slot] = std::move(service);
         return ref;
     }
     template <class T>
     T* Get() const {
-        auto it = mServices.find(std::type_index(typeid(T)));
-        return it == mServices.end() ? nullptr : static_cast<T*>(it->second.get());
+        const size_t slot = ServiceSlot<T>();
+        return slot < mServices.size() ? static_cast<T*>(mServices[slot].get()) : nullptr;
     }
     // Subsystems are called in the order added; not owned.
     void AddSubsystem(Subsystem* s);
@@ -176,7 +178,8 @@ private:
     Input mInput;
     PlatformInfo mPlatform;
     ProjectSettings mSettings;
-    std::unordered_map<std::type_index, std::unique_ptr<Service>> mServices;
+    std::vector<std::unique_ptr<Service>> mServices;  // by ServiceSlot<T>()
+    std::vector<size_t> mServiceOrder;                 // slots in the order added
     std::vector<Subsystem*> mSubsystems;
 
     std::vector<std::unique_ptr<GameObject>> mObjects;   // every object, creation order

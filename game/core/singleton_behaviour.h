@@ -2,8 +2,9 @@
 // SingletonBehaviour<T>: base of the game's manager scene scripts. One registered instance of T
 // per world, found on first use. The registration lives in the world (not in a static), so two
 // worlds in one process each have their own managers; a destroyed instance reads as none.
-#include <map>
+#include <cstddef>
 #include <typeindex>
+#include <vector>
 
 #include "engine/core/world.h"
 
@@ -15,10 +16,21 @@ class SingletonRegistry final : public engine::Service {
         if (auto* r = w.Get<SingletonRegistry>()) return *r;
         return w.Add(std::make_unique<SingletonRegistry>());
     }
-    engine::Ref<engine::Behaviour>& Slot(std::type_index t) { return mSlots[t]; }
+    // A number per manager type, the same in every world: the managers are asked for many times
+    // a frame, so their slots are a flat table.
+    static size_t NextSlot();
+    template <class T>
+    static size_t SlotOf() {
+        static const size_t slot = NextSlot();
+        return slot;
+    }
+    engine::Ref<engine::Behaviour>& Slot(size_t slot) {
+        if (mSlots.size() <= slot) mSlots.resize(slot + 1);
+        return mSlots[slot];
+    }
 
   private:
-    std::map<std::type_index, engine::Ref<engine::Behaviour>> mSlots;
+    std::vector<engine::Ref<engine::Behaviour>> mSlots;
 };
 
 template <class T>
@@ -27,7 +39,7 @@ class SingletonBehaviour : public engine::Behaviour {
     // The registered instance; when none is alive, the first object of type T in the loaded
     // scene is registered. None found: an error line "<Type>is nothing." and null.
     static T* Instance(engine::World& w) {
-        auto& slot = SingletonRegistry::Of(w).Slot(typeid(T));
+        auto& slot = SingletonRegistry::Of(w).Slot(SingletonRegistry::SlotOf<T>());
         if (!slot) {
             T* found = w.FindObjectOfType<T>();
             if (!found) {
@@ -42,7 +54,7 @@ class SingletonBehaviour : public engine::Behaviour {
     static bool IsAlive(engine::World& w) {
         auto* reg = w.Get<SingletonRegistry>();
         if (!reg) return false;
-        return bool(reg->Slot(typeid(T)));
+        return bool(reg->Slot(SingletonRegistry::SlotOf<T>()));
     }
 
   protected:
