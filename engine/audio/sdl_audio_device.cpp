@@ -47,6 +47,7 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(Log& log) {
 }
 
 SdlAudioDevice::~SdlAudioDevice() {
+    StopStreamed();
     Mix_HaltChannel(-1);
     Mix_CloseAudio();
     Mix_Quit();
@@ -63,7 +64,31 @@ bool SdlAudioDevice::OnCreateVoice(int voice) {
     return true;
 }
 
+bool SdlAudioDevice::PlayStreamed(int voice, const AudioClip& clip, bool loop, float volume) {
+    // The voice keeps the clip (and so its bytes) for as long as it plays.
+    SDL_RWops* rw = SDL_RWFromConstMem(clip.bytes().data(), int(clip.bytes().size()));
+    Mix_Music* music = rw ? Mix_LoadMUS_RW(rw, 1) : nullptr;
+    if (!music) return false;
+    Mix_VolumeMusic(MixVolume(volume));
+    if (Mix_PlayMusic(music, loop ? -1 : 1) < 0) {
+        Mix_FreeMusic(music);
+        return false;
+    }
+    mMusic = music;
+    mMusicVoice = voice;
+    return true;
+}
+
+void SdlAudioDevice::StopStreamed() {
+    if (!mMusic) return;
+    Mix_HaltMusic();
+    Mix_FreeMusic(static_cast<Mix_Music*>(mMusic));
+    mMusic = nullptr;
+    mMusicVoice = -1;
+}
+
 bool SdlAudioDevice::OnPlay(int voice, const AudioClip& clip, bool loop, float volume) {
+    if (clip.length() >= kStreamSeconds && !mMusic && PlayStreamed(voice, clip, loop, volume)) return true;
     if (!clip.deviceData) {
         SDL_RWops* rw = SDL_RWFromConstMem(clip.bytes().data(), int(clip.bytes().size()));
         Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
@@ -83,18 +108,23 @@ bool SdlAudioDevice::OnPlay(int voice, const AudioClip& clip, bool loop, float v
 }
 
 void SdlAudioDevice::OnStop(int voice) {
-    Mix_HaltChannel(voice);
+    if (Streams(voice)) StopStreamed();
+    else Mix_HaltChannel(voice);
 }
 void SdlAudioDevice::OnPause(int voice) {
-    Mix_Pause(voice);
+    if (Streams(voice)) Mix_PauseMusic();
+    else Mix_Pause(voice);
 }
 void SdlAudioDevice::OnResume(int voice) {
-    Mix_Resume(voice);
+    if (Streams(voice)) Mix_ResumeMusic();
+    else Mix_Resume(voice);
 }
 void SdlAudioDevice::OnVolume(int voice, float volume) {
-    Mix_Volume(voice, MixVolume(volume));
+    if (Streams(voice)) Mix_VolumeMusic(MixVolume(volume));
+    else Mix_Volume(voice, MixVolume(volume));
 }
 bool SdlAudioDevice::OnStillPlaying(int voice, bool) const {
+    if (Streams(voice)) return Mix_PlayingMusic() != 0;
     return Mix_Playing(voice) != 0;
 }
 

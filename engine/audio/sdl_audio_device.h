@@ -1,7 +1,9 @@
 #pragma once
 // The SDL2_mixer device: voice i is mixer channel i, allocated 16 at a time as sources appear.
 // Clips are decoded to the mixer's format (44.1 kHz stereo, 16-bit) on their first play and kept
-// with the clip. SDL_mixer is one per process, so only one of these can be open at a time.
+// with the clip, except that one long clip at a time (music) streams through the mixer's music
+// player: a minute decoded would take 10 MB. SDL_mixer is one per process, so only one of these
+// can be open at a time.
 #include <memory>
 
 #include "engine/audio/audio_device.h"
@@ -18,6 +20,10 @@ class SdlAudioDevice final : public AudioDevice {
 
     const char* Name() const override { return "sdl-mixer"; }
     int AllocatedChannels() const { return mChannels; }
+    // Clips at least this long stream when the music player is free.
+    static constexpr float kStreamSeconds = 8.0f;
+    // Whether the voice's clip streams (rather than playing a decoded chunk).
+    bool Streams(int voice) const { return voice >= 0 && voice == mMusicVoice; }
 
   protected:
     bool OnCreateVoice(int voice) override;
@@ -30,8 +36,12 @@ class SdlAudioDevice final : public AudioDevice {
 
   private:
     explicit SdlAudioDevice(Log& log);
+    bool PlayStreamed(int voice, const AudioClip& clip, bool loop, float volume);
+    void StopStreamed();
     Log& mLog;
     int mChannels = 0;
+    int mMusicVoice = -1;      // the voice on the music player, if any
+    void* mMusic = nullptr;    // its Mix_Music, reading the clip's bytes in place
 };
 
 }  // namespace engine

@@ -50,3 +50,47 @@ TEST(SdlAudioDevice, OpensOnTheDummyDriverAndPlaysClipsToTheirEnd) {
     device->Stop(voices[3]);
     EXPECT_FALSE(device->IsPlaying(voices[3]));
 }
+
+TEST(SdlAudioDevice, OneLongClipAtATimeStreamsAndTheRestAreDecoded) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    engine::Log log;
+    log.SetCapture(true);
+    auto device = engine::SdlAudioDevice::Open(log);
+    ASSERT_TRUE(device);
+    const int rate = 8000;
+    std::vector<float> samples(size_t(rate * (engine::SdlAudioDevice::kStreamSeconds + 1)));
+    for (size_t i = 0; i < samples.size(); ++i) samples[i] = 0.2f * std::sin(float(i) * 0.05f);
+    std::string err;
+    std::shared_ptr<const engine::AudioClip> music =
+        engine::AudioClip::FromBytes(engine::EncodeWav16(samples, 1, rate), err);
+    samples.resize(size_t(rate / 10));
+    std::shared_ptr<const engine::AudioClip> blip =
+        engine::AudioClip::FromBytes(engine::EncodeWav16(samples, 1, rate), err);
+    ASSERT_TRUE(music && blip) << err;
+    const int a = device->CreateVoice(), b = device->CreateVoice(), c = device->CreateVoice();
+
+    ASSERT_TRUE(device->Play(a, music, true, 0.8f));
+    ASSERT_TRUE(device->Play(b, music, true, 0.8f));  // the music player is taken: decoded
+    ASSERT_TRUE(device->Play(c, blip, false, 1.0f));
+    EXPECT_TRUE(device->Streams(a));
+    EXPECT_FALSE(device->Streams(b));
+    EXPECT_FALSE(device->Streams(c));
+    EXPECT_TRUE(device->IsPlaying(a));
+    EXPECT_TRUE(device->IsPlaying(b));
+
+    device->Pause(a);
+    EXPECT_FALSE(device->IsPlaying(a));
+    EXPECT_TRUE(device->IsPlaying(b)) << "pausing the music leaves the other loop alone";
+    device->Resume(a);
+    EXPECT_TRUE(device->IsPlaying(a));
+
+    device->Stop(a);  // frees the player for the next long clip
+    EXPECT_FALSE(device->IsPlaying(a));
+    EXPECT_TRUE(device->IsPlaying(b));
+    ASSERT_TRUE(device->Play(c, music, false, 0.5f));
+    EXPECT_TRUE(device->Streams(c));
+    EXPECT_TRUE(device->IsPlaying(c));
+    device->DestroyVoice(c);
+    EXPECT_FALSE(device->Streams(c));
+    EXPECT_EQ(log.CountPart("cannot"), 0);
+}
