@@ -73,8 +73,12 @@ RgbaImage RgbaImage::LoadPng(const std::string& path, std::string* error) {
         if (error) *error = std::string("cannot read ") + path + ": " + IMG_GetError();
         return {};
     }
-    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
+    // Most pictures already are RGBA: no second copy of them then.
+    SDL_Surface* s = loaded;
+    if (loaded->format->format != SDL_PIXELFORMAT_RGBA32) {
+        s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(loaded);
+    }
     if (!s) {
         if (error) *error = SDL_GetError();
         return {};
