@@ -94,19 +94,6 @@ std::vector<GuiQuad> GuiRenderer::BuildDrawList(const GuiCamera& camera) {
 }
 
 namespace {
-// Device textures take the bottom row first.
-void FlipRows(RgbaImage& img) {
-    size_t row = size_t(img.width()) * 4;
-    std::vector<uint8_t> tmp(row);
-    for (int top = 0, bottom = img.height() - 1; top < bottom; ++top, --bottom) {
-        uint8_t* a = img.data() + size_t(top) * row;
-        uint8_t* b = img.data() + size_t(bottom) * row;
-        std::memcpy(tmp.data(), a, row);
-        std::memcpy(a, b, row);
-        std::memcpy(b, tmp.data(), row);
-    }
-}
-
 TextureDesc SpriteTexture(int width, int height) {
     TextureDesc d;
     d.width = width;
@@ -124,16 +111,18 @@ uint32_t GuiRenderer::Texture(RenderDevice& device, const GuiQuad& q) {
         // Atlas pictures never change: decoded for the upload, then let go.
         if (c.id || c.failed) return c.id;
         std::string error;
-        RgbaImage img = q.atlas->LoadPicture(error);
-        if (img.empty()) {
+        const SpriteAtlas& a = *q.atlas;
+        if (!a.UploadPicture(
+                [&](const uint8_t* rgba) {
+                    c.id = device.CreateTexture(SpriteTexture(a.width, a.height), rgba);
+                },
+                error)) {
             c.failed = true;
-            mGui.world().log().Errorf("atlas \"{}\": {}", q.atlas->name, error);
+            mGui.world().log().Errorf("atlas \"{}\": {}", a.name, error);
             return 0;
         }
-        FlipRows(img);
-        c.id = device.CreateTexture(SpriteTexture(img.width(), img.height()), img.data());
-        c.width = img.width();
-        c.height = img.height();
+        c.width = a.width;
+        c.height = a.height;
         return c.id;
     }
     const RgbaImage& img = *q.picture;

@@ -28,6 +28,23 @@ RgbaImage SpriteAtlas::LoadPicture(std::string& error) const {
     return img;
 }
 
+bool SpriteAtlas::UploadPicture(const std::function<void(const uint8_t*)>& use, std::string& error) const {
+    bool sizeOk = true;
+    bool read = RgbaImage::ReadPngBottomUp(
+        pictureFile.string(),
+        [&](const uint8_t* rgba, int w, int h) {
+            if (w != width || h != height) {
+                error = fmt::format("{} is {} x {}, the atlas says {} x {}", pictureFile.string(), w, h,
+                                    width, height);
+                sizeOk = false;
+                return;
+            }
+            use(rgba);
+        },
+        &error);
+    return read && sizeOk;
+}
+
 std::shared_ptr<SpriteAtlas> AssetTraits<SpriteAtlas>::Load(Assets& assets, std::string_view path,
                                                             bool quiet) {
     auto file = assets.Resolve(path, {".json"}, quiet);
@@ -75,8 +92,8 @@ std::shared_ptr<SpriteAtlas> AssetTraits<SpriteAtlas>::LoadFile(const std::files
         SpriteFrame frame{name, f.value("x", 0), f.value("y", 0), f.value("w", 0), f.value("h", 0)};
         if (frame.w <= 0 || frame.h <= 0 || frame.x < 0 || frame.y < 0 || frame.x + frame.w > atlas->width ||
             frame.y + frame.h > atlas->height) {
-            log.Errorf("{}: sprite \"{}\" lies outside the {} x {} picture", file.string(), name, atlas->width,
-                       atlas->height);
+            log.Errorf("{}: sprite \"{}\" lies outside the {} x {} picture", file.string(), name,
+                       atlas->width, atlas->height);
             continue;
         }
         atlas->frames.emplace(name, std::move(frame));

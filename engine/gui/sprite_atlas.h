@@ -3,6 +3,7 @@
 // path like any asset: assets.Load<SpriteAtlas>("Gui/Atlas/Hud") reads Hud.json only; the
 // picture (Hud.png) is decoded when something draws from it, and not kept after the upload.
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -20,8 +21,8 @@ struct SpriteFrame {
 };
 
 struct SpriteAtlas : Asset {
-    std::string name;                  // "Hud"
-    int width = 0, height = 0;         // of the picture, in pixels
+    std::string name;                   // "Hud"
+    int width = 0, height = 0;          // of the picture, in pixels
     std::filesystem::path pictureFile;  // the PNG next to the JSON
     std::unordered_map<std::string, SpriteFrame> frames;
 
@@ -32,6 +33,9 @@ struct SpriteAtlas : Asset {
     // long as it needs it. Empty, with `error` naming the file, when it cannot be read or its
     // size is not the one the JSON gives.
     RgbaImage LoadPicture(std::string& error) const;
+    // Decodes the picture and lends it to `use`, bottom row first (the device's order), with no
+    // copy kept; false with `error` as LoadPicture gives it.
+    bool UploadPicture(const std::function<void(const uint8_t* rgba)>& use, std::string& error) const;
 };
 
 template <>

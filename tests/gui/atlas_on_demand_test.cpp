@@ -3,11 +3,11 @@
 // the right pixels under each sprite, again after a change of device.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <unistd.h>
 
 #include "engine/core/world.h"
 #include "engine/gui/gui_camera.h"
@@ -63,7 +63,8 @@ WorldConfig WithRootFirst(const fs::path& root) {
 
 struct SpriteWorld {
     World world;
-    explicit SpriteWorld(const char* objects, const fs::path& extraRoot = {}) : world(WithRootFirst(extraRoot)) {
+    explicit SpriteWorld(const char* objects, const fs::path& extraRoot = {})
+        : world(WithRootFirst(extraRoot)) {
         world.platform().screenWidth = 540;
         world.platform().screenHeight = 960;
         world.log().SetCapture(true);
@@ -101,7 +102,8 @@ void ExpectDrawnAsInThePicture(const UploadRecorder& device, const DrawItem& ite
             ASSERT_TRUE(tx >= 0 && tx < up.width && ty >= 0 && ty < up.height);
             const uint8_t* got = &up.rgba[(size_t(ty) * up.width + tx) * 4];
             RgbaPixel want = picture.at(px, py);
-            EXPECT_EQ(RgbaPixel(got[0], got[1], got[2], got[3]), want) << f.name << " at " << px << ", " << py;
+            EXPECT_EQ(RgbaPixel(got[0], got[1], got[2], got[3]), want)
+                << f.name << " at " << px << ", " << py;
         }
 }
 
