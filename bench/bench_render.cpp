@@ -5,6 +5,9 @@
 //                         per-draw work on this thread).
 //   BM_EmptyFrame         the same window with one camera and nothing to draw: the floor.
 //   BM_StartupToFirstFrame  window + GL context + device + empty scene + first presented frame.
+//   BM_HeadlessFrame200Meshes  the 200 pins stepped headless: the game's device (0) against a
+//                         null device that takes every draw (1).
+//   BM_FirstSpriteLookup  a new world's first sprite by name (atlas index and frames only).
 // Uses the display when there is one, else SDL's offscreen driver. Peak RSS is reported too.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -13,12 +16,14 @@
 #include <cstdlib>
 
 #include "engine/core/world.h"
+#include "engine/gui/gui_system.h"
 #include "engine/platform/window.h"
 #include "engine/render/camera.h"
 #include "engine/render/gl_render_device.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_generators.h"
+#include "engine/render/null_render_device.h"
 #include "engine/render/render_system.h"
 
 using namespace engine;
@@ -83,13 +88,8 @@ struct GlSetup {
     }
 };
 
-void BM_Draw200Meshes(benchmark::State& state) {
-    GlSetup gl;
-    if (!gl.Make(540, 960)) {
-        state.SkipWithError("no GL context");
-        return;
-    }
-    World& w = *gl.world;
+// 200 pins on a ground plane, one lit camera with fog.
+void Build200Meshes(World& w) {
     GameObject& cam = w.CreateGameObject("Camera");
     cam.tag = "MainCamera";
     cam.transform().SetPosition({0, 12, -22});
@@ -115,6 +115,16 @@ void BM_Draw200Meshes(benchmark::State& state) {
         go.AddComponent<MeshFilter>()->mesh = mesh;
         go.AddComponent<MeshRenderer>()->materials = {mats[size_t(i) % mats.size()]};
     }
+}
+
+void BM_Draw200Meshes(benchmark::State& state) {
+    GlSetup gl;
+    if (!gl.Make(540, 960)) {
+        state.SkipWithError("no GL context");
+        return;
+    }
+    World& w = *gl.world;
+    Build200Meshes(w);
     for (int i = 0; i < 10; ++i) {  // warm up: uploads, shader caches
         w.Step(1.0f / 60);
         gl.window->Swap();
@@ -184,6 +194,34 @@ void BM_StartupToFirstFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_StartupToFirstFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+
+// The same 200 pins without a window: arg 0 is the headless game's device (takes no draws),
+// arg 1 a null device that counts every draw. us per world step, render step included.
+void BM_HeadlessFrame200Meshes(benchmark::State& state) {
+    World w;
+    w.log().SetStderrLevel(LogLevel::Warning);
+    std::shared_ptr<RenderDevice> device;
+    if (state.range(0)) device = std::make_shared<NullRenderDevice>(true);
+    auto& rs = w.Add(std::make_unique<RenderSystem>(w, device));
+    w.AddSubsystem(&rs);
+    w.platform().screenWidth = 540;
+    w.platform().screenHeight = 960;
+    Build200Meshes(w);
+    for (int i = 0; i < 10; ++i) w.Step(1.0f / 60);
+    for (auto _ : state) w.Step(1.0f / 60);
+    state.counters["draw_calls"] = double(rs.LastFrameStats().drawCalls);
+}
+BENCHMARK(BM_HeadlessFrame200Meshes)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// A fresh world's first sprite lookup: reads the atlas index and frames, decodes no picture.
+void BM_FirstSpriteLookup(benchmark::State& state) {
+    for (auto _ : state) {
+        World w;
+        benchmark::DoNotOptimize(GuiSystem::Of(w).FindSprite("icon_coin"));
+    }
+    state.counters["peak_rss_mb"] = PeakRssMb();
+}
+BENCHMARK(BM_FirstSpriteLookup)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

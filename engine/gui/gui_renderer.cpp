@@ -8,6 +8,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
+#include "engine/core/world.h"
 #include "engine/gui/gui_camera.h"
 #include "engine/gui/gui_system.h"
 #include "engine/gui/sprite.h"
@@ -21,7 +22,8 @@ GuiRenderer::~GuiRenderer() = default;
 
 void GuiRenderer::ReleaseDevice() {
     if (mDevice && (!mKept || !mKeeper.expired())) {
-        for (auto& [key, t] : mTextures) mDevice->DestroyTexture(t.id);
+        for (auto& [key, t] : mTextures)
+            if (t.id) mDevice->DestroyTexture(t.id);
         if (mQuadMesh) mDevice->DestroyMesh(mQuadMesh);
     }
     mTextures.clear();
@@ -53,7 +55,7 @@ std::vector<GuiQuad> GuiRenderer::BuildDrawList(const GuiCamera& camera) {
         q.uv = s->Atlas()->UvRect(*f);
         q.color = s->color;
         q.textureKey = s->Atlas().get();
-        q.picture = &s->Atlas()->image;
+        q.atlas = s->Atlas().get();
         q.layer = mGui.SortingLayerIndex(s->sortingLayer);
         q.order = s->orderInLayer;
         q.z = s->transform().position().z;
@@ -91,12 +93,41 @@ std::vector<GuiQuad> GuiRenderer::BuildDrawList(const GuiCamera& camera) {
     return out;
 }
 
+namespace {
+TextureDesc SpriteTexture(int width, int height) {
+    TextureDesc d;
+    d.width = width;
+    d.height = height;
+    d.filter = true;
+    d.repeat = false;
+    d.mipmaps = false;
+    return d;
+}
+}  // namespace
+
 uint32_t GuiRenderer::Texture(RenderDevice& device, const GuiQuad& q) {
     CachedTexture& c = mTextures[q.textureKey];
+    if (q.atlas) {
+        // Atlas pictures never change: decoded for the upload, then let go.
+        if (c.id || c.failed) return c.id;
+        std::string error;
+        const SpriteAtlas& a = *q.atlas;
+        if (!a.UploadPicture(
+                [&](const uint8_t* rgba) {
+                    c.id = device.CreateTexture(SpriteTexture(a.width, a.height), rgba);
+                },
+                error)) {
+            c.failed = true;
+            mGui.world().log().Errorf("atlas \"{}\": {}", a.name, error);
+            return 0;
+        }
+        c.width = a.width;
+        c.height = a.height;
+        return c.id;
+    }
     const RgbaImage& img = *q.picture;
     if (c.id && c.version == q.pictureVersion && c.width == img.width() && c.height == img.height())
         return c.id;
-    // Device textures take the bottom row first.
     std::vector<uint8_t> rows(size_t(img.width()) * img.height() * 4);
     for (int y = 0; y < img.height(); ++y)
         std::memcpy(&rows[size_t(img.height() - 1 - y) * img.width() * 4],
@@ -105,13 +136,7 @@ uint32_t GuiRenderer::Texture(RenderDevice& device, const GuiQuad& q) {
         device.UpdateTexture(c.id, rows.data());
     } else {
         if (c.id) device.DestroyTexture(c.id);
-        TextureDesc d;
-        d.width = img.width();
-        d.height = img.height();
-        d.filter = true;
-        d.repeat = false;
-        d.mipmaps = false;
-        c.id = device.CreateTexture(d, rows.data());
+        c.id = device.CreateTexture(SpriteTexture(img.width(), img.height()), rows.data());
     }
     c.version = q.pictureVersion;
     c.width = img.width();
@@ -152,6 +177,7 @@ void GuiRenderer::Draw(RenderDevice& device, int backBufferWidth, int backBuffer
             item.model = q.model;
             item.color = q.color;
             item.texture = Texture(device, q);
+            if (!item.texture) continue;  // its picture could not be read
             item.uvOffset = Vector2(q.uv.x, q.uv.y);
             item.uvScale = Vector2(q.uv.z, q.uv.w);
             item.lit = false;

@@ -1,7 +1,8 @@
 #pragma once
 // Draws the GUI through the render device: every visible sprite and text mesh as a textured,
 // coloured quad in its camera's orthographic pass, back to front by sorting layer, order in
-// layer, then depth (larger z first). Atlas and text pictures are uploaded on first use.
+// layer, then depth (larger z first). Atlas and text pictures are uploaded on first use; an
+// atlas picture is decoded for the upload only and read from its file again for a new device.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -22,7 +23,8 @@ struct GuiQuad {
     Vector4 uv{0, 0, 1, 1};  // u0, v0, du, dv of a texture uploaded bottom row first
     Color color{1, 1, 1, 1};
     const void* textureKey = nullptr;  // atlas or text mesh
-    const RgbaImage* picture = nullptr;
+    const SpriteAtlas* atlas = nullptr;  // a sprite's, or
+    const RgbaImage* picture = nullptr;  // a text mesh's
     uint64_t pictureVersion = 0;
     int layer = 0, order = 0;
     float z = 0;
@@ -56,6 +58,7 @@ class GuiRenderer {
         uint32_t id = 0;
         uint64_t version = 0;
         int width = 0, height = 0;
+        bool failed = false;  // an atlas picture that could not be read (logged once)
     };
     std::map<const void*, CachedTexture> mTextures;
 };

@@ -10,6 +10,7 @@
 #include "engine/gui/sprite.h"
 #include "engine/gui/text_mesh.h"
 #include "engine/gui/touch_router.h"
+#include "engine/render/render_device.h"
 #include "engine/render/render_system.h"
 
 namespace engine {
@@ -166,6 +167,17 @@ void GuiSystem::Draw(RenderDevice& device, int backBufferWidth, int backBufferHe
 }
 
 void GuiSystem::Render(World& world) {
+    RenderDevice* device = mDevice;
+    if (!device)
+        if (auto* rs = world.Get<RenderSystem>()) device = rs->device().get();
+    if (device && !device->TakesDraws()) {
+        // Nothing is seen: no draw list, but names are still checked as a drawn frame would
+        // (an unknown sprite is reported headless too).
+        if (!MainCamera()) return;
+        for (auto& s : mSprites)
+            if (s && s->IsVisible()) s->Frame();
+        return;
+    }
     if (mDevice) {
         Draw(*mDevice, mBackBufferWidth, mBackBufferHeight);
     } else if (auto* rs = world.Get<RenderSystem>(); rs && rs->device()) {

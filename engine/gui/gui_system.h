@@ -73,7 +73,8 @@ class GuiSystem final : public Service, public Subsystem {
     void RouteTouches();
     TouchRouter& router() { return *mRouter; }
     // Draws every GUI camera's layout. Render() does it after the world's RenderSystem, on its
-    // device, or on the device set here (tests); with neither nothing is drawn.
+    // device, or on the device set here (tests); with neither nothing is drawn. A device that
+    // takes no draws (headless) gets none: only the visible sprites' names are looked up.
     void SetDevice(RenderDevice* device, int backBufferWidth, int backBufferHeight);
     void Draw(RenderDevice& device, int backBufferWidth, int backBufferHeight);
     GuiRenderer& renderer() { return *mRenderer; }

@@ -67,18 +67,28 @@ bool RgbaImage::SavePng(const std::string& path, std::string* error) const {
     return true;
 }
 
-RgbaImage RgbaImage::LoadPng(const std::string& path, std::string* error) {
+namespace {
+// The picture as an RGBA surface with rows packed (pitch = width × 4); null with `error` set.
+SDL_Surface* LoadRgbaSurface(const std::string& path, std::string* error) {
     SDL_Surface* loaded = IMG_Load(path.c_str());
     if (!loaded) {
         if (error) *error = std::string("cannot read ") + path + ": " + IMG_GetError();
-        return {};
+        return nullptr;
     }
-    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    if (!s) {
-        if (error) *error = SDL_GetError();
-        return {};
+    // Most pictures already are RGBA: no second copy of them then.
+    SDL_Surface* s = loaded;
+    if (loaded->format->format != SDL_PIXELFORMAT_RGBA32 || loaded->pitch != loaded->w * 4) {
+        s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(loaded);
     }
+    if (!s && error) *error = SDL_GetError();
+    return s;
+}
+}  // namespace
+
+RgbaImage RgbaImage::LoadPng(const std::string& path, std::string* error) {
+    SDL_Surface* s = LoadRgbaSurface(path, error);
+    if (!s) return {};
     RgbaImage img(s->w, s->h);
     SDL_LockSurface(s);
     for (int y = 0; y < s->h; ++y)
@@ -87,6 +97,27 @@ RgbaImage RgbaImage::LoadPng(const std::string& path, std::string* error) {
     SDL_UnlockSurface(s);
     SDL_FreeSurface(s);
     return img;
+}
+
+bool RgbaImage::ReadPngBottomUp(const std::string& path,
+                                const std::function<void(const uint8_t*, int, int)>& use,
+                                std::string* error) {
+    SDL_Surface* s = LoadRgbaSurface(path, error);
+    if (!s) return false;
+    SDL_LockSurface(s);
+    // Flipped in place, one row of scratch.
+    size_t row = size_t(s->w) * 4;
+    std::vector<uint8_t> tmp(row);
+    auto* px = static_cast<uint8_t*>(s->pixels);
+    for (int top = 0, bottom = s->h - 1; top < bottom; ++top, --bottom) {
+        std::memcpy(tmp.data(), px + size_t(top) * row, row);
+        std::memcpy(px + size_t(top) * row, px + size_t(bottom) * row, row);
+        std::memcpy(px + size_t(bottom) * row, tmp.data(), row);
+    }
+    use(px, s->w, s->h);
+    SDL_UnlockSurface(s);
+    SDL_FreeSurface(s);
+    return true;
 }
 
 }  // namespace engine

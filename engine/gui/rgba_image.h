@@ -2,6 +2,7 @@
 // A plain 8-bit RGBA bitmap, rows top to bottom, straight (not premultiplied) alpha.
 // Shared by the atlas generator (build time) and text meshes (run time).
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,11 @@ class RgbaImage {
     // PNG through SDL_image. Errors go to `error` and return false / an empty image.
     bool SavePng(const std::string& path, std::string* error) const;
     static RgbaImage LoadPng(const std::string& path, std::string* error);
+    // Decodes a PNG and lends its pixels to `use` (RGBA, bottom row first, as device textures
+    // take them) without a second copy: for uploading big pictures. False when it cannot be read.
+    static bool ReadPngBottomUp(const std::string& path,
+                                const std::function<void(const uint8_t* rgba, int width, int height)>& use,
+                                std::string* error);
 
   private:
     int mWidth = 0;

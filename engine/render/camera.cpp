@@ -8,11 +8,8 @@
 namespace engine {
 
 Camera* Camera::main(World& world) {
-    std::vector<Camera*> all;
-    if (auto* rs = world.Get<RenderSystem>())
-        all = rs->Cameras();
-    else
-        all = world.FindObjectsOfType<Camera>();
+    if (auto* rs = world.Get<RenderSystem>()) return rs->MainCamera();
+    std::vector<Camera*> all = world.FindObjectsOfType<Camera>();
     Camera* best = nullptr;
     for (Camera* c : all)
         if (c->isActiveAndEnabled() && c->gameObject().CompareTag("MainCamera") &&

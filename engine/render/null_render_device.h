@@ -1,6 +1,7 @@
 #pragma once
 // The headless device: takes every upload and draw, keeps the ids and the counts, draws nothing.
 // A draw of an unknown mesh or texture is counted in BadReferences() so tests can catch it.
+// Made with takesDraws false (the headless game) it tells the renderers not to send any.
 #include <map>
 #include <set>
 
@@ -10,8 +11,10 @@ namespace engine {
 
 class NullRenderDevice : public RenderDevice {
   public:
+    explicit NullRenderDevice(bool takesDraws = true) : mTakesDraws(takesDraws) {}
     const char* Name() const override { return "null"; }
     bool IsNull() const override { return true; }
+    bool TakesDraws() const override { return mTakesDraws; }
 
     uint32_t CreateMesh(const MeshData& data, bool dynamic) override;
     void UpdateMesh(uint32_t mesh, const MeshData& data) override;
@@ -40,6 +43,7 @@ class NullRenderDevice : public RenderDevice {
     int mWidth = 0, mHeight = 0;
     int mBad = 0;
     bool mInPass = false;
+    bool mTakesDraws = true;
 };
 
 }  // namespace engine

@@ -2,7 +2,8 @@
 // The drawing interface under the renderer: meshes, textures and render targets live on the
 // device behind small integer ids (0 is none), a frame is a list of passes, each pass a list of
 // draws. GlRenderDevice draws with OpenGL 3.3 core (or ES 3.0); NullRenderDevice, used headless,
-// accepts everything, draws nothing and keeps the same counts.
+// accepts everything, draws nothing and keeps the same counts (or, for the headless game, says
+// it takes no draws at all, so the renderers skip building them).
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -79,6 +80,9 @@ class RenderDevice {
     virtual ~RenderDevice() = default;
     virtual const char* Name() const = 0;
     virtual bool IsNull() const { return false; }
+    // False when nothing given to Draw is ever seen or counted: the 3D and GUI renderers then
+    // build no draws (the cameras' OnPreRender/OnPostRender still run). Uploads still work.
+    virtual bool TakesDraws() const { return true; }
 
     // Dynamic meshes are re-filled often (particles, trails, GUI batches).
     virtual uint32_t CreateMesh(const MeshData& data, bool dynamic = false) = 0;

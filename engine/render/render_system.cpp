@@ -25,8 +25,15 @@ void RemoveRef(std::vector<Ref<T>>& v, T& x) {
 }
 }  // namespace
 
+namespace {
+// Without a device nothing is seen: the null one that takes no draws.
+std::shared_ptr<RenderDevice> OrHeadless(std::shared_ptr<RenderDevice> device) {
+    return device ? std::move(device) : std::make_shared<NullRenderDevice>(false);
+}
+}  // namespace
+
 RenderSystem::RenderSystem(World& world, std::shared_ptr<RenderDevice> device)
-    : mWorld(world), mDevice(device ? std::move(device) : std::make_shared<NullRenderDevice>()) {}
+    : mWorld(world), mDevice(OrHeadless(std::move(device))) {}
 
 RenderSystem::~RenderSystem() {
     if (mBatchMesh) mDevice->DestroyMesh(mBatchMesh);
@@ -35,7 +42,7 @@ RenderSystem::~RenderSystem() {
 void RenderSystem::SetDevice(std::shared_ptr<RenderDevice> device, std::shared_ptr<void> context) {
     if (mBatchMesh) mDevice->DestroyMesh(mBatchMesh);
     mBatchMesh = 0;
-    mDevice = device ? std::move(device) : std::make_shared<NullRenderDevice>();
+    mDevice = OrHeadless(std::move(device));
     mContext = std::move(context);
 }
 
@@ -44,7 +51,7 @@ void RenderSystem::ReleaseDevice() {
     mBatchMesh = 0;
     // Assets still holding device copies see the device gone and let them be; the GL device
     // frees what is left when it is destroyed, here, while the context is current.
-    mDevice = std::make_shared<NullRenderDevice>();
+    mDevice = OrHeadless(nullptr);
     mContext.reset();
 }
 
@@ -89,6 +96,17 @@ std::vector<Camera*> RenderSystem::Cameras() const {
     return out;
 }
 
+Camera* RenderSystem::MainCamera() const {
+    // What Cameras() would give first among the tagged ones, without sorting them all (scripts
+    // ask every frame).
+    Camera* best = nullptr;
+    for (auto& r : mCameras)
+        if (r && r->isActiveAndEnabled() && (!best || r->depth < best->depth) &&
+            r->gameObject().CompareTag("MainCamera"))
+            best = r.get();
+    return best;
+}
+
 void RenderSystem::RequestScreenshot(std::string path, long frame) {
     mShotPath = std::move(path);
     mShotFrame = frame;
@@ -108,6 +126,11 @@ void RenderSystem::RenderCamera(Camera& cam) {
     GameObject& go = cam.gameObject();
     SendToBehaviours(go, &Behaviour::OnPreRender);
     if (!cam.isActiveAndEnabled()) return;  // a hook switched it off
+    if (!mDevice->TakesDraws()) {
+        // Nothing would see the pass: only the hooks, which scripts rely on, run.
+        SendToBehaviours(go, &Behaviour::OnPostRender);
+        return;
+    }
 
     PassDesc p;
     if (cam.targetTexture) {
@@ -177,7 +200,7 @@ void RenderSystem::Render(World& world) {
         if (!c->targetTexture) screenDrawn = true;
         RenderCamera(*c);
     }
-    if (!screenDrawn) {
+    if (!screenDrawn && mDevice->TakesDraws()) {
         // Nothing draws to the screen: show black, not last frame's leftovers.
         PassDesc p;
         mDevice->BeginPass(p);

@@ -2,7 +2,8 @@
 // The renderer of a world (a Service and a Subsystem): knows the enabled cameras, renderers,
 // lights and render settings, and at the frame's render step draws every camera by depth with
 // OnPreRender/OnPostRender sent to the behaviours on the camera's object. Owns the device
-// (GL in a window or offscreen, null headless) and takes the --screenshot picture.
+// (GL in a window or offscreen, null headless) and takes the --screenshot picture. On a device
+// that takes no draws (headless) a camera's frame is its two hooks and nothing else.
 // Add it to the world before the scene loads: components register when they are enabled.
 #include <memory>
 #include <string>
@@ -42,6 +43,8 @@ class RenderSystem final : public Service, public Subsystem {
     void Remove(RenderSettings& s);
     // Enabled cameras, lowest depth first (ties: order of enabling).
     std::vector<Camera*> Cameras() const;
+    // The enabled camera tagged "MainCamera" of lowest depth (ties: the first enabled); null if none.
+    Camera* MainCamera() const;
     size_t RendererCount() const { return mRenderers.size(); }
 
     // Writes the back buffer of frame `frame` (world frameCount) as PNG once it is drawn: the

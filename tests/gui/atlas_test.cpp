@@ -267,5 +267,9 @@ TEST(GuiAtlases, DamagedAtlasFilesAreReportedByName) {
     EXPECT_TRUE(log.ContainsPart("Small.json: sprite \"outside\" lies outside the 8 x 8 picture"));
     EXPECT_FALSE(engine::AssetTraits<engine::SpriteAtlas>::LoadFile(dir / "NoPicture.json", log));
     EXPECT_TRUE(log.ContainsPart("NoPicture.json: cannot read"));
+    // With its size given the picture is not decoded at load, but it must be there.
+    std::ofstream(dir / "Sized.json") << R"({"image": "Gone.png", "width": 8, "height": 8, "sprites": {}})";
+    EXPECT_FALSE(engine::AssetTraits<engine::SpriteAtlas>::LoadFile(dir / "Sized.json", log));
+    EXPECT_TRUE(log.ContainsPart("Sized.json: cannot read"));
     fs::remove_all(dir);
 }

@@ -1,0 +1,191 @@
+// Atlas pictures are read only when something draws from them: headless nothing is uploaded or
+// drawn yet every frame is known, and a drawing device gets exactly the atlases in use, with
+// the right pixels under each sprite, again after a change of device.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+#include "engine/core/world.h"
+#include "engine/gui/gui_camera.h"
+#include "engine/gui/gui_system.h"
+#include "engine/gui/sprite.h"
+#include "engine/render/null_render_device.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Keeps a copy of every texture uploaded and the draws of the last frame.
+struct UploadRecorder : NullRenderDevice {
+    explicit UploadRecorder(bool takesDraws = true) : NullRenderDevice(takesDraws) {}
+    struct Upload {
+        int width = 0, height = 0;
+        std::vector<uint8_t> rgba;  // bottom row first
+    };
+    std::map<uint32_t, Upload> live;
+    int created = 0, destroyed = 0;
+    std::vector<DrawItem> draws;
+    uint32_t CreateTexture(const TextureDesc& d, const uint8_t* rgba) override {
+        uint32_t id = NullRenderDevice::CreateTexture(d, rgba);
+        ++created;
+        Upload& u = live[id];
+        u.width = d.width, u.height = d.height;
+        if (rgba) u.rgba.assign(rgba, rgba + size_t(d.width) * d.height * 4);
+        return id;
+    }
+    void DestroyTexture(uint32_t t) override {
+        ++destroyed;
+        live.erase(t);
+        NullRenderDevice::DestroyTexture(t);
+    }
+    void BeginPass(const PassDesc& p) override {
+        draws.clear();
+        NullRenderDevice::BeginPass(p);
+    }
+    void Draw(const DrawItem& item) override {
+        draws.push_back(item);
+        NullRenderDevice::Draw(item);
+    }
+};
+
+WorldConfig WithRootFirst(const fs::path& root) {
+    WorldConfig cfg;
+    if (root.empty()) return cfg;
+    cfg.assetRoots = World().assets().Roots();
+    cfg.assetRoots.insert(cfg.assetRoots.begin(), root);
+    return cfg;
+}
+
+struct SpriteWorld {
+    World world;
+    explicit SpriteWorld(const char* objects, const fs::path& extraRoot = {})
+        : world(WithRootFirst(extraRoot)) {
+        world.platform().screenWidth = 540;
+        world.platform().screenHeight = 960;
+        world.log().SetCapture(true);
+        world.log().SetStderrLevel(LogLevel::None);
+        std::string doc =
+            std::string(R"({"objects": [{"name": "GUICamera", "components": [{"type": "GuiCamera"}]},)") +
+            objects + "]}";
+        EXPECT_TRUE(world.LoadSceneFromJson(Json::parse(doc), "atlas-scene"));
+    }
+    Sprite* Get(const char* name) { return world.Find(name)->GetComponent<Sprite>(); }
+    GuiSystem& gui() { return GuiSystem::Of(world); }
+};
+
+// The sprite's pixels as the device would show them: each of a few frame pixels, reached
+// through the quad's uv mapping (unit square, y up) into the uploaded texture, must be the
+// atlas picture's pixel there.
+void ExpectDrawnAsInThePicture(const UploadRecorder& device, const DrawItem& item, const SpriteAtlas& atlas,
+                               const SpriteFrame& f) {
+    auto it = device.live.find(item.texture);
+    ASSERT_NE(it, device.live.end());
+    const UploadRecorder::Upload& up = it->second;
+    ASSERT_EQ(up.width, atlas.width);
+    ASSERT_EQ(up.height, atlas.height);
+    std::string error;
+    RgbaImage picture = atlas.LoadPicture(error);
+    ASSERT_FALSE(picture.empty()) << error;
+    const int xs[] = {f.x, f.x + f.w / 2, f.x + f.w - 1};
+    const int ys[] = {f.y, f.y + f.h / 3, f.y + f.h - 1};
+    for (int px : xs)
+        for (int py : ys) {
+            float s = (float(px - f.x) + 0.5f) / float(f.w);
+            float t = 1 - (float(py - f.y) + 0.5f) / float(f.h);
+            float u = item.uvOffset.x + s * item.uvScale.x, v = item.uvOffset.y + t * item.uvScale.y;
+            int tx = int(std::floor(u * float(up.width))), ty = int(std::floor(v * float(up.height)));
+            ASSERT_TRUE(tx >= 0 && tx < up.width && ty >= 0 && ty < up.height);
+            const uint8_t* got = &up.rgba[(size_t(ty) * up.width + tx) * 4];
+            RgbaPixel want = picture.at(px, py);
+            EXPECT_EQ(RgbaPixel(got[0], got[1], got[2], got[3]), want)
+                << f.name << " at " << px << ", " << py;
+        }
+}
+
+}  // namespace
+
+// Headless: frames and bounds from the atlas files alone, no texture and no draw, and an
+// unknown name still said once although nothing measures that sprite.
+TEST(GuiAtlasOnDemand, HeadlessKnowsFramesWithoutUploadingOrDrawing) {
+    SpriteWorld g(R"(
+        {"name": "Coin", "components": [{"type": "Sprite", "spriteName": "icon_coin"}]},
+        {"name": "Thumb", "components": [{"type": "Sprite", "spriteName": "samune_course_101"}]},
+        {"name": "Typo", "components": [{"type": "Sprite", "spriteName": "icon_coin_typo"}]}
+    )");
+    UploadRecorder device(false);
+    g.gui().SetDevice(&device, 540, 960);
+    for (int i = 0; i < 3; ++i) g.world.Step(1.0f / 60);
+    EXPECT_EQ(device.created, 0);
+    EXPECT_TRUE(device.draws.empty());
+    EXPECT_EQ(device.Stats().passes, 0);
+    EXPECT_EQ(g.world.log().CountPart("Sprite \"icon_coin_typo\" is not in any atlas"), 1);
+    EXPECT_EQ(g.Get("Thumb")->FrameSize(), Vector2(176, 120));
+    EXPECT_EQ(g.Get("Thumb")->Atlas()->name, "Thumbs");
+    EXPECT_EQ(g.Get("Thumb")->GetBounds().size, Vector3(176, 120, 0));
+    g.gui().SetDevice(nullptr, 0, 0);
+}
+
+// Drawing: one texture per atlas in use, made when its first sprite draws; a sprite switched
+// to another atlas brings that one in; a new device gets both again from the files, the same.
+TEST(GuiAtlasOnDemand, UploadsOnlyTheAtlasesInUseAndAgainOnANewDevice) {
+    SpriteWorld g(R"(
+        {"name": "Coin", "components": [{"type": "Sprite", "spriteName": "icon_coin"}]}
+    )");
+    UploadRecorder first;
+    g.gui().SetDevice(&first, 540, 960);
+    g.world.Step(1.0f / 60);
+    g.world.Step(1.0f / 60);
+    Sprite* coin = g.Get("Coin");
+    ASSERT_EQ(first.created, 1);
+    ASSERT_EQ(first.draws.size(), 1u);
+    ExpectDrawnAsInThePicture(first, first.draws[0], *coin->Atlas(), *coin->Frame());
+
+    coin->SetSprite("samune_course_101");  // in another atlas, not drawn from yet
+    g.world.Step(1.0f / 60);
+    EXPECT_EQ(first.created, 2);
+    ASSERT_EQ(first.draws.size(), 1u);
+    EXPECT_EQ(coin->Atlas()->name, "Thumbs");
+    ExpectDrawnAsInThePicture(first, first.draws[0], *coin->Atlas(), *coin->Frame());
+
+    UploadRecorder second;
+    g.gui().SetDevice(&second, 540, 960);
+    EXPECT_EQ(first.destroyed, 2) << "the old device's textures are given back";
+    g.world.Step(1.0f / 60);
+    EXPECT_EQ(second.created, 1) << "only the atlas drawn now";
+    ASSERT_EQ(second.draws.size(), 1u);
+    ExpectDrawnAsInThePicture(second, second.draws[0], *coin->Atlas(), *coin->Frame());
+    g.gui().SetDevice(nullptr, 0, 0);
+    EXPECT_EQ(second.BadReferences(), 0);
+}
+
+// An atlas whose picture went bad after it loaded: said once with the file, its sprite not
+// drawn, the rest of the GUI still is.
+TEST(GuiAtlasOnDemand, UnreadablePictureIsReportedOnceAndNotDrawn) {
+    fs::path root = fs::temp_directory_path() / ("atlas_on_demand_" + std::to_string(::getpid()));
+    fs::create_directories(root / "Gui/Atlas");
+    RgbaImage page(8, 8);
+    ASSERT_TRUE(page.SavePng((root / "Gui/Atlas/Tiny.png").string(), nullptr));
+    std::ofstream(root / "Gui/Atlas/Tiny.json") << R"({"image": "Tiny.png", "width": 16, "height": 16,
+        "sprites": {"tiny_dot": {"x": 0, "y": 0, "w": 16, "h": 16}}})";
+    {
+        SpriteWorld g(R"(
+            {"name": "Coin", "components": [{"type": "Sprite", "spriteName": "icon_coin"}]},
+            {"name": "Dot", "components": [{"type": "Sprite", "atlas": "Tiny", "spriteName": "tiny_dot"}]}
+        )",
+                      root);
+        EXPECT_EQ(g.Get("Dot")->FrameSize(), Vector2(16, 16)) << "the size comes from the JSON";
+        UploadRecorder device;
+        g.gui().SetDevice(&device, 540, 960);
+        for (int i = 0; i < 3; ++i) g.world.Step(1.0f / 60);
+        EXPECT_EQ(g.world.log().CountPart("Tiny.png is 8 x 8, the atlas says 16 x 16"), 1);
+        ASSERT_EQ(device.draws.size(), 1u) << "the coin draws";
+        ExpectDrawnAsInThePicture(device, device.draws[0], *g.Get("Coin")->Atlas(), *g.Get("Coin")->Frame());
+        g.gui().SetDevice(nullptr, 0, 0);
+    }
+    fs::remove_all(root);
+}
