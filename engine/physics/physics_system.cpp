@@ -334,11 +334,12 @@ void PhysicsSystem::Register(Rigidbody& rb) {
     Transform& t = rb.transform();
     rb.mBodyId = mPhys->CreateBody(rb.isKinematic ? BodyKind::Kinematic : BodyKind::Dynamic, t.position(),
                                    t.rotation(), go.layer());
+    rb.mSim = mPhys->GetBody(rb.mBodyId);
     rb.mAppliedKinematic = rb.isKinematic;
     rb.mSeenVersion = t.Version();
     mRigidbodies.push_back(&rb);
     rb.ApplyFields();
-    if (rb.mHaveInertia) mPhys->GetBody(rb.mBodyId)->SetInertiaTensor(rb.mInertia);
+    if (rb.mHaveInertia) rb.mSim->SetInertiaTensor(rb.mInertia);
     // Colliders already in as static (or on an outer body) that belong to this body now.
     std::vector<Collider*> adopt;
     for (auto* c : mColliders)
@@ -358,6 +359,7 @@ void PhysicsSystem::Unregister(Rigidbody& rb) {
     for (auto* c : mine) Detach(*c);
     mPhys->DestroyBody(rb.mBodyId);
     rb.mBodyId = 0;
+    rb.mSim = nullptr;
     mRigidbodies.erase(std::remove(mRigidbodies.begin(), mRigidbodies.end(), &rb), mRigidbodies.end());
     // Colliders that stay (the body went, not their objects) become static or join an outer body.
     for (auto* c : mine)
@@ -449,7 +451,7 @@ void PhysicsSystem::SyncCollider(Collider& c) {
 void PhysicsSystem::SyncBeforeStep() {
     for (size_t i = 0; i < mRigidbodies.size(); ++i) {
         Rigidbody& rb = *mRigidbodies[i];
-        physics::Body* b = mPhys->GetBody(rb.mBodyId);
+        physics::Body* b = rb.mSim;
         if (!b) continue;
         if (rb.isKinematic != rb.mAppliedKinematic) {
             mPhys->SetKind(rb.mBodyId, rb.isKinematic ? BodyKind::Kinematic : BodyKind::Dynamic);
@@ -472,7 +474,7 @@ void PhysicsSystem::SyncBeforeStep() {
 
 void PhysicsSystem::SyncAfterStep() {
     for (auto* rb : mRigidbodies) {
-        physics::Body* b = mPhys->GetBody(rb->mBodyId);
+        physics::Body* b = rb->mSim;
         if (!b || b->kind() != BodyKind::Dynamic) continue;
         Transform& t = rb->transform();
         Vector3 p = b->position();
@@ -499,22 +501,25 @@ void PhysicsSystem::ForgetReceivers(const GameObject& go) {
 
 void PhysicsSystem::Deliver(GameObject& go, Hook hook, Collider& other, const Collision* col) {
     if (go.IsDestroyPending() || !go.activeInHierarchy()) return;
-    Receivers& entry = mReceivers[&go];
-    if (entry.owner.get() != &go || entry.componentCount != go.components().size() || !entry.list) {
+    auto found = mReceivers.try_emplace(&go).first;
+    Receivers* entry = &found->second;
+    if (entry->owner.get() != &go || entry->componentCount != go.components().size() || !entry->list) {
         auto list = std::make_shared<std::vector<Ref<Behaviour>>>();
         for (auto& c : go.components())
             if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && !dynamic_cast<Collider*>(b))
                 list->emplace_back(b);
-        entry.owner = Ref<GameObject>(&go);
-        entry.componentCount = go.components().size();
-        entry.list = std::move(list);
+        entry->owner = Ref<GameObject>(&go);
+        entry->componentCount = go.components().size();
+        entry->list = std::move(list);
         if (mReceivers.size() >= mReceiversSwept) {
             std::erase_if(mReceivers, [&](auto& kv) { return kv.first != &go && !kv.second.owner; });
             mReceiversSwept = std::max<size_t>(64, 2 * mReceivers.size());
+            entry = &mReceivers.find(&go)->second;
         }
     }
+    if (entry->list->empty()) return;
     // Held for the loop: a handler that adds or removes a component drops the cached entry.
-    const std::shared_ptr<const std::vector<Ref<Behaviour>>> receivers = mReceivers[&go].list;
+    const std::shared_ptr<const std::vector<Ref<Behaviour>>> receivers = entry->list;
     for (auto& r : *receivers) {
         Behaviour* b = r.get();
         if (!b || !b->isActiveAndEnabled()) continue;

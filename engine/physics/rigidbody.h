@@ -68,6 +68,7 @@ class Rigidbody final : public Component {
     void ApplyFields();
 
     physics::BodyId mBodyId = 0;
+    physics::Body* mSim = nullptr;  // the body of mBodyId, set and cleared with it by the system
     uint64_t mSeenVersion = 0;
     // Transform versions the last step's write-back added: its colliders did not move relative
     // to it by that. Zero once the colliders were synced.
