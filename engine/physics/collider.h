@@ -55,8 +55,8 @@ class Collider : public Behaviour {
     const PhysicMaterial* mDescribedMaterial = nullptr;
     physics::MaterialValues mDescribedValues;
     bool mHaveDescribed = false;
-    int mLayerSeen = -1;  // of the static body it owns
-    std::string mLastError;       // reported once until it changes
+    int mLayerSeen = -1;     // of the static body it owns
+    std::string mLastError;  // reported once until it changes
 };
 
 }  // namespace engine

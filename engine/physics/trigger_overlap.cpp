@@ -85,17 +85,21 @@ bool Overlap(const btConvexShape* a, const btTransform& ta, const btConvexShape*
         return false;
     };
     bool result = false;
-    if (typeB == BOX_SHAPE_PROXYTYPE && boxed(a, ta, static_cast<const btBoxShape*>(b), tb, result)) return result;
-    if (typeA == BOX_SHAPE_PROXYTYPE && boxed(b, tb, static_cast<const btBoxShape*>(a), ta, result)) return result;
+    if (typeB == BOX_SHAPE_PROXYTYPE && boxed(a, ta, static_cast<const btBoxShape*>(b), tb, result))
+        return result;
+    if (typeA == BOX_SHAPE_PROXYTYPE && boxed(b, tb, static_cast<const btBoxShape*>(a), ta, result))
+        return result;
     btGjkEpaSolver2::sResults r;
     const btVector3 guess = ta.getOrigin() - tb.getOrigin();
-    if (btGjkEpaSolver2::Distance(a, ta, b, tb, guess, r)) return r.distance <= a->getMargin() + b->getMargin();
+    if (btGjkEpaSolver2::Distance(a, ta, b, tb, guess, r))
+        return r.distance <= a->getMargin() + b->getMargin();
     return true;  // the cores meet (or GJK could not tell them apart: they touch)
 }
 
 class TriggerOverlapAlgorithm final : public btCollisionAlgorithm {
   public:
-    explicit TriggerOverlapAlgorithm(const btCollisionAlgorithmConstructionInfo& ci) : btCollisionAlgorithm(ci) {}
+    explicit TriggerOverlapAlgorithm(const btCollisionAlgorithmConstructionInfo& ci)
+        : btCollisionAlgorithm(ci) {}
     ~TriggerOverlapAlgorithm() override {
         for (auto* m : mManifolds)
             if (m) m_dispatcher->releaseManifold(m);

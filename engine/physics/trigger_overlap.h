@@ -11,8 +11,9 @@ namespace engine::physics {
 class TriggerDispatcher final : public btCollisionDispatcher {
   public:
     using btCollisionDispatcher::btCollisionDispatcher;
-    btCollisionAlgorithm* findAlgorithm(const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1,
-                                        btPersistentManifold* shared, ebtDispatcherQueryType type) override;
+    btCollisionAlgorithm* findAlgorithm(const btCollisionObjectWrapper* body0,
+                                        const btCollisionObjectWrapper* body1, btPersistentManifold* shared,
+                                        ebtDispatcherQueryType type) override;
 };
 
 }  // namespace engine::physics

@@ -174,8 +174,8 @@ TEST_F(Step, TriggerOverlapIsExactForEachPairOfShapes) {
                 add(p, part, false);
                 Steps(*world, 3);
                 const bool entered = J(*world).Count("Trigger.TriggerEnter:Part") == 1;
-                EXPECT_EQ(entered, gap < 0) << names[int(trig)] << " trigger, " << names[int(part)]
-                                            << " part, gap " << gap;
+                EXPECT_EQ(entered, gap < 0)
+                    << names[int(trig)] << " trigger, " << names[int(part)] << " part, gap " << gap;
             }
 }
 
@@ -229,7 +229,8 @@ TEST_F(Step, CallbacksReachTheBehavioursInOrderAsTheyComeAndGo) {
     lines.clear();
     vol.AddComponent<HookLog>()->tag = "C";
     Steps(*w, 1);
-    EXPECT_EQ(lines, (std::vector<std::string>{"A.TriggerStay:Ball", "B.TriggerStay:Ball", "C.TriggerStay:Ball"}));
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{"A.TriggerStay:Ball", "B.TriggerStay:Ball", "C.TriggerStay:Ball"}));
 
     // One destroyed (at the end of the frame) or switched off hears nothing more.
     w->Destroy(*first);
