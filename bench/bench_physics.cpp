@@ -1,8 +1,10 @@
 // Cost of the physics fixed step during a throw: a 6 kg ball rolled into a triangle of ten 1.5 kg
 // pins standing on a static lane of triangle mesh, through real objects and components (the
 // frame's fixed step, transform write-back and callbacks included).
-//   BM_Throw/<sets>/<balls>/<cell>: <sets> lanes with a pin set each, <balls> of them thrown at
-//   once, the lane cut into squares of <cell> centimetres.
+//   BM_Throw/<sets>/<balls>/<cell>/<deck>: <sets> lanes with a pin set each, <balls> of them
+//   thrown at once, the lane cut into squares of <cell> centimetres. <deck> 1: the pins are
+//   compounds (base box, two cylinders, head sphere) on a box deck inside a trigger volume
+//   that holds the whole set, as the game's pin decks are.
 // Counters: step_median_us and step_p99_us over every step of every throw; the benchmark's own
 // time is one whole 8-second throw (400 steps).
 #include <benchmark/benchmark.h>
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "engine/core/world.h"
+#include "engine/physics/box_collider.h"
 #include "engine/physics/cylinder_collider.h"
 #include "engine/physics/mesh_collider.h"
 #include "engine/physics/physics_system.h"
@@ -44,7 +47,25 @@ struct Throw {
     std::vector<Rigidbody*> balls;
 };
 
-Throw Build(int sets, int thrown, float cell) {
+// A pin of four solid parts and a trigger around its belly, 0.38 m tall.
+void CompoundPin(GameObject& pin) {
+    auto* base = pin.AddComponent<BoxCollider>();
+    base->center = {0, 0.025f, 0};
+    base->size = {0.025f, 0.05f, 0.025f};
+    auto* belly = pin.AddComponent<CylinderCollider>();
+    belly->center = {0, 0.125f, 0};
+    belly->radius = 0.06f;
+    belly->height = 0.15f;
+    auto* neck = pin.AddComponent<CylinderCollider>();
+    neck->center = {0, 0.25f, 0};
+    neck->radius = 0.025f;
+    neck->height = 0.1f;
+    auto* head = pin.AddComponent<SphereCollider>();
+    head->center = {0, 0.335f, 0};
+    head->radius = 0.035f;
+}
+
+Throw Build(int sets, int thrown, float cell, bool deck) {
     Throw t;
     WorldConfig cfg;
     cfg.assetRoots = {"."};
@@ -59,6 +80,16 @@ Throw Build(int sets, int thrown, float cell) {
         laneGo.tag = "Lane";
         laneGo.transform().SetPosition({x0, 0, 0});
         laneGo.AddComponent<MeshCollider>()->SetMesh(lane);
+        if (deck) {
+            GameObject& deckGo = w.CreateGameObject("Deck" + std::to_string(s));
+            deckGo.transform().SetPosition({x0, -0.25f, 16.5f});
+            deckGo.AddComponent<BoxCollider>()->size = {1.6f, 0.5f, 2.4f};
+            GameObject& volume = w.CreateGameObject("Volume" + std::to_string(s));
+            volume.transform().SetPosition({x0, 0.5f, 16.5f});
+            auto* box = volume.AddComponent<BoxCollider>();
+            box->size = {1.6f, 1.0f, 1.6f};
+            box->isTrigger = true;
+        }
         // Rows of 1, 2, 3, 4 pins, 0.3 m apart, the head pin 16 m down the lane.
         for (int row = 0; row < 4; ++row)
             for (int i = 0; i <= row; ++i) {
@@ -67,10 +98,18 @@ Throw Build(int sets, int thrown, float cell) {
                     {x0 + 0.3f * (float(i) - 0.5f * float(row)), 0.0f, 16 + 0.26f * float(row)});
                 auto* rb = pin.AddComponent<Rigidbody>();
                 rb->mass = 1.5f;
-                auto* body = pin.AddComponent<CylinderCollider>();  // a flat base stands
-                body->center = {0, 0.19f, 0};
-                body->radius = 0.06f;
-                body->height = 0.38f;
+                if (deck) {
+                    rb->mass = 0.4f;
+                    rb->angularDrag = 1.5f;
+                    rb->sleepVelocity = 0.2f;
+                    rb->sleepAngularVelocity = 0.8f;
+                    CompoundPin(pin);
+                } else {
+                    auto* body = pin.AddComponent<CylinderCollider>();  // a flat base stands
+                    body->center = {0, 0.19f, 0};
+                    body->radius = 0.06f;
+                    body->height = 0.38f;
+                }
                 auto* sense = pin.AddComponent<SphereCollider>();
                 sense->center = {0, 0.19f, 0};
                 sense->radius = 0.12f;
@@ -95,11 +134,12 @@ Throw Build(int sets, int thrown, float cell) {
 void BM_Throw(benchmark::State& state) {
     const int sets = int(state.range(0)), thrown = int(state.range(1));
     const float cell = float(state.range(2)) / 100.0f;
+    const bool deck = state.range(3) != 0;
     std::vector<double> steps;
     long pinsDown = 0, throws = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        Throw t = Build(sets, thrown, cell);
+        Throw t = Build(sets, thrown, cell, deck);
         state.ResumeTiming();
         for (int i = 0; i < 400; ++i) {
             auto a = std::chrono::steady_clock::now();
@@ -122,15 +162,17 @@ void BM_Throw(benchmark::State& state) {
 
 }  // namespace
 
-// Args: pin sets, balls thrown, lane cell size in centimetres.
+// Args: pin sets, balls thrown, lane cell size in centimetres, compound pins on a deck.
 BENCHMARK(BM_Throw)
-    ->Args({1, 1, 50})
-    ->Args({2, 1, 50})
-    ->Args({4, 1, 50})
-    ->Args({2, 2, 50})
-    ->Args({4, 4, 50})
-    ->Args({1, 1, 10})
-    ->Args({4, 4, 10})
+    ->Args({1, 1, 50, 0})
+    ->Args({2, 1, 50, 0})
+    ->Args({4, 1, 50, 0})
+    ->Args({2, 2, 50, 0})
+    ->Args({4, 4, 50, 0})
+    ->Args({1, 1, 10, 0})
+    ->Args({4, 4, 10, 0})
+    ->Args({1, 1, 50, 1})
+    ->Args({4, 4, 50, 1})
     ->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

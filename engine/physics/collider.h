@@ -49,7 +49,14 @@ class Collider : public Behaviour {
     Quaternion mRelRotation{1, 0, 0, 0};
     Vector3 mScale{1, 1, 1};
     physics::ShapeDesc mApplied;  // last shape given to the world, in the body's frame
-    std::string mLastError;       // reported once until it changes
+    // The fields behind mApplied: while they and the transform stay, the step skips the shape.
+    physics::ShapeDesc mDescribed;
+    bool mDescribedTrigger = false;
+    const PhysicMaterial* mDescribedMaterial = nullptr;
+    physics::MaterialValues mDescribedValues;
+    bool mHaveDescribed = false;
+    int mLayerSeen = -1;     // of the static body it owns
+    std::string mLastError;  // reported once until it changes
 };
 
 }  // namespace engine

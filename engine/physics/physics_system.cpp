@@ -30,6 +30,12 @@ bool SameMaterial(const physics::MaterialValues& a, const physics::MaterialValue
            a.bounceCombine == b.bounceCombine;
 }
 
+// The fields a Describe fills (its output before scale and pose).
+bool SameDescribed(const ShapeDesc& a, const ShapeDesc& b) {
+    return a.type == b.type && a.center == b.center && a.rotation == b.rotation && a.size == b.size &&
+           a.radius == b.radius && a.height == b.height && a.direction == b.direction && a.mesh == b.mesh;
+}
+
 bool SameShape(const ShapeDesc& a, const ShapeDesc& b) {
     return a.type == b.type && a.center == b.center && a.rotation == b.rotation && a.size == b.size &&
            a.radius == b.radius && a.height == b.height && a.direction == b.direction &&
@@ -146,10 +152,12 @@ void PhysicsSystem::RegisterExisting(GameObject& go) {
 // ---- subsystem hooks ------------------------------------------------------------------------------
 
 void PhysicsSystem::ComponentAdded(Component& c) {
+    ForgetReceivers(c.gameObject());
     if (auto* rb = dynamic_cast<Rigidbody*>(&c)) Register(*rb);
 }
 
 void PhysicsSystem::ComponentRemoved(Component& c) {
+    ForgetReceivers(c.gameObject());
     if (auto* rb = dynamic_cast<Rigidbody*>(&c))
         Unregister(*rb);
     else if (auto* col = dynamic_cast<Collider*>(&c))
@@ -157,6 +165,7 @@ void PhysicsSystem::ComponentRemoved(Component& c) {
 }
 
 void PhysicsSystem::ActiveChanged(GameObject& go) {
+    ForgetReceivers(go);
     // Colliders follow their OnEnable/OnDisable; a rigid body follows its object.
     for (auto& c : go.components())
         if (auto* rb = dynamic_cast<Rigidbody*>(c.get())) {
@@ -240,6 +249,15 @@ bool PhysicsSystem::BuildShape(Collider& c, ShapeDesc& out, bool quiet) {
         why = "a triangle mesh cannot move under dynamics; set 'convex' (its hull is used meanwhile)";
         out.type = ShapeType::ConvexMesh;
     }
+    if (ok && why.empty()) {
+        c.mDescribed = local;
+        c.mDescribedTrigger = c.isTrigger;
+        c.mDescribedMaterial = c.material.get();
+        c.mDescribedValues = out.material;
+        c.mHaveDescribed = true;
+    } else {
+        c.mHaveDescribed = false;
+    }
     // Unchanged since it was accepted: nothing to check (a big mesh costs a pass over its points).
     if (ok && c.mColliderId && why.empty() && SameShape(out, c.mApplied)) return true;
     if (ok && !physics::PhysicsWorld::ValidateShape(out, why)) ok = false;
@@ -276,6 +294,7 @@ void PhysicsSystem::Attach(Collider& c, bool quiet) {
     }
     c.mBodyId = body;
     c.mApplied = d;
+    c.mLayerSeen = c.gameObject().layer();
     mById[c.mColliderId] = &c;
 }
 
@@ -315,11 +334,12 @@ void PhysicsSystem::Register(Rigidbody& rb) {
     Transform& t = rb.transform();
     rb.mBodyId = mPhys->CreateBody(rb.isKinematic ? BodyKind::Kinematic : BodyKind::Dynamic, t.position(),
                                    t.rotation(), go.layer());
+    rb.mSim = mPhys->GetBody(rb.mBodyId);
     rb.mAppliedKinematic = rb.isKinematic;
     rb.mSeenVersion = t.Version();
     mRigidbodies.push_back(&rb);
     rb.ApplyFields();
-    if (rb.mHaveInertia) mPhys->GetBody(rb.mBodyId)->SetInertiaTensor(rb.mInertia);
+    if (rb.mHaveInertia) rb.mSim->SetInertiaTensor(rb.mInertia);
     // Colliders already in as static (or on an outer body) that belong to this body now.
     std::vector<Collider*> adopt;
     for (auto* c : mColliders)
@@ -339,6 +359,7 @@ void PhysicsSystem::Unregister(Rigidbody& rb) {
     for (auto* c : mine) Detach(*c);
     mPhys->DestroyBody(rb.mBodyId);
     rb.mBodyId = 0;
+    rb.mSim = nullptr;
     mRigidbodies.erase(std::remove(mRigidbodies.begin(), mRigidbodies.end(), &rb), mRigidbodies.end());
     // Colliders that stay (the body went, not their objects) become static or join an outer body.
     for (auto* c : mine)
@@ -368,10 +389,31 @@ Collider* PhysicsSystem::FindCollider(physics::ColliderId id) const {
 
 // ---- the step -------------------------------------------------------------------------------------
 
+bool PhysicsSystem::FieldsUnchanged(const Collider& c) {
+    if (!c.mHaveDescribed || c.isTrigger != c.mDescribedTrigger || c.material.get() != c.mDescribedMaterial)
+        return false;
+    std::string why;
+    ShapeDesc local;
+    if (!c.Describe(local, why) || !why.empty() || !SameDescribed(local, c.mDescribed)) return false;
+    return !c.material || SameMaterial(c.material->Values(), c.mDescribedValues);
+}
+
 void PhysicsSystem::SyncCollider(Collider& c) {
     Transform& t = c.transform();
     const uint64_t v = t.Version();
+    // Moved only by its body's write-back: the pose relative to the body is as it was.
+    if (v != c.mSeenVersion && c.mAttached && c.mAttached->mStepMoveVersions != 0 &&
+        v - c.mSeenVersion == c.mAttached->mStepMoveVersions)
+        c.mSeenVersion = v;
     const bool moved = v != c.mSeenVersion;
+    // Nothing moved and no field changed: nothing to tell the world (the common case).
+    if (!moved && c.mColliderId && FieldsUnchanged(c)) {
+        if (c.mOwnsBody && c.mLayerSeen != c.gameObject().layer()) {
+            mPhys->SetLayer(c.mBodyId, c.gameObject().layer());
+            c.mLayerSeen = c.gameObject().layer();
+        }
+        return;
+    }
     // Reparenting touches the transform, so an unmoved collider keeps its body.
     Rigidbody* want = moved || !c.mColliderId ? AttachmentFor(c) : c.mAttached;
     if (want != c.mAttached || !c.mColliderId) {
@@ -399,15 +441,17 @@ void PhysicsSystem::SyncCollider(Collider& c) {
         if (moved)
             mPhys->SetPose(c.mBodyId, t.position(), IsController(c) ? Quaternion(1, 0, 0, 0) : t.rotation(),
                            true);
-        if (physics::Body* b = mPhys->GetBody(c.mBodyId); b && b->layer() != c.gameObject().layer())
+        if (c.mLayerSeen != c.gameObject().layer()) {
             mPhys->SetLayer(c.mBodyId, c.gameObject().layer());
+            c.mLayerSeen = c.gameObject().layer();
+        }
     }
 }
 
 void PhysicsSystem::SyncBeforeStep() {
     for (size_t i = 0; i < mRigidbodies.size(); ++i) {
         Rigidbody& rb = *mRigidbodies[i];
-        physics::Body* b = mPhys->GetBody(rb.mBodyId);
+        physics::Body* b = rb.mSim;
         if (!b) continue;
         if (rb.isKinematic != rb.mAppliedKinematic) {
             mPhys->SetKind(rb.mBodyId, rb.isKinematic ? BodyKind::Kinematic : BodyKind::Dynamic);
@@ -424,18 +468,21 @@ void PhysicsSystem::SyncBeforeStep() {
         }
     }
     for (size_t i = 0; i < mColliders.size(); ++i) SyncCollider(*mColliders[i]);
+    for (auto* rb : mRigidbodies) rb->mStepMoveVersions = 0;
     DispatchPending();
 }
 
 void PhysicsSystem::SyncAfterStep() {
     for (auto* rb : mRigidbodies) {
-        physics::Body* b = mPhys->GetBody(rb->mBodyId);
+        physics::Body* b = rb->mSim;
         if (!b || b->kind() != BodyKind::Dynamic) continue;
         Transform& t = rb->transform();
         Vector3 p = b->position();
         Quaternion q = b->rotation();
+        const uint64_t before = t.Version();
         if (!b->IsSleeping() || p != t.position()) t.SetPositionAndRotation(p, q);
         rb->mSeenVersion = t.Version();
+        rb->mStepMoveVersions = rb->mSeenVersion - before;
     }
 }
 
@@ -448,17 +495,32 @@ void PhysicsSystem::FixedStep(World&, float dt) {
 
 // ---- callbacks ------------------------------------------------------------------------------------
 
-namespace {
+void PhysicsSystem::ForgetReceivers(const GameObject& go) {
+    mReceivers.erase(&go);
+}
 
-enum class Hook { TriggerEnter, TriggerStay, TriggerExit, CollisionEnter, CollisionExit };
-
-void Deliver(GameObject& go, Hook hook, Collider& other, const Collision* col) {
+void PhysicsSystem::Deliver(GameObject& go, Hook hook, Collider& other, const Collision* col) {
     if (go.IsDestroyPending() || !go.activeInHierarchy()) return;
-    std::vector<Ref<Behaviour>> receivers;
-    for (auto& c : go.components())
-        if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && !dynamic_cast<Collider*>(b))
-            receivers.emplace_back(b);
-    for (auto& r : receivers) {
+    auto found = mReceivers.try_emplace(&go).first;
+    Receivers* entry = &found->second;
+    if (entry->owner.get() != &go || entry->componentCount != go.components().size() || !entry->list) {
+        auto list = std::make_shared<std::vector<Ref<Behaviour>>>();
+        for (auto& c : go.components())
+            if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && !dynamic_cast<Collider*>(b))
+                list->emplace_back(b);
+        entry->owner = Ref<GameObject>(&go);
+        entry->componentCount = go.components().size();
+        entry->list = std::move(list);
+        if (mReceivers.size() >= mReceiversSwept) {
+            std::erase_if(mReceivers, [&](auto& kv) { return kv.first != &go && !kv.second.owner; });
+            mReceiversSwept = std::max<size_t>(64, 2 * mReceivers.size());
+            entry = &mReceivers.find(&go)->second;
+        }
+    }
+    if (entry->list->empty()) return;
+    // Held for the loop: a handler that adds or removes a component drops the cached entry.
+    const std::shared_ptr<const std::vector<Ref<Behaviour>>> receivers = entry->list;
+    for (auto& r : *receivers) {
         Behaviour* b = r.get();
         if (!b || !b->isActiveAndEnabled()) continue;
         switch (hook) {
@@ -482,15 +544,13 @@ void Deliver(GameObject& go, Hook hook, Collider& other, const Collision* col) {
 }
 
 // The collider's object, then its rigid body's object when that is another one.
-void DeliverTo(Collider& self, Hook hook, Collider& other, const Collision* col) {
+void PhysicsSystem::DeliverTo(Collider& self, Hook hook, Collider& other, const Collision* col) {
     Ref<GameObject> own(&self.gameObject());
     Rigidbody* rb = self.attachedRigidbody();
     Ref<GameObject> body(rb && &rb->gameObject() != &self.gameObject() ? &rb->gameObject() : nullptr);
     Deliver(*own, hook, other, col);
     if (body) Deliver(*body, hook, other, col);
 }
-
-}  // namespace
 
 void PhysicsSystem::Dispatch(const physics::PairEvent& ev) {
     Collider* a = FindCollider(ev.a);

@@ -11,8 +11,10 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
+#include "engine/core/ref.h"
 #include "engine/core/reflection.h"
 #include "engine/core/service.h"
 #include "engine/physics/collision.h"
@@ -25,6 +27,7 @@ class Collider;
 class Rigidbody;
 class CharacterController;
 class Component;
+class Behaviour;
 class GameObject;
 
 class PhysicsSystem final : public Service, public Subsystem {
@@ -67,6 +70,7 @@ class PhysicsSystem final : public Service, public Subsystem {
     void SyncBeforeStep();
     void SyncAfterStep();
     void SyncCollider(Collider& c);
+    static bool FieldsUnchanged(const Collider& c);
     void Attach(Collider& c, bool quiet = false);
     void Detach(Collider& c);
     Rigidbody* AttachmentFor(const Collider& c) const;
@@ -74,6 +78,10 @@ class PhysicsSystem final : public Service, public Subsystem {
     bool BuildShape(Collider& c, physics::ShapeDesc& out, bool quiet = false);
     void DispatchPending();
     void Dispatch(const physics::PairEvent& ev);
+    enum class Hook { TriggerEnter, TriggerStay, TriggerExit, CollisionEnter, CollisionExit };
+    void DeliverTo(Collider& self, Hook hook, Collider& other, const Collision* col);
+    void Deliver(GameObject& go, Hook hook, Collider& other, const Collision* col);
+    void ForgetReceivers(const GameObject& go);
     void RegisterExisting(GameObject& go);
 
     World& mWorld;
@@ -83,6 +91,17 @@ class PhysicsSystem final : public Service, public Subsystem {
     std::map<physics::ColliderId, Collider*> mById;
     std::map<physics::ColliderId, Collider*> mRetired;  // removed, until their exits are out
     int mDispatchDepth = 0;
+
+    // The behaviours (colliders aside) of each object that got a callback, in component order:
+    // found once instead of at every event; dropped when the object's components or activity
+    // change. Handles, so a callback that destroys a receiver leaves no dangling pointer.
+    struct Receivers {
+        Ref<GameObject> owner;
+        size_t componentCount = 0;
+        std::shared_ptr<const std::vector<Ref<Behaviour>>> list;
+    };
+    std::unordered_map<const GameObject*, Receivers> mReceivers;
+    size_t mReceiversSwept = 64;  // size at which dead owners are next swept out
 };
 
 // The classic static-style queries, for scene scripts.

@@ -7,6 +7,7 @@
 
 #include "engine/core/log.h"
 #include "engine/physics/physics_internal.h"
+#include "engine/physics/trigger_overlap.h"
 
 namespace engine::physics {
 
@@ -64,7 +65,7 @@ bool WorldSettings::LayersMeet(int a, int b) const {
 
 struct PhysicsWorld::Impl {
     btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher{&config};
+    TriggerDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};

@@ -11,9 +11,7 @@ namespace engine {
 using physics::Finite;
 
 physics::Body* Rigidbody::SimBody() const {
-    if (!mBodyId) return nullptr;
-    auto* p = world().Get<PhysicsSystem>();
-    return p ? p->physicsWorld().GetBody(mBodyId) : nullptr;
+    return mBodyId ? mSim : nullptr;
 }
 
 bool Rigidbody::CheckVector(const char* what, const Vector3& v) const {

@@ -68,7 +68,11 @@ class Rigidbody final : public Component {
     void ApplyFields();
 
     physics::BodyId mBodyId = 0;
+    physics::Body* mSim = nullptr;  // the body of mBodyId, set and cleared with it by the system
     uint64_t mSeenVersion = 0;
+    // Transform versions the last step's write-back added: its colliders did not move relative
+    // to it by that. Zero once the colliders were synced.
+    uint64_t mStepMoveVersions = 0;
     bool mAppliedKinematic = false;
     // Last values given to the body: a bad designer value falls back to these.
     float mGoodMass = 1.0f, mGoodDrag = 0.0f, mGoodAngularDrag = 0.05f, mGoodMaxAngular = 7.0f;

@@ -1,0 +1,180 @@
+// Trigger pairs only need to know whether their shapes overlap, not how deep: Bullet's own
+// algorithms run EPA for every solid part inside a trigger volume, which cost more than the
+// whole rest of a step with a pin set standing inside one.
+#include "engine/physics/trigger_overlap.h"
+
+#include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
+
+#include <vector>
+
+namespace engine::physics {
+
+namespace {
+
+// A shape the overlap test handles: convex, or a compound of convex parts (one level).
+bool Handled(const btCollisionShape* s) {
+    if (s->isConvex()) return true;
+    if (!s->isCompound()) return false;
+    auto* c = static_cast<const btCompoundShape*>(s);
+    for (int i = 0; i < c->getNumChildShapes(); ++i)
+        if (!c->getChildShape(i)->isConvex()) return false;
+    return true;
+}
+
+int PartCount(const btCollisionShape* s) {
+    return s->isCompound() ? static_cast<const btCompoundShape*>(s)->getNumChildShapes() : 1;
+}
+
+// Part i of a shape in world space; index -1 for a shape that is not a compound (as Bullet's
+// own contact points carry).
+const btConvexShape* Part(const btCollisionShape* s, const btTransform& world, int i, btTransform& out,
+                          int& index) {
+    if (!s->isCompound()) {
+        out = world;
+        index = -1;
+        return static_cast<const btConvexShape*>(s);
+    }
+    auto* c = static_cast<const btCompoundShape*>(s);
+    out = world * c->getChildTransform(i);
+    index = i;
+    return static_cast<const btConvexShape*>(c->getChildShape(i));
+}
+
+// A sphere (centre in world space) against a box: the box point nearest to the centre.
+bool SphereBox(const btVector3& centre, btScalar radius, const btBoxShape* box, const btTransform& tb) {
+    const btVector3 local = tb.invXform(centre);
+    const btVector3 h = box->getHalfExtentsWithMargin();
+    btVector3 nearest(btClamped(local.x(), -h.x(), h.x()), btClamped(local.y(), -h.y(), h.y()),
+                      btClamped(local.z(), -h.z(), h.z()));
+    return (local - nearest).length2() <= radius * radius;
+}
+
+// Overlap of the full shapes (margins included). Spheres and boxes exactly; a part wholly
+// inside a box at once; the rest by GJK on the shapes' cores, never a penetration depth.
+bool Overlap(const btConvexShape* a, const btTransform& ta, const btConvexShape* b, const btTransform& tb) {
+    const int typeA = a->getShapeType(), typeB = b->getShapeType();
+    if (typeA == SPHERE_SHAPE_PROXYTYPE && typeB == SPHERE_SHAPE_PROXYTYPE) {
+        const btScalar r = static_cast<const btSphereShape*>(a)->getRadius() +
+                           static_cast<const btSphereShape*>(b)->getRadius();
+        return (ta.getOrigin() - tb.getOrigin()).length2() <= r * r;
+    }
+    if (typeA == SPHERE_SHAPE_PROXYTYPE && typeB == BOX_SHAPE_PROXYTYPE)
+        return SphereBox(ta.getOrigin(), static_cast<const btSphereShape*>(a)->getRadius(),
+                         static_cast<const btBoxShape*>(b), tb);
+    if (typeB == SPHERE_SHAPE_PROXYTYPE && typeA == BOX_SHAPE_PROXYTYPE)
+        return SphereBox(tb.getOrigin(), static_cast<const btSphereShape*>(b)->getRadius(),
+                         static_cast<const btBoxShape*>(a), ta);
+    // Against a box, the part's bounds in the box's frame settle most cases: wholly inside
+    // overlaps, wholly outside a face does not.
+    auto boxed = [](const btConvexShape* part, const btTransform& tp, const btBoxShape* box,
+                    const btTransform& tb, bool& result) {
+        btVector3 lo, hi;
+        part->getAabb(tb.inverseTimes(tp), lo, hi);
+        const btVector3 h = box->getHalfExtentsWithMargin();
+        if (lo.x() > h.x() || lo.y() > h.y() || lo.z() > h.z() || hi.x() < -h.x() || hi.y() < -h.y() ||
+            hi.z() < -h.z()) {
+            result = false;
+            return true;
+        }
+        if (lo.x() >= -h.x() && lo.y() >= -h.y() && lo.z() >= -h.z() && hi.x() <= h.x() && hi.y() <= h.y() &&
+            hi.z() <= h.z()) {
+            result = true;
+            return true;
+        }
+        return false;
+    };
+    bool result = false;
+    if (typeB == BOX_SHAPE_PROXYTYPE && boxed(a, ta, static_cast<const btBoxShape*>(b), tb, result))
+        return result;
+    if (typeA == BOX_SHAPE_PROXYTYPE && boxed(b, tb, static_cast<const btBoxShape*>(a), ta, result))
+        return result;
+    btGjkEpaSolver2::sResults r;
+    const btVector3 guess = ta.getOrigin() - tb.getOrigin();
+    if (btGjkEpaSolver2::Distance(a, ta, b, tb, guess, r))
+        return r.distance <= a->getMargin() + b->getMargin();
+    return true;  // the cores meet (or GJK could not tell them apart: they touch)
+}
+
+class TriggerOverlapAlgorithm final : public btCollisionAlgorithm {
+  public:
+    explicit TriggerOverlapAlgorithm(const btCollisionAlgorithmConstructionInfo& ci)
+        : btCollisionAlgorithm(ci) {}
+    ~TriggerOverlapAlgorithm() override {
+        for (auto* m : mManifolds)
+            if (m) m_dispatcher->releaseManifold(m);
+    }
+
+    void processCollision(const btCollisionObjectWrapper* w0, const btCollisionObjectWrapper* w1,
+                          const btDispatcherInfo&, btManifoldResult*) override {
+        const btCollisionShape* s0 = w0->getCollisionShape();
+        const btCollisionShape* s1 = w1->getCollisionShape();
+        const int n0 = PartCount(s0), n1 = PartCount(s1);
+        if (mManifolds.size() != size_t(n0) * size_t(n1)) {
+            for (auto* m : mManifolds)
+                if (m) m_dispatcher->releaseManifold(m);
+            mManifolds.assign(size_t(n0) * size_t(n1), nullptr);
+        }
+        // One manifold per pair of parts, as Bullet keeps for compounds: each part is a collider
+        // of its own and a manifold holds only four points.
+        for (int i0 = 0; i0 < n0; ++i0) {
+            btTransform t0;
+            int index0;
+            const btConvexShape* p0 = Part(s0, w0->getWorldTransform(), i0, t0, index0);
+            btVector3 lo0, hi0;
+            p0->getAabb(t0, lo0, hi0);
+            for (int i1 = 0; i1 < n1; ++i1) {
+                btPersistentManifold*& m = mManifolds[size_t(i0) * size_t(n1) + size_t(i1)];
+                if (m) m->clearManifold();
+                btTransform t1;
+                int index1;
+                const btConvexShape* p1 = Part(s1, w1->getWorldTransform(), i1, t1, index1);
+                btVector3 lo1, hi1;
+                p1->getAabb(t1, lo1, hi1);
+                if (!TestAabbAgainstAabb2(lo0, hi0, lo1, hi1) || !Overlap(p0, t0, p1, t1)) continue;
+                if (!m) m = m_dispatcher->getNewManifold(w0->getCollisionObject(), w1->getCollisionObject());
+                const btVector3 a = t0.getOrigin(), b = t1.getOrigin();
+                btVector3 n = a - b;
+                n = n.length2() > SIMD_EPSILON ? n.normalized() : btVector3(0, 1, 0);
+                btManifoldPoint pt(t0.invXform(a), t1.invXform(b), n, 0);
+                pt.m_positionWorldOnA = a;
+                pt.m_positionWorldOnB = b;
+                pt.m_index0 = index0;
+                pt.m_index1 = index1;
+                m->addManifoldPoint(pt);
+            }
+        }
+    }
+
+    btScalar calculateTimeOfImpact(btCollisionObject*, btCollisionObject*, const btDispatcherInfo&,
+                                   btManifoldResult*) override {
+        return 1;
+    }
+
+    void getAllContactManifolds(btManifoldArray& out) override {
+        for (auto* m : mManifolds)
+            if (m) out.push_back(m);
+    }
+
+  private:
+    std::vector<btPersistentManifold*> mManifolds;  // [part of 0][part of 1]
+};
+
+}  // namespace
+
+btCollisionAlgorithm* TriggerDispatcher::findAlgorithm(const btCollisionObjectWrapper* w0,
+                                                       const btCollisionObjectWrapper* w1,
+                                                       btPersistentManifold* shared,
+                                                       ebtDispatcherQueryType type) {
+    const bool trigger =
+        !w0->getCollisionObject()->hasContactResponse() || !w1->getCollisionObject()->hasContactResponse();
+    if (type != BT_CONTACT_POINT_ALGORITHMS || !trigger || !Handled(w0->getCollisionShape()) ||
+        !Handled(w1->getCollisionShape()))
+        return btCollisionDispatcher::findAlgorithm(w0, w1, shared, type);
+    btCollisionAlgorithmConstructionInfo ci;
+    ci.m_dispatcher1 = this;
+    void* mem = allocateCollisionAlgorithm(sizeof(TriggerOverlapAlgorithm));
+    return new (mem) TriggerOverlapAlgorithm(ci);
+}
+
+}  // namespace engine::physics
