@@ -14,6 +14,7 @@
 #include "engine/gui/gui_system.h"
 #include "engine/gui/sprite.h"
 #include "engine/render/null_render_device.h"
+#include "gui/gui_scene.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -65,14 +66,7 @@ struct SpriteWorld {
     World world;
     explicit SpriteWorld(const char* objects, const fs::path& extraRoot = {})
         : world(WithRootFirst(extraRoot)) {
-        world.platform().screenWidth = 540;
-        world.platform().screenHeight = 960;
-        world.log().SetCapture(true);
-        world.log().SetStderrLevel(LogLevel::None);
-        std::string doc =
-            std::string(R"({"objects": [{"name": "GUICamera", "components": [{"type": "GuiCamera"}]},)") +
-            objects + "]}";
-        EXPECT_TRUE(world.LoadSceneFromJson(Json::parse(doc), "atlas-scene"));
+        guitest::LoadGuiScene(world, objects, "atlas-scene");
     }
     Sprite* Get(const char* name) { return world.Find(name)->GetComponent<Sprite>(); }
     GuiSystem& gui() { return GuiSystem::Of(world); }

@@ -14,6 +14,7 @@
 #include "engine/gui/text_mesh.h"
 #include "engine/gui/touch_router.h"
 #include "engine/render/null_render_device.h"
+#include "gui/gui_scene.h"
 
 using namespace engine;
 
@@ -38,14 +39,7 @@ constexpr float kDt = 1.0f / 60.0f;
 struct GuiWorld {
     World world;
     explicit GuiWorld(const char* objects, int screenW = 540, int screenH = 960) {
-        world.platform().screenWidth = screenW;
-        world.platform().screenHeight = screenH;
-        world.log().SetCapture(true);
-        world.log().SetStderrLevel(LogLevel::None);
-        std::string doc =
-            std::string(R"({"objects": [{"name": "GUICamera", "components": [{"type": "GuiCamera"}]},)") +
-            objects + "]}";
-        EXPECT_TRUE(world.LoadSceneFromJson(Json::parse(doc), "test-scene"));
+        guitest::LoadGuiScene(world, objects, "test-scene", screenW, screenH);
         Frame();
     }
     void Frame() {
