@@ -24,6 +24,10 @@ float CombineFriction(const MaterialValues& a, const MaterialValues& b) {
     return Combine(a.dynamicFriction, b.dynamicFriction, a.frictionCombine, b.frictionCombine);
 }
 
+float CombineRollingFriction(const MaterialValues& a, const MaterialValues& b) {
+    return Combine(a.rollingFriction, b.rollingFriction, a.frictionCombine, b.frictionCombine);
+}
+
 float CombineBounce(const MaterialValues& a, const MaterialValues& b) {
     return Combine(a.bounciness, b.bounciness, a.bounceCombine, b.bounceCombine);
 }

@@ -13,6 +13,7 @@ physics::MaterialValues PhysicMaterial::Values() const {
     v.bounciness = bounciness;
     v.frictionCombine = frictionCombine;
     v.bounceCombine = bounceCombine;
+    v.rollingFriction = rollingFriction;
     return v;
 }
 
@@ -34,6 +35,7 @@ void PhysicMaterial::Validate(Log& log, const std::string& where) {
     fix(dynamicFriction, "dynamicFriction", 0, 10, 0.6f);
     fix(staticFriction, "staticFriction", 0, 10, 0.6f);
     fix(bounciness, "bounciness", 0, 1, 0);
+    fix(rollingFriction, "rollingFriction", 0, 1, 0);
     if (!ValidCombine(frictionCombine)) {
         log.Errorf("{}: field 'frictionCombine': {} is not a combine mode; using Average", where,
                    int(frictionCombine));
@@ -52,6 +54,7 @@ void PhysicMaterial::Reflect(RecordInfo<PhysicMaterial>& r) {
     r.Field("bounciness", &PhysicMaterial::bounciness);
     r.Field("frictionCombine", &PhysicMaterial::frictionCombine);
     r.Field("bounceCombine", &PhysicMaterial::bounceCombine);
+    r.Field("rollingFriction", &PhysicMaterial::rollingFriction);
 }
 
 std::shared_ptr<PhysicMaterial> AssetTraits<PhysicMaterial>::Load(Assets& assets, std::string_view path,

@@ -15,6 +15,9 @@ struct PhysicMaterial : Asset {
     float bounciness = 0.0f;
     PhysicMaterialCombine frictionCombine = PhysicMaterialCombine::Average;
     PhysicMaterialCombine bounceCombine = PhysicMaterialCombine::Average;
+    // Metres (0 = none, the default): a rolling or rocking body meets a resisting torque of
+    // this times the normal force, combined by frictionCombine. Also slows a tipping body.
+    float rollingFriction = 0.0f;
 
     physics::MaterialValues Values() const;
     // Out-of-range values become the nearest valid ones, each with an error naming the field.

@@ -242,7 +242,7 @@ bool ContactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int /
     if (!m0 || !m1) return true;
     cp.m_combinedFriction = CombineFriction(*m0, *m1);
     cp.m_combinedRestitution = CombineBounce(*m0, *m1);
-    cp.m_combinedRollingFriction = 0;
+    cp.m_combinedRollingFriction = CombineRollingFriction(*m0, *m1);
     cp.m_combinedSpinningFriction = 0;
     return true;
 }

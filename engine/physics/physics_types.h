@@ -42,11 +42,13 @@ struct MaterialValues {
     float bounciness = 0.0f;
     PhysicMaterialCombine frictionCombine = PhysicMaterialCombine::Average;
     PhysicMaterialCombine bounceCombine = PhysicMaterialCombine::Average;
+    float rollingFriction = 0.0f;  // m: resisting torque = this * normal force; combined like friction
 };
 
 // Friction or bounce of a contact between two materials.
 float CombineFriction(const MaterialValues& a, const MaterialValues& b);
 float CombineBounce(const MaterialValues& a, const MaterialValues& b);
+float CombineRollingFriction(const MaterialValues& a, const MaterialValues& b);
 
 struct MeshData {
     std::vector<Vector3> vertices;

@@ -504,6 +504,38 @@ TEST_F(Fixture, BouncinessCombinesIntoTheContact) {
     EXPECT_LT(avg, high - 1.0f);
 }
 
+TEST(RollingFriction, ARollSlowsAtTheRateOfTheCombinedCoefficient) {
+    // A solid ball rolling without slip loses speed at 5/7 g mu / r; nothing else slows it here.
+    struct Case {
+        float ground, ball;
+        PhysicMaterialCombine mode;
+        float mu;  // the coefficient the contact should get
+    };
+    using C = PhysicMaterialCombine;
+    for (const Case& c : {Case{0, 0, C::Average, 0}, Case{0, 0.01f, C::Average, 0.005f},
+                          Case{0, 0.01f, C::Maximum, 0.01f}, Case{0.004f, 0.01f, C::Minimum, 0.004f}}) {
+        PhysicsWorld w;
+        BodyId g = w.CreateBody(BodyKind::Static, {0, -0.5f, 0}, Quaternion(1, 0, 0, 0));
+        ShapeDesc gs = Box({40, 1, 40});
+        gs.material.rollingFriction = c.ground;
+        w.AddCollider(g, gs);
+        const float r = 0.1f;
+        BodyId b = w.CreateBody(BodyKind::Dynamic, {0, r, 0}, Quaternion(1, 0, 0, 0));
+        ShapeDesc bs = Sphere(r);
+        bs.material.rollingFriction = c.ball;
+        bs.material.frictionCombine = c.mode;
+        w.AddCollider(b, bs);
+        Body& ball = *w.GetBody(b);
+        ball.angularDrag = 0;
+        ball.maxAngularVelocity = 100;
+        ball.SetVelocity({0, 0, 1});
+        ball.SetAngularVelocity({1 / r, 0, 0});
+        for (int i = 0; i < 50; ++i) w.Step(0.02f);
+        float expected = 1.0f - 5.0f / 7.0f * 9.81f * c.mu / r;
+        EXPECT_NEAR(ball.velocity().z, expected, 0.08f) << c.ground << " " << c.ball << " " << int(c.mode);
+    }
+}
+
 // ---- continuous collision detection -----------------------------------------------------------------
 
 TEST(Ccd, FastSmallBallDoesNotPassAThinPlankOrAPin) {
