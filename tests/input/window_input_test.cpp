@@ -81,21 +81,30 @@ TEST(WindowInput, XdotoolClickArrivesAsYUpPixel) {
         SDL_SetWindowTitle(h.host.window()->sdl(), title.c_str());
         SDL_SetWindowPosition(h.host.window()->sdl(), 1040, 880);
         SDL_RaiseWindow(h.host.window()->sdl());
-        for (int i = 0; i < 5; ++i) h.Frame();
-        std::string wid = Output("xdotool search --sync --name '^" + title + "$' | head -1");
-        ASSERT_FALSE(wid.empty());
-        ASSERT_EQ(std::system(("xdotool mousemove --sync --window " + wid + " 50 25 click 1").c_str()), 0);
+        // Wait (bounded) until the X server shows the window: on a loaded machine mapping can lag.
+        std::string wid;
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (wid.empty() && std::chrono::steady_clock::now() < until) {
+            h.Frame();
+            wid = Output("xdotool search --onlyvisible --name '^" + title + "$' 2>/dev/null | head -1");
+            if (wid.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        ASSERT_FALSE(wid.empty()) << "the window never became visible";
         bool down = false, touched = false;
         Vector2 mouse{-1, -1}, touch{-1, -1};
-        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!(down && (touched || std::string(platform) == "desktop")) &&
-               std::chrono::steady_clock::now() < until) {
-            h.Frame();
-            auto& in = h.world.input();
-            if (in.GetMouseButtonDown(0)) down = true, mouse = in.mousePosition();
-            for (auto& t : in.touches())
-                if (t.phase == TouchPhase::Began) touched = true, touch = t.position;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        // A click the server sent before the window took input is lost: click again, a few times.
+        for (int attempt = 0; attempt < 3 && !down; ++attempt) {
+            ASSERT_EQ(std::system(("xdotool mousemove --sync --window " + wid + " 50 25 click 1").c_str()), 0);
+            auto wait = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+            while (!(down && (touched || std::string(platform) == "desktop")) &&
+                   std::chrono::steady_clock::now() < wait) {
+                h.Frame();
+                auto& in = h.world.input();
+                if (in.GetMouseButtonDown(0)) down = true, mouse = in.mousePosition();
+                for (auto& t : in.touches())
+                    if (t.phase == TouchPhase::Began) touched = true, touch = t.position;
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
         }
         ASSERT_TRUE(down);
         EXPECT_EQ(mouse, Vector2(50, 74));
