@@ -556,4 +556,14 @@ void World::SetApplicationPaused(bool paused) {
     }
 }
 
+void World::NotifyApplicationQuit() {
+    if (mQuitNotified) return;
+    mQuitNotified = true;
+    size_t n = mBehaviours.size();
+    for (size_t i = 0; i < n; ++i) {
+        Behaviour* b = mBehaviours[i];
+        if (b && b->mEnabledCalled) b->OnApplicationQuit();
+    }
+}
+
 }  // namespace engine

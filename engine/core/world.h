@@ -133,6 +133,8 @@ public:
     void RunFor(float seconds, float realDt = 1.0f / 60.0f);
     void RunFrames(int frames, float realDt = 1.0f / 60.0f);
     void SetApplicationPaused(bool paused);
+    // Calls OnApplicationQuit on every started behaviour, once per world.
+    void NotifyApplicationQuit();
     bool QuitRequested() const { return mQuit; }
     void RequestQuit() { mQuit = true; }
 
@@ -195,6 +197,7 @@ private:
     int mLoadErrors = 0;
     bool mQuit = false;
     bool mPaused = false;
+    bool mQuitNotified = false;
     bool mInFrame = false;
     bool mBehavioursDirty = false;
 };

@@ -89,6 +89,7 @@ std::string AppUsage() {
            "  --input FILE             scripted input (JSON)\n"
            "  --bot                    let the bot play\n"
            "  --bot-skill X            bot skill 0..1\n"
+           "  --bot-courses N          stages the bot plays, choosing from the menus, before it quits (default 1)\n"
            "  --screenshot FILE        write a PNG of one frame\n"
            "  --screenshot-frame N     which frame (default 1)\n"
            "  --summary FILE           write a JSON summary at exit\n"
@@ -170,6 +171,11 @@ std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args, 
             if (!need(i, v)) return std::nullopt;
             if (!ParseDouble(v, s) || s < 0 || s > 1) { error = "--bot-skill: '" + v + "' must be in 0..1"; return std::nullopt; }
             o.botSkill = s;
+        } else if (a == "--bot-courses") {
+            long n;
+            if (!need(i, v)) return std::nullopt;
+            if (!ParseLong(v, n) || n < 1 || n > 1000) { error = "--bot-courses: '" + v + "' must be 1..1000"; return std::nullopt; }
+            o.botCourses = int(n);
         } else if (a == "--screenshot") {
             if (!need(i, v)) return std::nullopt;
             o.screenshot = v;
@@ -227,6 +233,19 @@ static std::string DefaultDataDir() {
     return s;
 }
 
+// An installed game keeps its data beside the executable (<prefix>/bin and
+// <prefix>/share/strike-isles), so it runs from any folder; a build runs on the build's folders.
+static std::vector<std::filesystem::path> InstalledAssetRoots() {
+    char* base = SDL_GetBasePath();
+    if (!base) return {};
+    const std::filesystem::path share = std::filesystem::path(base) / ".." / "share" / "strike-isles";
+    SDL_free(base);
+    std::error_code ec;
+    if (!std::filesystem::is_directory(share / "assets", ec)) return {};
+    const auto root = std::filesystem::weakly_canonical(share, ec);
+    return {root / "assets", root / "generated-assets"};
+}
+
 static bool WriteSummary(const std::string& path, World& world, const std::string& scene, long frames,
                          double wallSeconds) {
     Json j;
@@ -269,13 +288,16 @@ int RunApp(const std::vector<std::string>& args) {
     AppOptions o = *parsed;
 
     WorldConfig cfg;
+    cfg.assetRoots = InstalledAssetRoots();
     if (!o.assetsDir.empty()) {
         std::error_code ec;
         if (!std::filesystem::is_directory(o.assetsDir, ec)) {
             std::fprintf(stderr, "strike-isles: --assets: '%s' is not a folder\n", o.assetsDir.c_str());
             return 2;
         }
-        cfg.assetRoots = {std::filesystem::path(o.assetsDir), std::filesystem::path(STRIKE_GENERATED_ASSETS)};
+        const std::filesystem::path generated =
+            cfg.assetRoots.empty() ? std::filesystem::path(STRIKE_GENERATED_ASSETS) : cfg.assetRoots.back();
+        cfg.assetRoots = {std::filesystem::path(o.assetsDir), generated};
     }
     if (o.seed) {
         cfg.seed = *o.seed;
@@ -369,6 +391,9 @@ int RunApp(const std::vector<std::string>& args) {
         host->EndFrame(world);
         ++frames;
     }
+    // Every way out (window closed, a quit from the menus, the run's limit) lets the game keep
+    // what it has, as phones do when an app goes to the background.
+    world.NotifyApplicationQuit();
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     if (!o.summary.empty() && !WriteSummary(o.summary, world, scene, frames, wall)) {
         std::fprintf(stderr, "strike-isles: --summary: cannot write '%s'\n", o.summary.c_str());

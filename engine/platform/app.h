@@ -24,6 +24,7 @@ struct AppOptions {
     std::string inputScript;
     bool bot = false;
     double botSkill = 0.7;
+    int botCourses = 1;  // stages the bot plays before it quits
     std::string screenshot;
     long screenshotFrame = 1;
     std::string summary;

@@ -32,6 +32,10 @@ void GameManager::OnApplicationPause(bool) {
     if (mClaimed) Save();
 }
 
+void GameManager::OnApplicationQuit() {
+    if (mClaimed) Save();
+}
+
 // ---- platform -----------------------------------------------------------------------------------
 
 std::string GameManager::GetDocumentPath(const engine::PlatformInfo& platform) {

@@ -47,6 +47,7 @@ class GameManager final : public SingletonBehaviour<GameManager> {
     void Awake() override;
     void Start() override;
     void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override;
 
     // ---- platform ----
     // The folder of the save files: the platform's per-user data folder followed by "/".

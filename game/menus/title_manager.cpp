@@ -18,8 +18,9 @@ void TitleManager::Start() {
     }
     auto* gm = GameManager::Instance(w);
     if (!gm) return;
-    // A player who has not agreed to the privacy policy is not offered the sign-in yet.
-    if (!gm->IsFirstStart() && LoginWindow) LoginWindow->SetActive(false);
+    // A player who has not agreed to the privacy policy is not offered the sign-in yet, nor is
+    // anyone on a platform without a game service (the desktop).
+    if ((!gm->IsFirstStart() || !SocialPort::Find(w)) && LoginWindow) LoginWindow->SetActive(false);
     // The policy is shown until the tutorial has been played.
     if (PrivacyPolicyGUI) PrivacyPolicyGUI->SetActive(!gm->IsTutorialPlayed());
 }

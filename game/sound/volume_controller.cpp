@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/gui/gui_camera.h"
 #include "engine/gui/sprite.h"
 #include "game/core/game_manager.h"
 #include "game/sound/sound_manager.h"
@@ -43,7 +44,16 @@ void VolumeController::SetVolume(float v) {
 
 void VolumeController::SetVolumeFromPosition(float posX) {
     const float L = MinPosX(), R = MaxPosX(), W = std::fabs(R - L);
-    const float x = posX - float(world().platform().screenWidth) * 0.5f;
+    // The touch in the slider's own units, from its centre: with a GUI drawn one unit per pixel
+    // and the slider in the middle of the screen this is posX - half the screen width; a GUI
+    // scaled to the window (or a slider off the centre line) needs the camera's mapping.
+    float x = posX - float(world().platform().screenWidth) * 0.5f;
+    if (auto* camObj = world().Find("GUICamera")) {
+        if (auto* cam = camObj->GetComponent<engine::GuiCamera>()) {
+            const engine::Vector2 gui = cam->ScreenToGui({posX, 0.0f});
+            x = gui.x - transform().position().x;
+        }
+    }
     float v;
     if (x > R)
         v = 1.0f;
