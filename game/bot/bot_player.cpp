@@ -159,7 +159,7 @@ void BotPlayer::Feed(engine::World& world, float dt) {
             world.log().Infof("bot: the stage has ended after {} throws (score {})", mThrows, stage->Score());
         }
         mEndTimer -= gameDt;
-        if (mEndTimer <= 0) world.RequestQuit();
+        if (mEndTimer <= 0 && quitAfterStage) world.RequestQuit();
         return;
     }
 

@@ -35,6 +35,9 @@ class BotPlayer final : public engine::InputFeed {
 
     // After the stage has ended, game seconds to wait (banners, star rank) before asking to quit.
     float quitDelay = 6.0f;
+    // False when the menu bot takes the run on through the result to the next course.
+    bool quitAfterStage = true;
+    bool StageEnded() const { return mPhase == Phase::Ended; }
 
     int ThrowsMade() const { return mThrows; }
     int FlicksMade() const { return mFlicks; }

@@ -2,7 +2,7 @@
 
 #include "engine/core/world.h"
 #include "engine/platform/app.h"
-#include "game/bot/bot_player.h"
+#include "game/bot/menu_bot.h"
 
 namespace game {
 
@@ -16,14 +16,14 @@ double Ms(FrameProbe::Clock::time_point a, FrameProbe::Clock::time_point b) {
 }
 
 void SetUp(engine::World& world, const engine::AppOptions& o) {
-    InstallFrameProbe(world, o.bot, o.seed ? *o.seed : 1u, float(o.botSkill));
+    InstallFrameProbe(world, o.bot, o.seed ? *o.seed : 1u, float(o.botSkill), o.botCourses);
 }
 
 const bool kRegistered = (engine::RegisterWorldSetup(&SetUp), true);
 
 }  // namespace
 
-void FrameProbe::SetBot(std::unique_ptr<BotPlayer> bot) {
+void FrameProbe::SetBot(std::unique_ptr<MenuBot> bot) {
     mBot = std::move(bot);
 }
 
@@ -92,12 +92,13 @@ void FrameProbe::Publish(engine::World& world) {
         summary->game["botThrows"] = mBot->ThrowsMade();
         summary->game["botFlicks"] = mBot->FlicksMade();
         summary->game["botWalks"] = mBot->WalksMade();
+        summary->game["botStagesPlayed"] = mBot->StagesPlayed();
     }
 }
 
-void InstallFrameProbe(engine::World& world, bool bot, uint32_t seed, float skill) {
+void InstallFrameProbe(engine::World& world, bool bot, uint32_t seed, float skill, int courses) {
     auto probe = std::make_unique<FrameProbe>();
-    if (bot) probe->SetBot(std::make_unique<BotPlayer>(seed, skill));
+    if (bot) probe->SetBot(std::make_unique<MenuBot>(seed, skill, courses));
     FrameProbe* p = probe.get();
     world.Add<engine::InputFeed>(std::move(probe));
     world.AddSubsystem(p);

@@ -16,7 +16,7 @@
 
 namespace game {
 
-class BotPlayer;
+class MenuBot;
 
 class FrameProbe final : public engine::InputFeed, public engine::Subsystem {
   public:
@@ -27,8 +27,8 @@ class FrameProbe final : public engine::InputFeed, public engine::Subsystem {
     void LateFrame(engine::World& world, engine::FramePhase phase) override;
     void Render(engine::World& world) override;
 
-    void SetBot(std::unique_ptr<BotPlayer> bot);
-    BotPlayer* Bot() const { return mBot.get(); }
+    void SetBot(std::unique_ptr<MenuBot> bot);
+    MenuBot* Bot() const { return mBot.get(); }
 
     struct Stat {
         double sum = 0, worst = 0;
@@ -42,7 +42,7 @@ class FrameProbe final : public engine::InputFeed, public engine::Subsystem {
 
   private:
     void Publish(engine::World& world);
-    std::unique_ptr<BotPlayer> mBot;
+    std::unique_ptr<MenuBot> mBot;
     Clock::time_point mStart{}, mFixedEnd{}, mScriptsEnd{}, mLastStart{};
     Clock::time_point mFirstFrame{};
     bool mPlacedLast = false;
@@ -53,6 +53,6 @@ class FrameProbe final : public engine::InputFeed, public engine::Subsystem {
 };
 
 // Installs the probe (and the bot, with --bot) into a world for a run.
-void InstallFrameProbe(engine::World& world, bool bot, uint32_t seed, float skill);
+void InstallFrameProbe(engine::World& world, bool bot, uint32_t seed, float skill, int courses = 1);
 
 }  // namespace game

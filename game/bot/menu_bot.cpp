@@ -1,0 +1,238 @@
+#include "game/bot/menu_bot.h"
+
+#include <fmt/format.h>
+
+#include "engine/core/world.h"
+#include "engine/gui/button.h"
+#include "engine/gui/gui_camera.h"
+#include "engine/input/input.h"
+#include "engine/platform/app.h"
+#include "game/core/game_manager.h"
+#include "game/menus/course_select.h"
+#include "game/menus/stage_select_manager.h"
+#include "game/stage/stage_flow_base.h"
+
+namespace game {
+
+namespace {
+
+constexpr const char* kTitle = "Title";
+constexpr const char* kStageSelect = "StageSelect";
+constexpr float kLookSeconds = 0.4f;  // a person's moment between two presses
+
+bool IsMenu(const std::string& scene) {
+    return scene == kTitle || scene == kStageSelect;
+}
+
+const char* ClassButton(ClassType c) {
+    switch (c) {
+        case ClassType::UpDown:
+            return "ClassSelect/UpDownButton";
+        case ClassType::Special:
+            return "ClassSelect/SpecialButton";
+        default:
+            return "ClassSelect/FlatButton";
+    }
+}
+
+}  // namespace
+
+MenuBot::MenuBot(uint32_t seed, float skill, int courses) : mSeed(seed), mSkill(skill), mCourses(std::max(courses, 1)) {}
+
+void MenuBot::Touch(engine::World& world, int kind, engine::Vector2 pos) {
+    engine::Input& in = world.input();
+    if (kind == 0)
+        in.TouchDown(0, pos);
+    else
+        in.TouchUp(0, pos);
+    if (!in.mouseMakesTouches) {
+        in.SetMousePosition(pos);
+        in.MouseButton(0, kind == 0);
+    }
+}
+
+bool MenuBot::TapIfShown(engine::World& world, const std::string& path) {
+    engine::GameObject* obj = world.Find(path);
+    if (!obj || !obj->activeInHierarchy()) return false;
+    auto* button = obj->GetComponent<engine::Button>();
+    engine::GameObject* camObj = world.Find("GUICamera");
+    auto* cam = camObj ? camObj->GetComponent<engine::GuiCamera>() : nullptr;
+    engine::GuiBounds box;
+    if (!button || !cam || !button->IsTouchable() || !button->GetHitBounds(box)) return false;
+    mTapAt = cam->GuiToScreen(box.center);
+    Touch(world, 0, mTapAt);
+    mUpIn = 1;
+    mLook = kLookSeconds;
+    world.log().Debug("bot: taps " + path);
+    return true;
+}
+
+void MenuBot::Feed(engine::World& world, float dt) {
+    const std::string& scene = world.activeSceneName();
+    if (scene != mScene) OnSceneChanged(world, scene);
+    if (mUpIn >= 0) {
+        if (mUpIn-- == 0) Touch(world, 2, mTapAt);
+        return;
+    }
+    if (mQuitting) return;
+    if (!IsMenu(scene)) {
+        FeedStage(world, dt);
+        return;
+    }
+    mLook -= dt;  // real time: menus fade in real time
+    if (mLook > 0) return;
+    if (scene == kTitle)
+        FeedTitle(world);
+    else
+        FeedStageSelect(world);
+}
+
+void MenuBot::OnSceneChanged(engine::World& world, const std::string& scene) {
+    const bool first = mScene.empty();
+    mScene = scene;
+    mLook = 0.6f;  // the new scene fades in first
+    if (first) mStartedInMenus = IsMenu(scene);
+    if (scene == kStageSelect && mInStage) FinishStage(world);
+    if (IsMenu(scene)) {
+        if (mStage) {
+            mThrows += mStage->ThrowsMade(), mFlicks += mStage->FlicksMade(), mWalks += mStage->WalksMade();
+            mStage.reset();
+        }
+        return;
+    }
+    // A stage: a fresh player for it, seeded by how many came before.
+    if (mStage) mThrows += mStage->ThrowsMade(), mFlicks += mStage->FlicksMade(), mWalks += mStage->WalksMade();
+    mStage = std::make_unique<BotPlayer>(mSeed + 7919u * uint32_t(mPlayed), mSkill);
+    mStage->quitAfterStage = !mStartedInMenus;
+    mHaveResult = false;
+    mSinceEnd = 0;
+    if (!mInStage) {
+        // Started right in a stage (or a retry): the course is what the game manager says.
+        mInStage = true;
+        if (auto* gm = GameManager::Instance(world)) {
+            mCourse = {gm->GetClassType(), gm->StageNo()};
+            mCoinsBefore = gm->PlayerMoney();
+        }
+    }
+}
+
+void MenuBot::FeedTitle(engine::World& world) {
+    // In the order a person meets them: the policy, the sign-in, the start, the explanation.
+    if (TapIfShown(world, "PrivacyPolicy/Window/Button_Agree")) return;
+    if (TapIfShown(world, "LoginWindow/Button_Cancel")) return;
+    if (TapIfShown(world, "QuitDialog/Button_Cancel")) return;
+    if (TapIfShown(world, "TitleGUI/TutorialWindow/NextButton")) return;
+    TapIfShown(world, "TitleGUI/StartButton");
+}
+
+std::optional<MenuBot::Choice> MenuBot::ChooseCourse(engine::World& world) {
+    auto* manager = StageSelectManager::Instance(world);
+    auto* gm = GameManager::Instance(world);
+    CourseSelect* select = manager ? manager->courseSelect.get() : nullptr;
+    if (!gm || !select || !select->mData) return std::nullopt;
+    std::optional<Choice> firstPlayable;
+    for (ClassType c : {ClassType::Flat, ClassType::UpDown, ClassType::Special}) {
+        const auto& list = *select->mData->Infos(c);
+        for (int i = 0; i < int(list.size()); ++i) {
+            const CourseInfo& info = list[size_t(i)];
+            // The first three of a class show unlocked as soon as the class opens.
+            const bool open = !info.mSceneMissing && (i < 3 || gm->IsUnlockStage(c, i));
+            if (!open || gm->PlayerMoney() < info.missionCost) continue;
+            if (gm->GetClearRank(c, i) < 0) return Choice{c, i};
+            if (!firstPlayable) firstPlayable = Choice{c, i};
+        }
+    }
+    return firstPlayable;
+}
+
+void MenuBot::FeedStageSelect(engine::World& world) {
+    auto* manager = StageSelectManager::Instance(world);
+    auto* gm = GameManager::Instance(world);
+    if (!manager || !gm) return;
+    // Whatever window is open is closed first, as a person would.
+    for (const char* path : {"QuitDialog/Button_Cancel", "LoginWindow/Button_Cancel", "LogOutWindow/Button_Cancel",
+                             "MoregamesWindow/Button_Cancel", "CoinShortWindow/Button_OK", "LoadErrorWindow/Button_OK",
+                             "OptionGUI/Window/CloseButton"})
+        if (TapIfShown(world, path)) return;
+    if (!manager->CourseListLoaded()) return Quit(world, "bot: the course list could not be read");
+    if (mPlayed >= mCourses) return Quit(world, fmt::format("bot: played {} stages", mPlayed));
+    const auto choice = ChooseCourse(world);
+    if (!choice) return Quit(world, "bot: no course it can pay for");
+
+    CourseSelect* select = manager->courseSelect.get();
+    if (!select->gameObject().activeInHierarchy()) {
+        TapIfShown(world, ClassButton(choice->classType));
+        return;
+    }
+    if (select->mCurrentClass != choice->classType) {
+        TapIfShown(world, "CourseSelect/BackButton");
+        return;
+    }
+    const int perPage = std::max(select->WindowsPerPage(), 1);
+    const int page = choice->index / perPage;
+    if (page != select->mCurrentPage) {
+        TapIfShown(world, page > select->mCurrentPage ? "CourseSelect/NextPage" : "CourseSelect/PrevPage");
+        return;
+    }
+    CourseInfoWindow* window = select->windows[size_t(choice->index % perPage)].get();
+    if (!window) return Quit(world, "bot: the course select has no window for its course");
+    const int money = gm->PlayerMoney();
+    std::string path = window->gameObject().name;
+    for (auto* t = window->transform().parent(); t; t = t->parent()) path = t->gameObject().name + "/" + path;
+    if (TapIfShown(world, path)) {
+        mInStage = true;
+        mCourse = *choice;
+        mCoinsBefore = money;
+        world.log().Infof("bot: chooses {} course {} ({} coins)", ClassTypeName(choice->classType), choice->index + 1, money);
+    }
+}
+
+void MenuBot::FeedStage(engine::World& world, float dt) {
+    if (mStage) mStage->Feed(world, dt);
+    auto* stage = world.FindObjectOfType<StageFlowBase>();
+    if (!stage || !(stage->IsGameClear() || stage->IsGameOver())) return;
+    // Read on every frame after the end: the rank is settled a moment after the clear.
+    mHaveResult = true;
+    mScore = stage->Score();
+    mCleared = stage->IsGameClear();
+    mStarRank = stage->GetResultStar();
+    if (!mStartedInMenus) return;  // the stage's player ends the run
+    mSinceEnd += std::min(dt, world.time().maximumDeltaTime) * world.time().timeScale;
+    if (mSinceEnd > returnTimeout) {
+        FinishStage(world);
+        Quit(world, "bot: no way back from the result to the stage select");
+    }
+}
+
+void MenuBot::FinishStage(engine::World& world) {
+    if (!mInStage) return;
+    mInStage = false;
+    ++mPlayed;
+    auto* gm = GameManager::Instance(world);
+    const int coinsAfter = gm ? gm->PlayerMoney() : 0;
+    const int stars = mCleared && mStarRank >= 0 && mStarRank < int(ResultStar::None) ? 3 - mStarRank : 0;
+    engine::Json line = {{"stage", fmt::format("course {} of {}", mCourse.index + 1, ClassTypeName(mCourse.classType))},
+                         {"class", ClassTypeName(mCourse.classType)},
+                         {"index", mCourse.index},
+                         {"score", mScore},
+                         {"cleared", mCleared},
+                         {"stars", stars},
+                         {"clearRank", gm ? gm->GetClearRank(mCourse.classType, mCourse.index) : -1},
+                         {"coinsBefore", mCoinsBefore},
+                         {"coinsAfter", coinsAfter}};
+    world.log().Infof("bot: stage {} done: {}", mPlayed, line.dump());
+    if (auto* summary = world.Get<engine::RunSummary>()) {
+        auto& list = summary->game["botStages"];
+        if (!list.is_array()) list = engine::Json::array();
+        list.push_back(line);
+    }
+}
+
+void MenuBot::Quit(engine::World& world, const std::string& why) {
+    if (mQuitting) return;
+    mQuitting = true;
+    world.log().Info(why);
+    world.RequestQuit();
+}
+
+}  // namespace game

@@ -1,0 +1,87 @@
+// The bot as a whole session, run by the executable headless from the title on a fresh data
+// folder: it gets through the title, picks courses it can pay for, plays them, and the run's
+// summary agrees with the save files it leaves (money, clear ranks, unlocks, play count).
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "game/core/game_types.h"
+#include "menus_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+// The game's assets with every course's record cut to one short frame or a few seconds, so a
+// stage takes a handful of throws.
+fs::path ShortCourses(const fs::path& root) {
+    fs::create_directories(root);
+    fs::copy(STRIKE_SOURCE_ASSETS, root / "assets", fs::copy_options::recursive);
+    for (const auto& e : fs::directory_iterator(root / "assets" / "Stage")) {
+        std::ifstream in(e.path());
+        json r = json::parse(in);
+        in.close();
+        if (r["_LimitType"] == "Frame") r["_FrameLimit"] = 1;
+        if (r["_LimitType"] == "Time") r["_TimeLimit"] = 12.0;
+        if (r["_LimitType"] == "Stroke") r["_StrokeLimit"] = 2;
+        std::ofstream(e.path()) << r.dump(1);
+    }
+    return root / "assets";
+}
+
+}  // namespace
+
+TEST(MenuBot, FromTheTitleItPlaysCoursesAndTheSummaryMatchesTheSaves) {
+    const fs::path root = fs::temp_directory_path() / ("strike-menubot-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    const fs::path assets = ShortCourses(root);
+    const fs::path data = root / "data", summaryFile = root / "summary.json";
+    const int courses = 1;
+    const std::string cmd = std::string(STRIKE_EXECUTABLE) + " --headless --bot --bot-courses " +
+                            std::to_string(courses) + " --seed 11 --assets " + assets.string() + " --data-dir " +
+                            data.string() + " --summary " + summaryFile.string() +
+                            " --seconds 900 --log-level none >/dev/null 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    std::ifstream in(summaryFile);
+    ASSERT_TRUE(in.good());
+    const json s = json::parse(in);
+    const json& g = s["game"];
+    ASSERT_TRUE(g.contains("botStages")) << g.dump(1);
+    const json& stages = g["botStages"];
+    ASSERT_EQ(int(stages.size()), courses) << g.dump(1);
+    EXPECT_EQ(g["botStagesPlayed"], courses);
+    EXPECT_EQ(s["errors"], 0);
+    // The first course of a fresh save: the free Flat course 1, from the 1000 coins a player starts with.
+    EXPECT_EQ(stages[0]["class"], "Flat");
+    EXPECT_EQ(stages[0]["index"], 0);
+    EXPECT_EQ(stages[0]["coinsBefore"], 1000);
+    EXPECT_LT(s["gameSeconds"].get<double>(), 890.0);
+    // The analytics of the session, in order: the class, then the course.
+    const json& events = g["analytics"];
+    ASSERT_GE(events.size(), 2u);
+    EXPECT_EQ(events[0], "CourseSelect/FlatCourse");
+    EXPECT_EQ(events[1], "FlatCourse/Mission01");
+
+    // What the saves hold is what the summary says.
+    menustest::MenuWorld m;
+    auto& w = m.Start();
+    w.platform().dataDirectory = data.string() + "/";
+    ASSERT_TRUE(m.Load("StageSelect", 1));
+    const json& last = stages.back();
+    EXPECT_EQ(m.Gm().PlayerMoney(), last["coinsAfter"].get<int>());
+    int played = 0;
+    for (const auto& st : stages) {
+        const auto cls = st["class"] == "Flat" ? game::ClassType::Flat
+                         : st["class"] == "UpDown" ? game::ClassType::UpDown : game::ClassType::Special;
+        EXPECT_EQ(m.Gm().GetClearRank(cls, st["index"]), st["clearRank"].get<int>());
+        if (st["cleared"].get<bool>()) ++played;
+    }
+    EXPECT_EQ(m.Gm().GetPlayerData().playCount, played);
+    std::error_code ec;
+    fs::remove_all(root, ec);
+}
