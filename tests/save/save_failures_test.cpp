@@ -30,7 +30,7 @@ void Distinctive(SaveData& d, int seed) {
     d.powerBallInfo.life = 5 + seed;
     d.aimBallInfo.life = 2 + seed;
     d.lastBallType = game::BallParamType::Aim;
-    d.oneClickData.clickCount = 40 + seed;
+    d.oneClickData.clickCount = 1 + seed;  // 1-4: the counts the promotion link can reach
     for (int i = 0; i < 100; i += 3) d.achievementData.SetUnlockAchievement(i + seed % 3, true);
 }
 
@@ -126,7 +126,12 @@ TEST(BadSaveFiles, GarbageLoadsWithoutHarmAndOutOfRangeValuesAreReplaced) {
                 j.size() >= 12 ? int32_t(j[8] | j[9] << 8 | j[10] << 16 | uint32_t(j[11]) << 24) : 0;
             bool rewritten = (f == "stage.dat" && j.size() >= 12 && count != 64) ||
                              (f == "ball.dat" && j.size() >= 12 && count != 3);
-            EXPECT_EQ(ReadBytes(dir.Path(f)), rewritten ? BytesOf(data, f) : j) << f << " in round " << round;
+            Bytes expected = j;
+            if (rewritten) {  // the layout, then the file's bytes past it
+                expected = BytesOf(data, f);
+                if (j.size() > expected.size()) expected.insert(expected.end(), j.begin() + long(expected.size()), j.end());
+            }
+            EXPECT_EQ(ReadBytes(dir.Path(f)), expected) << f << " in round " << round;
         }
     }
 }
