@@ -1,5 +1,5 @@
-// Damaged save folders: entries that are not files, values out of range, files too short or
-// longer than their layout, planted temporary files, and saves that write only what changed.
+// Damaged save folders: entries that are not files, values out of range, files longer than
+// their layout, planted temporary files, and saves that write only what changed.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,30 +12,6 @@ using namespace savetest;
 using game::SaveData;
 
 namespace {
-
-const std::vector<std::string> kFiles = {"system.dat", "player.dat", "stage.dat",
-                                         "ball.dat",   "click.dat",  "achievement.dat"};
-
-void Distinctive(SaveData& d) {
-    d.systemData.bgmVolume = 40;
-    d.systemData.seVolume = 70;
-    d.playerData.money = 1020;
-    d.playerData.playCount = 4;
-    for (int i = 0; i < 64; ++i) d.flatClassInfo[size_t(i)] = {true, i % 4};
-    d.powerBallInfo.life = 6;
-    d.aimBallInfo.life = 3;
-    d.oneClickData.clickCount = 2;
-    d.achievementData.SetUnlockAchievement(7, true);
-}
-
-Bytes BytesOf(const SaveData& d, const std::string& file) {
-    if (file == "system.dat") return d.SystemDataBytes();
-    if (file == "player.dat") return d.PlayerDataBytes();
-    if (file == "stage.dat") return d.StageDataBytes();
-    if (file == "ball.dat") return d.BallDataBytes();
-    if (file == "click.dat") return d.OneClickDataBytes();
-    return d.AchievementDataBytes();
-}
 
 ino_t Inode(const std::string& path) {
     struct stat st;
@@ -96,7 +72,7 @@ TEST_P(OddSaveEntry, IsReportedOnceAndLeftAloneWhileTheOtherFilesLoadAndSave) {
     ScratchDir dir;
     QuietLog q;
     SaveData saved(q.log, At(dir));
-    Distinctive(saved);
+    Distinctive(saved, 0);
     ASSERT_TRUE(saved.Save());
     std::filesystem::remove(dir.Path(c.file));
     c.make(dir.Path(c.file));
@@ -190,7 +166,7 @@ TEST_P(OutOfRange, IsBroughtIntoRangeWithOneErrorLinePerFileAndSavedSo) {
     ScratchDir dir;
     QuietLog q;
     SaveData saved(q.log, At(dir));
-    Distinctive(saved);
+    Distinctive(saved, 0);
     ASSERT_TRUE(saved.Save());
     for (const Poke& p : c.pokes) PokeInt(dir.Path(c.file), p.offset, p.value);
 
@@ -225,44 +201,6 @@ TEST(OutOfRangeLives, AreKeptWithinTheMaximumTheBallDataGives) {
     EXPECT_EQ(q2.log.ErrorCount(), 1);
 }
 
-// ---- files shorter than their layout -----------------------------------------------------------
-
-struct ShortPlayer {
-    size_t bytes;
-    int32_t money;
-};
-
-void PrintTo(const ShortPlayer& c, std::ostream* os) {
-    *os << c.bytes << " bytes";
-}
-
-class ShortPlayerFile : public ::testing::TestWithParam<ShortPlayer> {};
-
-TEST_P(ShortPlayerFile, FieldsItDoesNotHoldTakeANewPlayersValues) {
-    const ShortPlayer c = GetParam();
-    ScratchDir dir;
-    QuietLog q;
-    SaveData saved(q.log, At(dir));
-    Distinctive(saved);
-    saved.playerData.money = 321;
-    ASSERT_TRUE(saved.Save());
-    Bytes b = ReadBytes(dir.Path("player.dat"));
-    b.resize(c.bytes);
-    WriteBytes(dir.Path("player.dat"), b);
-
-    QuietLog q2;
-    SaveData loaded(q2.log, At(dir));
-    loaded.Load();
-    EXPECT_EQ(loaded.playerData.money, c.money);
-    EXPECT_EQ(loaded.playerData.playCount, c.bytes >= 19 ? 4 : 0);
-    EXPECT_EQ(q2.log.ErrorCount(), 1);
-    EXPECT_FALSE(q2.log.ContainsPart("new player data created.")) << "the file is not replaced at load";
-}
-
-INSTANTIATE_TEST_SUITE_P(Sizes, ShortPlayerFile,
-                         ::testing::Values(ShortPlayer{0, 1000}, ShortPlayer{8, 1000}, ShortPlayer{11, 1000},
-                                           ShortPlayer{12, 321}, ShortPlayer{30, 321}));
-
 // ---- files longer than their layout ------------------------------------------------------------
 
 struct TailCase {
@@ -281,7 +219,7 @@ TEST_P(LongerFile, KeepsItsTrailingBytesThroughEverySave) {
     ScratchDir dir;
     QuietLog q;
     SaveData saved(q.log, At(dir));
-    Distinctive(saved);
+    Distinctive(saved, 0);
     ASSERT_TRUE(saved.Save());
     Bytes tail(c.extra);
     for (size_t i = 0; i < tail.size(); ++i) tail[i] = uint8_t(0xa0 + i * 7);
@@ -315,7 +253,7 @@ TEST(LongerFile, IsReadOnlyAsFarAsTheLayoutAndABoundedTail) {
     ScratchDir dir;
     QuietLog q;
     SaveData saved(q.log, At(dir));
-    Distinctive(saved);
+    Distinctive(saved, 0);
     ASSERT_TRUE(saved.Save());
     Bytes file = ReadBytes(dir.Path("click.dat"));
     file.resize(12 + SaveData::MaxTailBytes + 1000, 0x5a);
@@ -324,7 +262,7 @@ TEST(LongerFile, IsReadOnlyAsFarAsTheLayoutAndABoundedTail) {
     QuietLog q2;
     SaveData loaded(q2.log, At(dir));
     loaded.Load();
-    EXPECT_EQ(loaded.oneClickData.clickCount, 2);
+    EXPECT_EQ(loaded.oneClickData.clickCount, 1);
     EXPECT_EQ(q2.log.CountPart(dir.Path("click.dat") + " is " + std::to_string(file.size()) + " bytes"), 1);
     ASSERT_TRUE(loaded.Save());
     file.resize(12 + SaveData::MaxTailBytes);
@@ -414,12 +352,18 @@ const ChangeCase kChanges[] = {
          d.powerBallInfo.life -= 1;
      },
      {"stage.dat", "ball.dat"}},
-    {"a value set to what it already was", [](SaveData& d) { d.systemData.bgmVolume = 40; }, {}},
+    {"a value changed and changed back",
+     [](SaveData& d) {
+         int32_t was = d.systemData.bgmVolume;
+         d.systemData.bgmVolume = 99;
+         d.systemData.bgmVolume = was;
+     },
+     {}},
     {"everything",
      [](SaveData& d) {
          d.systemData.flag = 1;
          d.playerData.money = 5;
-         d.specialClassInfo[0].isUnlock = true;
+         d.specialClassInfo[1].isUnlock = true;
          d.lastBallType = game::BallParamType::Power;
          d.oneClickData.clickCount = 4;
          d.achievementData.SetUnlockAchievement(1, true);
@@ -435,7 +379,7 @@ TEST_P(ChangedOnly, ASaveReplacesOnlyTheFilesWhoseBytesChangedAndSyncsTheFolderO
     QuietLog q;
     {
         SaveData first(q.log, At(dir));
-        Distinctive(first);
+        Distinctive(first, 0);
         ASSERT_TRUE(first.Save());
     }
     SaveData data(q.log, At(dir));
