@@ -99,6 +99,7 @@ std::string AppUsage() {
            "  --log FILE               also write the log to FILE\n"
            "  --window WxH             window size (default 540x960)\n"
            "  --fullscreen             start fullscreen (F11 or Alt+Enter toggles)\n"
+           "  --fps N                  window frame cap (default: the display's refresh rate, 0: uncapped)\n"
            "  --dump-scene             print the loaded scene as JSON and exit\n"
            "  --help                   this text\n";
 }
@@ -168,6 +169,11 @@ std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args, 
         } else if (a == "--input") {
             if (!need(i, v)) return std::nullopt;
             o.inputScript = v;
+        } else if (a == "--fps") {
+            double f;
+            if (!need(i, v)) return std::nullopt;
+            if (!ParseDouble(v, f) || (f != 0 && (f < 1 || f > 1000))) { error = "--fps: '" + v + "' must be 0 (uncapped) or 1 to 1000"; return std::nullopt; }
+            o.fps = f;
         } else if (a == "--bot-skill") {
             double s;
             if (!need(i, v)) return std::nullopt;
