@@ -2,7 +2,7 @@
 
 #include "game/core/analytics_service.h"
 #include "game/core/game_manager.h"
-#include "game/core/social_port.h"
+#include "game/social/social_manager.h"
 #include "game/sound/sound_manager.h"
 #include "game/ui/fade.h"
 
@@ -32,7 +32,8 @@ void StageSelectManager::Start() {
 }
 
 void StageSelectManager::Update() {
-    auto* social = SocialPort::Find(world());
+    // Quietly: a scene without the service manager (a test's) just has no sign-out button.
+    auto* social = SocialManager::IsAlive(world()) ? SocialManager::Instance(world()) : nullptr;
     const bool signedIn = social && social->Authenticated();
     if (logOutButton && logOutButton->activeSelf() != signedIn) logOutButton->SetActive(signedIn);
     if (signedIn && (selectSocial == 1 || selectSocial == 2)) {
@@ -77,14 +78,14 @@ void StageSelectManager::CloseOption() {
 void StageSelectManager::OpenAchievements() {
     // The service's screen opens once the player is signed in; a sign-in is asked for first.
     selectSocial = 1;
-    if (auto* social = SocialPort::Find(world()); !social || !social->Authenticated()) {
+    if (auto* social = SocialManager::Instance(world()); !social || !social->Authenticated()) {
         if (LoginWindow) LoginWindow->SetActive(true);
     }
 }
 
 void StageSelectManager::OpenLeaderboardUI() {
     selectSocial = 2;
-    if (auto* social = SocialPort::Find(world()); !social || !social->Authenticated()) {
+    if (auto* social = SocialManager::Instance(world()); !social || !social->Authenticated()) {
         if (LoginWindow) LoginWindow->SetActive(true);
     }
 }
@@ -114,11 +115,7 @@ void StageSelectManager::DisplayMoregames() {
 }
 
 void StageSelectManager::LoginTouchOK() {
-    if (auto* social = SocialPort::Find(world())) {
-        social->LogIn();
-    } else {
-        world().log().Info("StageSelectManager: no game service on this platform; sign-in skipped");
-    }
+    if (auto* social = SocialManager::Instance(world())) social->LogIn();
     if (LoginWindow) LoginWindow->SetActive(false);
 }
 
@@ -132,7 +129,7 @@ void StageSelectManager::TouchLogOutButton() {
 }
 
 void StageSelectManager::LogOutOK() {
-    if (auto* social = SocialPort::Find(world())) social->LogOut();
+    if (auto* social = SocialManager::Instance(world())) social->LogOut();
     if (logOutWindow) logOutWindow->SetActive(false);
 }
 

@@ -1,7 +1,7 @@
 #include "game/menus/title_manager.h"
 
 #include "game/core/game_manager.h"
-#include "game/core/social_port.h"
+#include "game/social/social_manager.h"
 #include "game/sound/sound_manager.h"
 
 namespace game {
@@ -18,9 +18,8 @@ void TitleManager::Start() {
     }
     auto* gm = GameManager::Instance(w);
     if (!gm) return;
-    // A player who has not agreed to the privacy policy is not offered the sign-in yet, nor is
-    // anyone on a platform without a game service (the desktop).
-    if ((!gm->IsFirstStart() || !SocialPort::Find(w)) && LoginWindow) LoginWindow->SetActive(false);
+    // A player who has not agreed to the privacy policy is not offered the sign-in yet.
+    if (!gm->IsFirstStart() && LoginWindow) LoginWindow->SetActive(false);
     // The policy is shown until the tutorial has been played.
     if (PrivacyPolicyGUI) PrivacyPolicyGUI->SetActive(!gm->IsTutorialPlayed());
 }
@@ -39,16 +38,12 @@ void TitleManager::TitleEnd() {
 }
 
 void TitleManager::TouchOK() {
-    if (auto* social = SocialPort::Find(world())) {
-        social->LogIn();
-    } else {
-        world().log().Info("TitleManager: no game service on this platform; sign-in skipped");
-    }
+    if (auto* social = SocialManager::Instance(world())) social->LogIn();
     if (LoginWindow) LoginWindow->SetActive(false);
 }
 
 void TitleManager::TouchCancel() {
-    if (auto* social = SocialPort::Find(world()); social && social->Authenticated()) social->LogOut();
+    if (auto* social = SocialManager::Instance(world()); social && social->Authenticated()) social->LogOut();
     if (LoginWindow) LoginWindow->SetActive(false);
 }
 

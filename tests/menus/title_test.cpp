@@ -3,7 +3,7 @@
 // tutorial stage is not in the build, into the stage select), and the quit dialog of the back key.
 #include <gtest/gtest.h>
 
-#include "game/core/social_port.h"
+#include "game/social/social_manager.h"
 #include "game/menus/confirm_exit.h"
 #include "game/menus/title_manager.h"
 #include "menus_support.h"
@@ -12,32 +12,16 @@ using menustest::MenuWorld;
 
 namespace {
 
-// A game service that says yes to everything, so the sign-in prompt can be seen.
-class FakeSocial final : public game::SocialPort {
-  public:
-    bool signedIn = false;
-    int logIns = 0, logOuts = 0;
-    bool Authenticated() const override { return signedIn; }
-    void LogIn() override { ++logIns, signedIn = true; }
-    void LogOut() override { ++logOuts, signedIn = false; }
-    void ShowLeaderboardUI() override {}
-    void ShowAchievementsUI() override {}
-    static void Reflect(engine::TypeInfo<FakeSocial>&) {}
-};
-
 struct SaveState {
     const char* name;
     bool agreed;          // IsFirstStart: the privacy policy was agreed to in this run
     bool tutorialPlayed;  // IsTutorialPlayed
-    bool withService;     // a game service exists on the platform
     bool privacyShown, loginShown;
 };
 
 class TitleStart : public ::testing::TestWithParam<SaveState> {};
 
 }  // namespace
-
-ENGINE_REGISTER_COMPONENT(FakeSocial);
 
 TEST_P(TitleStart, ShowsThePrivacyPolicyAndTheSignInAsTheSaveSays) {
     const SaveState c = GetParam();
@@ -48,11 +32,6 @@ TEST_P(TitleStart, ShowsThePrivacyPolicyAndTheSignInAsTheSaveSays) {
     // flag is saved.
     m.Gm().SetIsFirstStart(c.agreed);
     m.Gm().SetIsTutorialPlayed(c.tutorialPlayed);
-    if (c.withService) {
-        auto& social = m.world->CreateGameObject("Social");
-        social.AddComponent<FakeSocial>();
-        m.world->DontDestroyOnLoad(social);
-    }
     ASSERT_TRUE(m.Load("Title", 2));
     EXPECT_EQ(m.Shown("PrivacyPolicy"), c.privacyShown) << c.name;
     EXPECT_EQ(m.Shown("LoginWindow"), c.loginShown) << c.name;
@@ -62,11 +41,10 @@ TEST_P(TitleStart, ShowsThePrivacyPolicyAndTheSignInAsTheSaveSays) {
 
 INSTANTIATE_TEST_SUITE_P(
     Saves, TitleStart,
-    ::testing::Values(SaveState{"fresh", false, false, true, true, false},
-                      SaveState{"agreed, tutorial never played", true, false, true, true, true},
-                      SaveState{"returning player", true, true, true, false, true},
-                      SaveState{"returning player, no game service", true, true, false, false, false},
-                      SaveState{"after a restart", false, true, true, false, false}),
+    ::testing::Values(SaveState{"fresh", false, false, true, false},
+                      SaveState{"agreed, tutorial never played", true, false, true, true},
+                      SaveState{"returning player", true, true, false, true},
+                      SaveState{"after a restart", false, true, false, false}),
     [](const auto& info) {
         std::string n = info.param.name;
         for (auto& ch : n)
@@ -158,4 +136,25 @@ TEST(Title, TheBackKeyHeldOpensTheQuitDialogOnceAndQuitEndsTheGame) {
     EXPECT_TRUE(m.Shown("QuitDialog"));
     m.Tap("QuitDialog/Button_OK");
     EXPECT_EQ(m.quits, 1);
+}
+
+TEST(Title, TheSignInPromptSignsInOrOut) {
+    MenuWorld m;
+    m.Start();
+    ASSERT_TRUE(m.Load("Title", 1));
+    m.Gm().SetIsFirstStart(true);
+    m.Gm().SetIsTutorialPlayed(true);
+    ASSERT_TRUE(m.Load("Title"));
+    ASSERT_TRUE(m.Shown("LoginWindow"));
+    m.Tap("LoginWindow/Button_OK");
+    EXPECT_FALSE(m.Shown("LoginWindow"));
+    m.Frames(3);
+    auto* social = game::SocialManager::Instance(*m.world);
+    ASSERT_TRUE(social);
+    EXPECT_TRUE(social->Authenticated()) << m.Dump();
+    // Next visit, declining signs the player out.
+    ASSERT_TRUE(m.Load("Title"));
+    m.Tap("LoginWindow/Button_Cancel");
+    EXPECT_FALSE(m.Shown("LoginWindow"));
+    EXPECT_FALSE(social->Authenticated());
 }
