@@ -2,7 +2,7 @@
 // AutoScale3DGUI: a 3D object that is part of the GUI (a model on a menu) follows the screen:
 // its position by AppInfo's factors, its whole scale by the smaller (or the larger) factor,
 // before the first frame.
-#include "engine/core/component.h"
+#include "engine/core/game_object.h"
 #include "engine/core/ref.h"
 #include "engine/core/reflection.h"
 

@@ -2,7 +2,7 @@
 // AutoScaleCanvasGui: a rectangle element (GuiRect) laid out at the base resolution follows
 // the view camera's scale when created: position per axis, local scale by the chosen mode, and
 // the x position corrected so the element keeps its left (or right) edge where the layout put it.
-#include "engine/core/component.h"
+#include "engine/core/game_object.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
 #include "engine/core/reflection.h"

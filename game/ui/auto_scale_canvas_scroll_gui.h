@@ -2,7 +2,7 @@
 // AutoScaleCanvasScrollGui: a scroll area (GuiRect) follows the view camera's scale when
 // created: its position as AutoScaleCanvasGui's, its rectangle resized by the chosen mode; its
 // scale stays, so the contents keep their size and more of them fit.
-#include "engine/core/component.h"
+#include "engine/core/game_object.h"
 #include "engine/core/ref.h"
 #include "engine/core/reflection.h"
 #include "game/ui/auto_scale_canvas_gui.h"

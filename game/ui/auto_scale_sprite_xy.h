@@ -3,7 +3,7 @@
 // resolution) instead of AppInfo's, before the first frame: world position per axis, sprite by
 // the smaller factor. The topmost sprite of a tree does it for every descendant that carries one
 // too, around itself, by the smaller factor.
-#include "engine/core/component.h"
+#include "engine/core/game_object.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
 

@@ -3,7 +3,7 @@
 // frame (and again on SetCenterAligned()).
 #include <vector>
 
-#include "engine/core/component.h"
+#include "engine/core/game_object.h"
 #include "engine/core/ref.h"
 
 namespace engine {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/component.h"
+#include "engine/core/game_object.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
 #include "engine/tween/ease.h"

@@ -3,7 +3,7 @@
 // scalingTime seconds, then methodName is called on targetObject.
 #include <string>
 
-#include "engine/core/component.h"
+#include "engine/core/game_object.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
 #include "engine/tween/ease.h"

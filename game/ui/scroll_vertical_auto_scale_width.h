@@ -1,7 +1,7 @@
 #pragma once
 // ScrollVerticalAutoScaleWidth: a vertical scroll list's rectangle follows the GUI camera's
 // scale per axis when created, so the list fills the width of any screen.
-#include "engine/core/component.h"
+#include "engine/core/game_object.h"
 #include "engine/core/ref.h"
 
 namespace engine {

@@ -3,7 +3,7 @@
 // scalingTime seconds (colour unchanged), then calls methodName on targetObject.
 #include <string>
 
-#include "engine/core/component.h"
+#include "engine/core/game_object.h"
 #include "engine/core/ref.h"
 #include "engine/tween/ease.h"
 #include "engine/tween/tween_service.h"

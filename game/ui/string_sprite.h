@@ -7,7 +7,7 @@
 // Call SetAligned() after changing which sprites of a row show or their pictures.
 #include <vector>
 
-#include "engine/core/component.h"
+#include "engine/core/game_object.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
 #include "engine/core/reflection.h"

@@ -2,7 +2,7 @@
 // SwitchPlatform: shows the variant of an element made for this platform and hides the other,
 // before the first frame. iOS shows iPhoneObj; Android and the desktop (which stands in for
 // Android) show androidObj.
-#include "engine/core/component.h"
+#include "engine/core/game_object.h"
 #include "engine/core/ref.h"
 
 namespace game {

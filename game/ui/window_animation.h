@@ -5,7 +5,7 @@
 // inMethodName / outMethodName of targetObject, each only for the slide in progress.
 #include <string>
 
-#include "engine/core/component.h"
+#include "engine/core/game_object.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
 
