@@ -40,9 +40,10 @@ void AppInfo::Compute() {
         mNativeResolution = cam->TargetResolution();
         view = cam->ViewSize();
     } else {
+        // No GUI in this scene: nothing to fit, the layout keeps its base size.
         const auto& p = w.platform();
         mNativeResolution = {float(std::max(1, p.screenWidth)), float(std::max(1, p.screenHeight))};
-        view = mNativeResolution;
+        view = base;
     }
     mResolutionScale = {view.x / base.x, view.y / base.y};
     mResolutionScaleMin = std::min(mResolutionScale.x, mResolutionScale.y);

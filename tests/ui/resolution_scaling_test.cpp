@@ -11,6 +11,7 @@
 #include "game/ui/auto_scale_position.h"
 #include "game/ui/auto_scale_sprite.h"
 #include "game/ui/utility.h"
+#include "game/sound/volume_controller.h"
 #include "ui_support.h"
 
 using namespace game;
@@ -183,4 +184,18 @@ TEST(ResolutionScaling, CanvasElementModes) {
     EXPECT_NEAR(l.localPosition().x, 100 * r.x + 100 * lo - r.x * 100, 1e-3);
     EXPECT_NEAR(u.Get<engine::GuiRect>("Both").size.x, 200 * r.x, 1e-3);
     EXPECT_NEAR(u.Get<engine::GuiRect>("Both").size.y, 40 * r.y, 1e-3);
+}
+
+// The screens that were laid out at scale 1 until now take the real factors: the volume slider
+// by the smaller one, the GUI camera's lift by the vertical one.
+TEST(ResolutionScaling, TheVolumeSliderAndTheCameraLiftFollowTheScreen) {
+    uitest::UiWorld u(1080, 1920);
+    ASSERT_TRUE(u.Load(R"({"name": "Music", "components": [{"type": "VolumeController"}]},
+        {"name": "Lift", "transform": {"position": [0, 0, -10]}, "components": [{"type": "GUICamera", "upCamera": 50}]})"));
+    u.w->Step(uitest::kDt);
+    const float lo = 1080.0f / 640, sy = 1920.0f / 1136;
+    auto& music = u.Get<VolumeController>("Music");
+    EXPECT_FLOAT_EQ(music.MinPosX(), -200 * lo);
+    EXPECT_FLOAT_EQ(music.MaxBarScale(), 25 * lo);
+    EXPECT_EQ(u.Obj("Lift").transform().position(), Vector3(0, 50 * sy, -10));
 }
