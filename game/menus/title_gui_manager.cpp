@@ -22,7 +22,11 @@ void TitleGUIManager::OpenTutorial() {
 }
 
 void TitleGUIManager::TouchTutorialNext() {
-    CloseTutorial();
+    if (!tutorialText || tutorialText->IsLasPage()) {
+        CloseTutorial();
+        return;
+    }
+    tutorialText->NextPage();
 }
 
 void TitleGUIManager::CloseTutorial() {
@@ -45,6 +49,7 @@ void TitleGUIManager::CloseTutorial() {
 void TitleGUIManager::Reflect(engine::TypeInfo<TitleGUIManager>& t) {
     t.Field("tutorialWindow", &TitleGUIManager::tutorialWindow);
     t.Field("gameStartButton", &TitleGUIManager::gameStartButton);
+    t.Field("tutorialText", &TitleGUIManager::tutorialText);
     t.Method("TouchGameStart", &TitleGUIManager::TouchGameStart);
     t.Method("OpenTutorial", &TitleGUIManager::OpenTutorial);
     t.Method("TouchTutorialNext", &TitleGUIManager::TouchTutorialNext);

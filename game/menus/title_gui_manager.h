@@ -3,6 +3,7 @@
 // who has played the tutorial; a new player first reads a few pages of explanation and is then
 // taken into the tutorial stage. The button works once.
 #include "engine/core/world.h"
+#include "game/ui/auto_text_setter.h"
 
 namespace game {
 
@@ -13,6 +14,7 @@ class TitleGUIManager final : public engine::Behaviour {
 
     engine::Ref<engine::GameObject> tutorialWindow;
     engine::Ref<engine::GameObject> gameStartButton;
+    engine::Ref<AutoTextSetter> tutorialText;  // the explanation's pages
 
     void TouchGameStart();
     void OpenTutorial();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "game/social/social_manager.h"
+#include "engine/gui/text_mesh.h"
 #include "game/menus/confirm_exit.h"
 #include "game/menus/title_manager.h"
 #include "menus_support.h"
@@ -66,6 +67,17 @@ TEST(Title, FreshPlayerAgreesReadsTheExplanationAndEntersTheTutorialStage) {
     EXPECT_TRUE(m.Shown("TitleGUI/TutorialWindow"));
     EXPECT_FALSE(m.Shown("TitleGUI/StartButton"));
     EXPECT_TRUE(m.Gm().IsTutorial());
+    // Three pages of explanation; the last one's button goes on.
+    auto* text = m.Obj("TitleGUI/TutorialWindow/Window/Text")->GetComponent<engine::TextMesh>();
+    std::vector<std::string> pages{text->text};
+    for (int i = 0; i < 2; ++i) {
+        m.Tap("TitleGUI/TutorialWindow/NextButton");
+        EXPECT_TRUE(m.Shown("TitleGUI/TutorialWindow"));
+        pages.push_back(text->text);
+    }
+    EXPECT_NE(pages[0], pages[1]);
+    EXPECT_NE(pages[1], pages[2]);
+    EXPECT_FALSE(pages[2].empty());
     m.Tap("TitleGUI/TutorialWindow/NextButton");
     m.Frames(2);
     EXPECT_EQ(m.world->activeSceneName(), "Stage000") << m.Dump();
@@ -78,7 +90,7 @@ TEST(Title, WithoutTheTutorialStageTheExplanationLeadsToTheStageSelectWithAWarni
     ASSERT_TRUE(m.Load("Title"));
     m.Tap("PrivacyPolicy/Window/Button_Agree");
     m.Tap("TitleGUI/StartButton");
-    m.Tap("TitleGUI/TutorialWindow/NextButton");
+    for (int i = 0; i < 3; ++i) m.Tap("TitleGUI/TutorialWindow/NextButton");
     m.Frames(2);
     EXPECT_EQ(m.world->activeSceneName(), "StageSelect");
     EXPECT_EQ(m.LogCount("the tutorial stage Stage000 is missing; going to StageSelect"), 1);
