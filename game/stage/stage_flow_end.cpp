@@ -131,7 +131,9 @@ void StageFlowBase::OpenResult() {
 
 void StageFlowBase::GotoTitle() {
     mIsResultEnd = true;
-    mNextScene = "StageSelect";
+    // Until the game has its stage select, leaving a stage plays the same course again.
+    const bool hasStageSelect = world().assets().Exists("Scenes/StageSelect", {".json"});
+    mNextScene = hasStageSelect ? "StageSelect" : world().activeSceneName();
     if (auto* hud = Hud()) hud->VanishiPauseMenu();
     world().log().Info("GotoTitle");
 }
