@@ -46,6 +46,9 @@ engine::Json RecordJson(const StageRecord& r) {
     j["_ClearScore"] = r.clearScore;
     j["_IsContinuityStrike"] = r.continuityStrike;
     j["_IsNotPinReset"] = r.notPinReset;
+    j["_ClearReward"] = {{"bonusCoin", r.bonus}};
+    j["_IsScoreMission"] = r.scoreMission;
+    j["_LeaderBoardID"] = r.leaderboardID;
     return j;
 }
 
