@@ -37,11 +37,7 @@ void IntroductionCameraTes::Start() {
         if (auto* r = filter ? filter->GetComponent<engine::MeshRenderer>() : nullptr)
             r->material().mainTexture = renderTexture;
     }
-    auto* stage = StageFlowBase::Instance(w);
-    if (stage && stage->PlayerCamera()) {
-        playerCamera = engine::Ref<CameraPort>(stage->PlayerCamera());
-        playerCamera->SetActive(false);
-    }
+    HoldPlayerCameraOff();
     auto* gm = GameManager::Instance(w);
     if ((gm && gm->IsTutorial()) || cameraDataArray.empty()) IntroductionEnd();
 }
@@ -52,8 +48,18 @@ void IntroductionCameraTes::RenderInto(int shot, bool texture) {
     if (auto* lens = s.camera->GetComponent<engine::Camera>()) lens->targetTexture = texture ? renderTexture : nullptr;
 }
 
+void IntroductionCameraTes::HoldPlayerCameraOff() {
+    if (!playerCamera) {
+        auto* stage = StageFlowBase::Instance(world());
+        if (stage && stage->PlayerCamera()) playerCamera = engine::Ref<CameraPort>(stage->PlayerCamera());
+    }
+    // The stage gives the player the turn (and its camera) while the fly-over still runs.
+    if (playerCamera && playerCamera->gameObject().activeSelf()) playerCamera->SetActive(false);
+}
+
 void IntroductionCameraTes::Update() {
     if (mEnded) return;
+    HoldPlayerCameraOff();
     const float dt = world().time().deltaTime;
     if (!fadeFlg) {
         CameraData& shot = cameraDataArray[size_t(dataCount)];

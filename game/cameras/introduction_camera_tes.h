@@ -41,6 +41,7 @@ class IntroductionCameraTes : public engine::Behaviour {
 
   private:
     void RenderInto(int shot, bool texture);
+    void HoldPlayerCameraOff();
     bool mEnded = false;
 };
 
