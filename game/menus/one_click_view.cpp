@@ -19,7 +19,8 @@ void OneClickView::Awake() {
     LinkSettings settings = LinkSettings::Load(world());
     if (targetURL.empty()) targetURL = settings.promotionURL;
     mPages = settings.promotionPages;
-    if (!links::IsWebAddress(targetURL) || int(mPages.size()) < MaxClick) {
+    mOffered = links::IsWebAddress(targetURL) && int(mPages.size()) >= MaxClick;
+    if (!mOffered) {
         // Nothing to open: the link is not offered.
         if (!targetURL.empty() || !mPages.empty())
             world().log().Errorf("promotion link hidden: needs an http or https address and {} pages", MaxClick);
@@ -44,7 +45,7 @@ std::string OneClickView::PageAddress(int clickCount) {
 
 void OneClickView::OpenURL() {
     auto* gm = GameManager::Instance(world());
-    if (!gm) return;
+    if (!gm || !mOffered) return;
     const int count = gm->ClickCount();
     if (count >= MaxClick) return;
     const std::string url = PageAddress(count);

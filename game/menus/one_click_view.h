@@ -32,6 +32,7 @@ class OneClickView : public engine::Behaviour {
 
   private:
     std::vector<std::string> mPages;
+    bool mOffered = false;  // a full set of pages at a web address
 };
 
 }  // namespace game
