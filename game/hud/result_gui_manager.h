@@ -100,6 +100,7 @@ class ResultGUIManager : public SingletonBehaviour<ResultGUIManager> {
     bool IsOpen() const { return mIsOpen; }
     int StarCount() const { return mStarCount; }
     bool IsWindowEnd() const { return mIsWindowEnd; }
+    bool HasLeft() const { return mLeft; }  // the player has been sent on
 
   private:
     engine::Task RevealSequence();
