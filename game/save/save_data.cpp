@@ -105,20 +105,27 @@ SaveResult SaveData::SaveAchievementData() {
     return WriteGameFile(AchievementDataName, AchievementDataBytes());
 }
 
+SaveTransaction SaveData::Transaction() const {
+    return SaveTransaction(mLocation.documentPath,
+                           {SystemDataName, PlayerDataName, StageDataName, BallDataName, OneClickDataName,
+                            AchievementDataName});
+}
+
 SaveResult SaveData::Save() {
-    SaveResult (SaveData::*const steps[])() = {&SaveData::SaveSystemData,   &SaveData::SavePlayerData,
-                                               &SaveData::SaveStageData,    &SaveData::SaveBallData,
-                                               &SaveData::SaveOneClickData, &SaveData::SaveAchievementData};
-    for (auto step : steps) {
-        SaveResult r = (this->*step)();
-        if (!r) return r;  // the later files keep what they held
-    }
-    return {};
+    // The six files change together or not at all: a kill mid-save never leaves coins in
+    // player.dat without the clear in stage.dat that paid them.
+    return Transaction().Commit({{SystemDataName, SystemDataBytes()},
+                                 {PlayerDataName, PlayerDataBytes()},
+                                 {StageDataName, StageDataBytes()},
+                                 {BallDataName, BallDataBytes()},
+                                 {OneClickDataName, OneClickDataBytes()},
+                                 {AchievementDataName, AchievementDataBytes()}});
 }
 
 // ---- loading ----------------------------------------------------------------------------------
 
 void SaveData::Load() {
+    Transaction().Recover(mLog);
     LoadSystemData();
     LoadPlayerData();
     LoadStageData();

@@ -4,8 +4,8 @@
 //
 // Loading never gives up on the whole: a missing file is created from the values in memory, a
 // file that ends early fills what it holds and keeps the rest (an error line names the file and
-// the first missing field), an unreadable one is left alone. Saving writes each game file
-// atomically; the first write error stops the sequence and is returned to the caller.
+// the first missing field), an unreadable one is left alone. Saving replaces the six game files
+// as one commit (save_transaction.h); an error leaves them all as they were and is returned.
 #include <array>
 #include <functional>
 #include <string>
@@ -13,6 +13,7 @@
 #include "engine/core/log.h"
 #include "game/core/game_types.h"
 #include "game/save/save_records.h"
+#include "game/save/save_transaction.h"
 
 namespace game {
 
@@ -69,9 +70,9 @@ class SaveData {
     StageArray* ClassInfo(ClassType c);
     const StageArray* ClassInfo(ClassType c) const;
 
-    // The six game files in order; stops at the first failure.
+    // The six game files as one commit: all of them are replaced, or (on an error) none.
     SaveResult Save();
-    // The six game files, then the push file.
+    // Finishes or discards a save a kill interrupted, then reads the six game files and the push file.
     void Load();
 
     SaveResult SaveSystemData();
@@ -108,6 +109,7 @@ class SaveData {
         const char* versionMessage;  // null: the version is not compared
     };
     SaveResult WriteGameFile(const char* name, const std::vector<uint8_t>& bytes);
+    SaveTransaction Transaction() const;
     // Common load steps; `read` gets the reader after the version. False when nothing was read
     // (created, or unreadable).
     bool LoadGameFile(const GameFile& f, const std::function<SaveResult()>& create,

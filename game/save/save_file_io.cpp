@@ -66,24 +66,29 @@ ReadStatus ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes, s
     return ReadStatus::Ok;
 }
 
-bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error) {
-    const std::string tmp = path + ".tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+bool WriteFileDurably(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
-        error = "cannot create " + tmp + ": " + ErrnoText();
+        error = "cannot create " + path + ": " + ErrnoText();
         return false;
     }
     if (!WriteAll(fd, bytes) || ::fsync(fd) != 0) {
-        error = "cannot write " + tmp + ": " + ErrnoText();
+        error = "cannot write " + path + ": " + ErrnoText();
         ::close(fd);
-        ::unlink(tmp.c_str());
+        ::unlink(path.c_str());
         return false;
     }
     if (::close(fd) != 0) {
-        error = "cannot write " + tmp + ": " + ErrnoText();
-        ::unlink(tmp.c_str());
+        error = "cannot write " + path + ": " + ErrnoText();
+        ::unlink(path.c_str());
         return false;
     }
+    return true;
+}
+
+bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error) {
+    const std::string tmp = path + ".tmp";
+    if (!WriteFileDurably(tmp, bytes, error)) return false;
     if (::rename(tmp.c_str(), path.c_str()) != 0) {
         error = "cannot replace " + path + ": " + ErrnoText();
         ::unlink(tmp.c_str());

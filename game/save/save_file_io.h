@@ -18,6 +18,10 @@ ReadStatus ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes, s
 // On failure the old file is untouched, the temporary file is removed and `error` says why.
 bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error);
 
+// Creates or replaces `path` with exactly `bytes` and syncs it, without the rename: for files that
+// a commit then moves into place.
+bool WriteFileDurably(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error);
+
 // Overwrites the start of an existing file without truncating or creating it (a file another
 // program owns).
 bool WriteFileInPlace(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error);
