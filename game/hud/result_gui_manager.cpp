@@ -9,6 +9,8 @@
 #include "game/hud/result_frame_score.h"
 #include "game/hud/result_limit_score.h"
 #include "game/menus/mission_open_window.h"
+#include "game/social/achievement_reporter.h"
+#include "game/social/social_manager.h"
 #include "game/stage/stage_flow_base.h"
 
 namespace game {
@@ -133,16 +135,28 @@ void ResultGUIManager::Open(ResultInfo info) {
     w.log().Info("StarRank " + std::to_string(rank));
     w.log().Info("resultRank " + std::to_string(mStarCount));
 
-    if (stage && stage->IsGameClear() && gm) {
-        gm->SetClearRank(gm->GetClassType(), gm->StageNo(), mStarCount);
-        // The rank and the play count the clear raised go to disk together, now: a player who
-        // leaves on this screen keeps the clear.
-        SaveNow("clear");
+    if (stage && gm) {
+        const bool firstClear = stage->IsGameClear() && gm->GetClearRank(gm->GetClassType(), gm->StageNo()) < 0;
+        if (stage->IsGameClear()) gm->SetClearRank(gm->GetClassType(), gm->StageNo(), mStarCount);
+        if (SocialManager::IsAlive(w)) {
+            StagePlayFigures figures;
+            figures.classType = gm->GetClassType();
+            figures.cleared = stage->IsGameClear();
+            figures.firstClear = firstClear;
+            figures.score = stage->Score();
+            figures.strikes = stage->StrikeCount();
+            figures.spares = stage->SpareCount();
+            figures.pinsDown = stage->PinDownTotalCount();
+            figures.goldPins = stage->GoldPinDownTotalCount();
+            mAchievementNames = ReportStageAchievements(*SocialManager::Instance(w), *gm, figures);
+        }
+        // The rank, the play count the clear raised and the counters go to disk together, now:
+        // a player who leaves on this screen keeps the clear.
+        SaveNow("stage end");
     }
-    if (stage && stage->IsScoreMission() && info.limitType == LimitType::Frame) {
+    if (stage && stage->IsScoreMission() && info.limitType == LimitType::Frame && SocialManager::IsAlive(w)) {
         // Reported cleared or not; a manager that is signed out drops it.
-        if (auto* board = w.FindObjectOfType<LeaderboardPort>())
-            board->ReportScore(Trimmed(stage->LeaderboardID()), stage->Score());
+        SocialManager::Instance(w)->ReportScore(Trimmed(stage->LeaderboardID()), stage->Score());
     }
 }
 

@@ -36,13 +36,6 @@ struct ResultInfo {
     int clearStroke = 0;  // shots taken
 };
 
-// Where leaderboard scores go: the game-service manager implements it. With none in the scene, or
-// while it is signed out, a report is dropped.
-class LeaderboardPort : public engine::Behaviour {
-  public:
-    virtual void ReportScore(const std::string& leaderboardID, long long score) = 0;
-};
-
 class ResultGUIManager : public SingletonBehaviour<ResultGUIManager> {
   public:
     using ResultInfo = game::ResultInfo;
@@ -101,6 +94,8 @@ class ResultGUIManager : public SingletonBehaviour<ResultGUIManager> {
     int StarCount() const { return mStarCount; }
     bool IsWindowEnd() const { return mIsWindowEnd; }
     bool HasLeft() const { return mLeft; }  // the player has been sent on
+    // Achievements this stage end reached, for the notice window.
+    const std::vector<std::string>& AchievementNames() const { return mAchievementNames; }
 
   private:
     engine::Task RevealSequence();
@@ -118,6 +113,7 @@ class ResultGUIManager : public SingletonBehaviour<ResultGUIManager> {
     bool mIsResultEnd = false;
     bool mBonusPaid = false;  // a second close of the bonus window pays nothing
     bool mLeft = false;       // the screen has sent the player on
+    std::vector<std::string> mAchievementNames;
     float mAdMobInterstitialElapsedTime = 0;
 };
 

@@ -1,13 +1,14 @@
 #pragma once
-// Replacing a set of save files together. A save touches several files (the coins are in
+// Replacing several save files together. A save can touch several files (the coins are in
 // player.dat, the clear ranks in stage.dat); a kill between two of them would leave a clear
-// without its coins. So a save is a commit:
-//   1. every new file is written beside its old one as "<name>.new" and synced;
-//   2. a commit record ("save.commit") naming them is written atomically: from here on the save
-//      has happened;
-//   3. each "<name>.new" is renamed over "<name>"; the record is removed.
-// Loading first finishes a commit that a kill interrupted after step 2, or throws away the new
-// files of one interrupted before it, so a load always sees one save or the other, whole.
+// without its coins. So a save of more than one file is a commit:
+//   1. every new file is written to its temporary file and synced;
+//   2. a commit record ("save.commit") naming them is put in place atomically: from here on the
+//      save has happened;
+//   3. each temporary file is renamed over its file; the record is removed; the folder is
+//      synced once.
+// Loading first finishes a commit that a kill interrupted after step 2; the temporary files of
+// one interrupted before it are then removed as any stale temporary file is.
 #include <string>
 #include <vector>
 
@@ -17,29 +18,29 @@ namespace game {
 
 struct SaveResult;
 
-struct FileUpdate {
-    const char* name;  // file name inside the folder
-    std::vector<uint8_t> bytes;
-};
-
 class SaveTransaction {
   public:
     static constexpr const char* CommitName = "save.commit";
-    static constexpr const char* NewSuffix = ".new";
+
+    struct File {
+        std::string path;
+        const std::vector<uint8_t>* bytes;
+    };
 
     // `folder` ends with '/' (or is empty for the working folder); `known` are the only file
     // names a commit record may name.
     SaveTransaction(std::string folder, std::vector<std::string> known);
 
-    // All of `files` or none of them: on an error before the commit nothing has changed.
-    SaveResult Commit(const std::vector<FileUpdate>& files) const;
-    // Finishes or discards an interrupted commit; logs what it did. Call before reading.
+    // All of `files` or none of them. `moved` gets how many reached their place: all of them
+    // on success, none on an error before the commit, the ones before a failed rename after it
+    // (the record then stays, and the next load moves the rest).
+    SaveResult Commit(const std::vector<File>& files, size_t& moved) const;
+    // Finishes an interrupted commit; logs what it did. Call before reading the files.
     void Recover(engine::Log& log) const;
 
   private:
     std::string PathOf(const std::string& name) const { return mFolder + name; }
     bool IsKnown(const std::string& name) const;
-    void SyncFolder() const;
 
     std::string mFolder;
     std::vector<std::string> mKnown;

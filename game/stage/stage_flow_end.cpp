@@ -130,6 +130,8 @@ void StageFlowBase::OpenResult() {
 }
 
 void StageFlowBase::GotoTitle() {
+    if (mStageLeft) return;  // a retry or an exit is already on its way
+    mStageLeft = true;
     mIsResultEnd = true;
     // Until the game has its stage select, leaving a stage plays the same course again.
     const bool hasStageSelect = world().assets().Exists("Scenes/StageSelect", {".json"});

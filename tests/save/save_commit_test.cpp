@@ -59,7 +59,7 @@ TEST(SaveCommit, AKillAtAnyMomentLeavesTheClearAndItsCoinsTogether) {
         // Nothing is left half done after the load.
         EXPECT_FALSE(std::filesystem::exists(dir.Path("save.commit")));
         for (const char* f : {"system.dat", "player.dat", "stage.dat", "ball.dat", "click.dat", "achievement.dat"})
-            EXPECT_FALSE(std::filesystem::exists(dir.Path(std::string(f) + ".new"))) << f;
+            EXPECT_FALSE(std::filesystem::exists(dir.Path(std::string(f) + ".tmp"))) << f;
         sawB += n == 2;
     }
     std::printf("loads that found the later save: %d of 30\n", sawB);
@@ -69,7 +69,7 @@ TEST(SaveCommit, InterruptedCommitsAreFinishedOrDiscardedAtTheNextLoad) {
     struct Case {
         const char* name;
         bool record;      // the commit record was written
-        int newFiles;     // of player.dat and stage.dat, how many ".new" files exist
+        int newFiles;     // of player.dat and stage.dat, how many ".tmp" files exist
         int expectMoney;  // what the load finds
     };
     const Case cases[] = {
@@ -88,10 +88,10 @@ TEST(SaveCommit, InterruptedCommitsAreFinishedOrDiscardedAtTheNextLoad) {
         // What a commit of the new save leaves behind at the moment of the kill.
         if (c.newFiles == 1) {
             WriteBytes(dir.Path("player.dat"), newSave.PlayerDataBytes());  // already moved
-            WriteBytes(dir.Path("stage.dat.new"), newSave.StageDataBytes());
+            WriteBytes(dir.Path("stage.dat.tmp"), newSave.StageDataBytes());
         } else {
-            WriteBytes(dir.Path("player.dat.new"), newSave.PlayerDataBytes());
-            WriteBytes(dir.Path("stage.dat.new"), newSave.StageDataBytes());
+            WriteBytes(dir.Path("player.dat.tmp"), newSave.PlayerDataBytes());
+            WriteBytes(dir.Path("stage.dat.tmp"), newSave.StageDataBytes());
         }
         if (c.record) {
             std::ofstream(dir.Path("save.commit")) << "player.dat\nstage.dat\n";
@@ -102,8 +102,8 @@ TEST(SaveCommit, InterruptedCommitsAreFinishedOrDiscardedAtTheNextLoad) {
         EXPECT_EQ(loaded.playerData.money, c.expectMoney);
         EXPECT_EQ(loaded.flatClassInfo[0].clearRank, c.expectMoney == 1500 ? 2 : 1);
         EXPECT_FALSE(std::filesystem::exists(dir.Path("save.commit")));
-        EXPECT_FALSE(std::filesystem::exists(dir.Path("stage.dat.new")));
-        EXPECT_FALSE(std::filesystem::exists(dir.Path("player.dat.new")));
+        EXPECT_FALSE(std::filesystem::exists(dir.Path("stage.dat.tmp")));
+        EXPECT_FALSE(std::filesystem::exists(dir.Path("player.dat.tmp")));
     }
 }
 
@@ -112,13 +112,13 @@ TEST(SaveCommit, ARecordNamingAnythingButTheSaveFilesMovesNothing) {
     QuietLog q;
     SaveData data(q.log, At(dir));
     ASSERT_TRUE(data.Save());
-    WriteBytes(dir.Path("victim.new"), {1, 2, 3});
+    WriteBytes(dir.Path("victim.tmp"), {1, 2, 3});
     std::ofstream(dir.Path("save.commit")) << "../victim\nvictim\n/etc/passwd\n";
     QuietLog q2;
     SaveData loaded(q2.log, At(dir));
     loaded.Load();
     EXPECT_EQ(q2.log.CountPart("is not a save file; left alone"), 3);
-    EXPECT_TRUE(std::filesystem::exists(dir.Path("victim.new")));
+    EXPECT_TRUE(std::filesystem::exists(dir.Path("victim.tmp")));
     EXPECT_FALSE(std::filesystem::exists(dir.Path("victim")));
     EXPECT_FALSE(std::filesystem::exists(dir.Path("save.commit")));
 }
@@ -130,12 +130,12 @@ TEST(SaveCommit, AFailedWriteBeforeTheCommitChangesNoFile) {
     Cleared(oldSave, 1);
     Cleared(newSave, 2);
     ASSERT_TRUE(oldSave.Save());
-    std::filesystem::create_directory(dir.Path("ball.dat.new"));  // the new ball file cannot be written
+    std::filesystem::create_directory(dir.Path("ball.dat.tmp"));  // the new ball file cannot be written
     game::SaveResult r = newSave.Save();
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.file, dir.Path("ball.dat"));
     for (const char* f : {"system.dat", "player.dat", "stage.dat"})
-        EXPECT_FALSE(std::filesystem::exists(dir.Path(std::string(f) + ".new"))) << f;
+        EXPECT_FALSE(std::filesystem::exists(dir.Path(std::string(f) + ".tmp"))) << f;
     EXPECT_EQ(ReadBytes(dir.Path("player.dat")), oldSave.PlayerDataBytes());
     EXPECT_EQ(ReadBytes(dir.Path("stage.dat")), oldSave.StageDataBytes());
 }

@@ -8,18 +8,40 @@
 #include "game/hud/result_frame_score.h"
 #include "game/menus/mission_open_window.h"
 #include "game/save/save_data.h"
+#include "game/social/social_manager.h"
 
 namespace stage_test {
 namespace {
 
-class FakeLeaderboard : public LeaderboardPort {
-  public:
-    static void Reflect(engine::TypeInfo<FakeLeaderboard>&) {}
-    void ReportScore(const std::string& id, long long score) override {
-        Record(world(), "ReportScore(" + id + "," + std::to_string(score) + ")");
+// The platform game service, signed in or not, noting the scores it is sent.
+struct RecordingService : engine::GameService {
+    engine::World* world = nullptr;
+    bool signedIn = false;
+    void Authenticate(Done done) override {
+        signedIn = true;
+        done(true);
     }
+    void SignOut() override { signedIn = false; }
+    bool IsSignedIn() const override { return signedIn; }
+    std::string PlayerName() const override { return signedIn ? "bot" : ""; }
+    void ReportScore(const std::string& id, int64_t score, Done done) override {
+        Record(*world, "ReportScore(" + id + "," + std::to_string(score) + ")");
+        done(true);
+    }
+    void ReportProgress(const std::string&, double, Done done) override { done(true); }
+    void IncrementAchievement(const std::string&, int, Done done) override { done(true); }
+    void ShowLeaderboardUI() override {}
+    void ShowAchievementsUI() override {}
 };
-ENGINE_REGISTER_COMPONENT(FakeLeaderboard);
+
+SocialManager* Social(StageWorld& s, bool signIn) {
+    auto* social = s.world().CreateGameObject("Social").AddComponent<SocialManager>();
+    auto service = std::make_unique<RecordingService>();
+    service->world = &s.world();
+    social->SetService(std::move(service));
+    if (signIn) social->LogIn();
+    return social;
+}
 
 // A stroke stage won by the first strike: a strike on throw n gives the rank of n strokes.
 StageRecord StrikeStage() {
@@ -148,8 +170,7 @@ TEST(ResultScreen, TwoStarClearPaysTheBonusWhenItsWindowClosesThenReleasesTheNex
     EXPECT_EQ(s.gm().PlayerMoney(), coinsBefore + s.stage().Coin() + 200);
     EXPECT_TRUE(s.world().log().Contains("GotoTitle"));
     s.Frames(2);
-    // No stage select yet: the same course again.
-    EXPECT_TRUE(s.world().log().Contains("LoadNextScene:" + s.sceneName()));
+    EXPECT_TRUE(s.world().log().Contains("LoadNextScene:StageSelect"));
 }
 
 TEST(ResultScreen, WindowsAfterOkFollowTheRankAndTheNextCourse) {
@@ -197,7 +218,7 @@ TEST(ResultScreen, FailedScoreMissionReportsItsScoreAndOkLeadsToTheRetryMenu) {
     rec.leaderboardID = "  board.stage101 \n";
     StageWorld s(rec);
     ResultWidgets r = Dress(s);
-    s.world().CreateGameObject("Social").AddComponent<FakeLeaderboard>();
+    ASSERT_TRUE(Social(s, true)->Authenticated());
     s.Frames(1);
     s.Ball(4);
     s.Ball(3);
@@ -213,6 +234,24 @@ TEST(ResultScreen, FailedScoreMissionReportsItsScoreAndOkLeadsToTheRetryMenu) {
     EXPECT_TRUE(s.log().Has("Pause.SetReTryMode"));
     EXPECT_TRUE(s.hudObject("pauseGUI")->activeSelf());
     EXPECT_FALSE(s.world().log().Contains("GotoTitle"));
+}
+
+TEST(ResultScreen, ASignedOutPlayerSendsNoScore) {
+    StageRecord rec;
+    rec.frameLimit = 1;
+    rec.clearScore = 5;
+    rec.scoreMission = true;
+    rec.leaderboardID = "board.stage101";
+    StageWorld s(rec);
+    Dress(s);
+    Social(s, false);
+    s.Frames(1);
+    s.Ball(4);
+    s.Ball(3);
+    ASSERT_TRUE(s.stage().IsGameClear());
+    s.Seconds(5.1f);
+    ASSERT_TRUE(s.result()->IsOpen());
+    EXPECT_FALSE(s.log().Has("ReportScore(board.stage101,7)"));
 }
 
 TEST(ResultScreenBadInput, ListsShorterThanTheirIndexPickNothingAndSayOnce) {

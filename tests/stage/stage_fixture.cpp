@@ -216,6 +216,7 @@ StageWorld::StageWorld(const StageRecord& record, int playerNo, bool withPlayerC
             ("stage_test_" + std::to_string(::getpid()) + "_" + std::to_string(++serial));
     mScene = "Stage101";
     WriteFile(mRoot / "Scenes" / (mScene + ".json"), R"({ "objects": [] })");
+    WriteFile(mRoot / "Scenes" / "StageSelect.json", R"({ "objects": [] })");
     WriteFile(mRoot / "Stage" / "StageInfo101.json", RecordJson(record).dump());
     WriteFile(mRoot / "Prefab" / "TestPlayer.json",
               R"({ "name": "Player", "components": [ { "type": "FakePlayer" } ] })");
