@@ -1,9 +1,6 @@
 // A save as one commit: a kill at any moment leaves, once the game starts again, one whole save
 // or the other, never a clear from one and the coins from the other; interrupted commits are
 // finished or thrown away, and a planted commit record moves nothing outside the save files.
-#include <signal.h>
-#include <sys/wait.h>
-
 #include <random>
 
 #include "save_test_support.h"
@@ -32,18 +29,12 @@ TEST(SaveCommit, AKillAtAnyMomentLeavesTheClearAndItsCoinsTogether) {
     std::mt19937 rng(17);
     int sawB = 0;
     for (int round = 0; round < 30; ++round) {
-        pid_t pid = fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            for (;;) {
+        KillWhileSaving(
+            [&] {
                 b.Save();
                 a.Save();
-            }
-        }
-        ::usleep(useconds_t(500 + rng() % 20000));
-        ::kill(pid, SIGKILL);
-        int status = 0;
-        ::waitpid(pid, &status, 0);
+            },
+            useconds_t(500 + rng() % 20000));
 
         QuietLog q2;
         SaveData loaded(q2.log, At(dir));
