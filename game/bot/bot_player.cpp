@@ -165,7 +165,7 @@ void BotPlayer::Feed(engine::World& world, float dt) {
         // A clear pressed through its result screen is the end of the run; the stage's figures
         // stay in the summary, and the saves already hold what the result paid.
         auto* result = world.FindObjectOfType<ResultGUIManager>(true);
-        if (result && result->HasLeft() && stage->IsGameClear()) {
+        if (result && result->HasLeft() && stage->IsGameClear() && quitAfterStage) {
             world.log().Info("bot: left the result screen");
             world.RequestQuit();
             return;
