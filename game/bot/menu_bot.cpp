@@ -10,6 +10,7 @@
 #include "game/core/game_manager.h"
 #include "game/menus/course_select.h"
 #include "game/menus/stage_select_manager.h"
+#include "game/hud/result_gui_manager.h"
 #include "game/stage/stage_flow_base.h"
 
 namespace game {
@@ -67,15 +68,26 @@ bool MenuBot::TapIfShown(engine::World& world, const std::string& path) {
     return true;
 }
 
+bool MenuBot::TapMessage(engine::World& world, const std::string& method) {
+    for (engine::Button* b : world.FindObjectsOfType<engine::Button>()) {
+        if (b->messageName != method || !b->IsTouchable()) continue;
+        std::string path = b->gameObject().name;
+        for (auto* t = b->transform().parent(); t; t = t->parent()) path = t->gameObject().name + "/" + path;
+        return TapIfShown(world, path);
+    }
+    return false;
+}
+
 void MenuBot::Feed(engine::World& world, float dt) {
     const std::string& scene = world.activeSceneName();
     if (scene != mScene) OnSceneChanged(world, scene);
-    if (mUpIn >= 0) {
+    if (mUpIn >= 0 && IsMenu(scene)) {
         if (mUpIn-- == 0) Touch(world, 2, mTapAt);
         return;
     }
     if (mQuitting) return;
     if (!IsMenu(scene)) {
+        if (mUpIn >= 0 && mUpIn-- == 0) Touch(world, 2, mTapAt);
         FeedStage(world, dt);
         return;
     }
@@ -197,6 +209,15 @@ void MenuBot::FeedStage(engine::World& world, float dt) {
     mCleared = stage->IsGameClear();
     mStarRank = stage->GetResultStar();
     if (!mStartedInMenus) return;  // the stage's player ends the run
+    // After a lost stage's result, the retry menu: the bot leaves for the stage select (and
+    // chooses again there) rather than paying for a retry.
+    if (!mCleared && mUpIn < 0) {
+        auto* result = world.FindObjectOfType<ResultGUIManager>(true);
+        if (result && result->HasLeft()) {
+            mLook -= dt;
+            if (mLook <= 0 && !TapMessage(world, "GotoTitle")) TapMessage(world, "OpenRetireWindow");
+        }
+    }
     mSinceEnd += std::min(dt, world.time().maximumDeltaTime) * world.time().timeScale;
     if (mSinceEnd > returnTimeout) {
         FinishStage(world);

@@ -44,6 +44,8 @@ class MenuBot final : public engine::InputFeed {
     std::optional<Choice> ChooseCourse(engine::World& world);
     // Starts a tap on the button of the object at `path` if it is shown; true when it did.
     bool TapIfShown(engine::World& world, const std::string& path);
+    // Taps the first shown button that calls `method`; true when it did.
+    bool TapMessage(engine::World& world, const std::string& method);
     void Touch(engine::World& world, int kind, engine::Vector2 pos);
     void FinishStage(engine::World& world);
     void Quit(engine::World& world, const std::string& why);

@@ -60,7 +60,17 @@ void CourseInfoWindow::SetIsUnlock(bool unlock) {
     if (lockCover) lockCover->SetActive(!unlock);
 }
 
-void CourseInfoWindow::SetCourseInfo(LimitType, int, ClearType, int, bool) {}
+void CourseInfoWindow::SetCourseInfo(LimitType limitType, int limitNum, ClearType clearType, int clearNum,
+                                     bool isContinuityStrike) {
+    if (!stringSprite) {
+        const bool japanese = world().platform().language == engine::SystemLanguage::Japanese;
+        stringSprite = japanese ? stringSprite_jp : stringSprite_en;
+        // Only the label of the language shows.
+        for (auto* label : {stringSprite_jp.get(), stringSprite_en.get()})
+            if (label) label->gameObject().SetActive(label == stringSprite.get());
+    }
+    if (stringSprite) stringSprite->SetCourseInfo(limitType, limitNum, clearType, clearNum, isContinuityStrike);
+}
 
 void CourseInfoWindow::Reflect(engine::TypeInfo<CourseInfoWindow>& t) {
     t.Field("frameSprite", &CourseInfoWindow::frameSprite);
@@ -75,6 +85,8 @@ void CourseInfoWindow::Reflect(engine::TypeInfo<CourseInfoWindow>& t) {
     t.Field("courseMap", &CourseInfoWindow::courseMap);
     t.Field("pin", &CourseInfoWindow::pin);
     t.Field("missionCostObject", &CourseInfoWindow::missionCostObject);
+    t.Field("stringSprite_jp", &CourseInfoWindow::stringSprite_jp);
+    t.Field("stringSprite_en", &CourseInfoWindow::stringSprite_en);
 }
 
 }  // namespace game

@@ -7,10 +7,12 @@
 #include "engine/core/world.h"
 #include "engine/gui/sprite.h"
 #include "game/core/game_types.h"
+#include "game/menus/course_info_window_port.h"
+#include "game/menus/course_select_set_string_sprite_base.h"
 
 namespace game {
 
-class CourseInfoWindow final : public engine::Behaviour {
+class CourseInfoWindow final : public CourseInfoWindowPort {
   public:
     engine::Ref<engine::Sprite> frameSprite;
     engine::Ref<engine::Sprite> useBall;    // no operation sets these two
@@ -25,16 +27,20 @@ class CourseInfoWindow final : public engine::Behaviour {
     engine::Ref<engine::Sprite> pin;
     // The cost counter's object: hidden for a free course (the counter itself shows the cost).
     engine::Ref<engine::GameObject> missionCostObject;
+    engine::Ref<CourseSelectSetStringSpriteBase> stringSprite_jp;
+    engine::Ref<CourseSelectSetStringSpriteBase> stringSprite_en;
+    engine::Ref<CourseSelectSetStringSpriteBase> stringSprite;  // the one in use, chosen on first use
 
-    void SetClassType(ClassType classType);
-    void SetStageNo(int no);
+    void SetClassType(ClassType classType) override;
+    void SetStageNo(int no) override;
     void SetMap(ClassType currentClass, const std::string& courseNum);
     void SetIsCleared(bool cleared);
-    void SetMissionCost(int costNum);
+    void SetMissionCost(int costNum) override;
     void SetClearRank(int rank);
     void SetIsUnlock(bool unlock);
-    void SetPin(int no);
-    void SetCourseInfo(LimitType limitType, int limitNum, ClearType clearType, int clearNum, bool isContinuityStrike);
+    void SetPin(int no) override;
+    void SetCourseInfo(LimitType limitType, int limitNum, ClearType clearType, int clearNum,
+                       bool isContinuityStrike) override;
     // Kept for the scene data; the window shows none of these.
     void SetBall() {}
     void SetGender() {}

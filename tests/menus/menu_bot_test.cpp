@@ -17,18 +17,20 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-// The game's assets with every course's record cut to one short frame or a few seconds, so a
-// stage takes a handful of throws.
-fs::path ShortCourses(const fs::path& root) {
+// The game's assets with every course's mission made one the first throw clears (a score of 0 or
+// more), so the session is a few throws long and every course releases the next.
+fs::path QuickCourses(const fs::path& root) {
     fs::create_directories(root);
     fs::copy(STRIKE_SOURCE_ASSETS, root / "assets", fs::copy_options::recursive);
     for (const auto& e : fs::directory_iterator(root / "assets" / "Stage")) {
         std::ifstream in(e.path());
         json r = json::parse(in);
         in.close();
-        if (r["_LimitType"] == "Frame") r["_FrameLimit"] = 1;
-        if (r["_LimitType"] == "Time") r["_TimeLimit"] = 12.0;
-        if (r["_LimitType"] == "Stroke") r["_StrokeLimit"] = 2;
+        r["_LimitType"] = "Frame";
+        r["_FrameLimit"] = 1;
+        r["_ClearType"] = "Score";
+        r["_ClearScore"] = 0;
+        r["_ResultFrameLimit"] = {25, 15, 0, 0};
         std::ofstream(e.path()) << r.dump(1);
     }
     return root / "assets";
@@ -39,8 +41,9 @@ fs::path ShortCourses(const fs::path& root) {
 TEST(MenuBot, FromTheTitleItPlaysCoursesAndTheSummaryMatchesTheSaves) {
     const fs::path root = fs::temp_directory_path() / ("strike-menubot-" + std::to_string(::getpid()));
     fs::remove_all(root);
-    const fs::path assets = ShortCourses(root);
+    const fs::path assets = QuickCourses(root);
     const fs::path data = root / "data", summaryFile = root / "summary.json";
+    // One course until the stage scenes carry the result screen's buttons; then three.
     const int courses = 1;
     const std::string cmd = std::string(STRIKE_EXECUTABLE) + " --headless --bot --bot-courses " +
                             std::to_string(courses) + " --seed 11 --assets " + assets.string() + " --data-dir " +
@@ -67,6 +70,14 @@ TEST(MenuBot, FromTheTitleItPlaysCoursesAndTheSummaryMatchesTheSaves) {
     EXPECT_EQ(events[0], "CourseSelect/FlatCourse");
     EXPECT_EQ(events[1], "FlatCourse/Mission01");
 
+    // Courses one after another: the first never cleared each time, each paid from what the last left.
+    for (int i = 0; i < int(stages.size()); ++i) {
+        EXPECT_EQ(stages[i]["index"], i) << stages[i].dump();
+        EXPECT_TRUE(stages[i]["cleared"].get<bool>()) << stages[i].dump();
+        if (i > 0) EXPECT_EQ(stages[i]["coinsBefore"], stages[i - 1]["coinsAfter"]);
+        EXPECT_GE(stages[i]["coinsAfter"].get<int>(), stages[i]["coinsBefore"].get<int>() - 40);
+    }
+
     // What the saves hold is what the summary says.
     menustest::MenuWorld m;
     auto& w = m.Start();
@@ -82,6 +93,8 @@ TEST(MenuBot, FromTheTitleItPlaysCoursesAndTheSummaryMatchesTheSaves) {
         if (st["cleared"].get<bool>()) ++played;
     }
     EXPECT_EQ(m.Gm().GetPlayerData().playCount, played);
+    // Clearing the third Flat course releases the fourth.
+    if (courses >= 3) EXPECT_TRUE(m.Gm().IsUnlockStage(game::ClassType::Flat, 3));
     std::error_code ec;
     fs::remove_all(root, ec);
 }
