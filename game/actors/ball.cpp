@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/world.h"
+#include "engine/platform/app.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/trail_renderer.h"
@@ -147,13 +148,26 @@ void Ball::OnBound() {
 }
 
 engine::Task Ball::WaitShotEnd() {
+    float shotSeconds = 0, slowSeconds = 0;
     for (;;) {
+        const float dt = world().time().deltaTime;
         Vector3 v = Velocity();
         bool still = glm::dot(v, v) < sleepMagnitude * sleepMagnitude && mContactGround &&
                      !hub::SerchMovePins(world());
         stopCnt = still ? stopCnt + 1 : 0;
         if (mContactGround) mFirstTorque /= 100.0f;
-        if (stopCnt > stopBallCount) {
+        shotSeconds += dt;
+        slowSeconds = glm::dot(v, v) < slowSpeed * slowSpeed ? slowSeconds + dt : 0;
+        const bool limit = shotSeconds >= shotTimeLimit || slowSeconds >= slowTimeLimit;
+        if (stopCnt > stopBallCount || limit) {
+            if (limit) {
+                world().log().Info(fmt::format("Ball Time Limit ({:.1f} s, slow for {:.1f} s)", shotSeconds,
+                                               slowSeconds));
+                if (auto* summary = world().Get<engine::RunSummary>()) {
+                    auto& n = summary->game["throwsEndedByLimit"];
+                    n = n.is_number() ? n.get<int>() + 1 : 1;
+                }
+            }
             stopCnt = 0;
             BodySleep();
             hub::SetActiveBallSpinController(world(), false);
@@ -369,6 +383,9 @@ void Ball::Reflect(engine::TypeInfo<Ball>& t) {
     t.Field("maxTorqueSpeed", &Ball::maxTorqueSpeed);
     t.Field("pinHitSoundWait", &Ball::pinHitSoundWait);
     t.Field("stopBallCount", &Ball::stopBallCount);
+    t.Field("shotTimeLimit", &Ball::shotTimeLimit);
+    t.Field("slowSpeed", &Ball::slowSpeed);
+    t.Field("slowTimeLimit", &Ball::slowTimeLimit);
     t.Field("autoCurveAddTorque", &Ball::autoCurveAddTorque);
     t.Field("autoCurveAddTorqueSpeed", &Ball::autoCurveAddTorqueSpeed);
     t.Field("autoCurveSpinRate", &Ball::autoCurveSpinRate);

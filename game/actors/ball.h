@@ -44,6 +44,12 @@ class Ball final : public BallPort {
     int maxTorqueSpeed = 1800;
     float pinHitSoundWait = 0.15f;
     int stopBallCount = 30;
+    // A throw that never comes to rest (a ball jittering in a gutter) ends as if it rested after
+    // shotTimeLimit game seconds, or once it has moved slower than walking (slowSpeed, m/s) for
+    // slowTimeLimit seconds.
+    float shotTimeLimit = 20;
+    float slowSpeed = 1.0f;
+    float slowTimeLimit = 2;
     float autoCurveAddTorque = 0;
     float autoCurveAddTorqueSpeed = 0;
     float autoCurveSpinRate = 1;

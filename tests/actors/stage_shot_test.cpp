@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "engine/physics/physics_system.h"
+#include "engine/physics/rigidbody.h"
 #include "game/actors/ball.h"
 #include "game/actors/ball_selecter.h"
 #include "game/actors/pin.h"
@@ -83,6 +84,48 @@ TEST(StageShot, AScriptedThrowKnocksPinsThatReachTheControllerAndIsScored) {
     for (int i = 0; i < 60 * 8 && stage->IsCoroutineRunning("ScoreSequence"); ++i) w.Step(1.0f / 60);
     EXPECT_FALSE(stage->IsCoroutineRunning("ScoreSequence"));
     EXPECT_GT(stage->Score(), 0);
+    std::error_code ec;
+    std::filesystem::remove_all(saveDir, ec);
+}
+
+// A pin that tips over while the throw is being scored is held by its fall watch; when it lies by
+// the time the throw is scored it counts as down, and the set-up after scoring does not stand it up.
+TEST(StageShot, APinLyingWhenTheThrowIsScoredCountsDownAndIsNotStoodUpAgain) {
+    WorldConfig cfg;
+    cfg.seed = 5;
+    cfg.fixedClock = true;
+    World w(cfg);
+    w.log().SetCapture(true);
+    w.log().SetStderrLevel(LogLevel::None);
+    auto saveDir =
+        std::filesystem::temp_directory_path() / ("strike-actors-lying-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(saveDir);
+    w.platform().dataDirectory = saveDir.string() + "/";
+    PhysicsSystem::Install(w);
+    ASSERT_TRUE(w.LoadSceneFromJson(Json::parse(kScene), "stage-lying"));
+    auto* stage = game::StageFlowBase::Instance(w);
+    w.RunFrames(30);
+    ASSERT_EQ(stage->PinCount(), 10);
+
+    stage->ScoreResult();  // the ball has rested short of the pins
+    game::Pin* pin = w.FindObjectsOfType<game::Pin>().front();
+    const Quaternion tilt = quat::Euler(70, 0, 0);
+    pin->transform().SetLocalRotation(tilt);
+    auto* body = pin->GetComponent<Rigidbody>();
+    body->SetRotation(pin->transform().rotation());
+    body->WakeUp();
+    w.Step(1.0f / 60);
+    EXPECT_TRUE(pin->IsAlive());  // not reported while the throw is scored
+
+    for (int i = 0; i < 60 * 12 && stage->IsCoroutineRunning("ScoreSequence"); ++i) w.Step(1.0f / 60);
+    ASSERT_FALSE(stage->IsCoroutineRunning("ScoreSequence"));
+    EXPECT_FALSE(pin->IsAlive());
+    EXPECT_EQ(stage->PinDownTotalCount(), 1);
+    EXPECT_EQ(stage->Coin(), 1);
+    EXPECT_EQ(stage->PinCount(), 9);
+    EXPECT_FALSE(pin->gameObject().activeSelf());  // hidden by the re-arrangement, not stood up
+    EXPECT_EQ(stage->LyingPinsAtScoring(), 1);
+    EXPECT_EQ(stage->LyingPinsUncounted(), 0);
     std::error_code ec;
     std::filesystem::remove_all(saveDir, ec);
 }
