@@ -8,6 +8,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/render/trail_renderer.h"
 #include "game/actors/actor_hub.h"
+#include "game/actors/ground.h"
 
 namespace game {
 
@@ -74,7 +75,17 @@ void Ball::Update() {
 void Ball::FixedUpdate() {
     Vector3 v = Velocity();
     float speed = glm::length(v);
-    if (speed > maxSpeed) SetVelocity(v * (maxSpeed / speed));
+    if (speed > maxSpeed) {
+        v *= maxSpeed / speed;
+        SetVelocity(v);
+    }
+    // The ground's rolling drag (greens and roughs hold the ball; the lane lets it run).
+    if (!mIsShoted || !mContactGround) return;
+    auto* ground = mContactGround->GetComponent<Ground>();
+    const float drag = ground ? ground->RollingDrag() : 0;
+    if (drag <= 0) return;
+    const float keep = std::max(0.0f, 1.0f - drag * world().time().fixedDeltaTime);
+    SetVelocity({v.x * keep, v.y, v.z * keep});
 }
 
 void Ball::AddTorque(Vector3 spinVec) {

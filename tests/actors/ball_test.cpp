@@ -181,7 +181,7 @@ TEST(BallWatch, AThrowThatNeverRestsEndsAtItsLimit) {
     };
     for (const Case& c : {Case{0.6f, true, 2 + 1}, Case{3.0f, false, 20 + 1}}) {
         SCOPED_TRACE(c.speed);
-        LaneScene s("SuperBall", 1, false);
+        LaneScene s("Bawling", 1, false);
         Release(s, {0, 0, 1});
         auto* rb = s.ball->GetComponent<Rigidbody>();
         int frames = 0;

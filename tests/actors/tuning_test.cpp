@@ -2,6 +2,7 @@
 // and every kind coming to rest on a green.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "lane_scene.h"
@@ -61,6 +62,44 @@ TEST(Tuning, EveryKindComesToRestOnAGreenWithinAFewSeconds) {
                     ball->transform().position().z);
         EXPECT_TRUE(scene.w.Logged("Ball Sleep")) << kind << " did not rest on the green";
         EXPECT_LT(seconds, 10.0) << kind;
+    }
+}
+
+// The kinds side by side on a long flat wooden lane: how far a middle and a full pull carry, and how
+// many pins a straight full throw knocks over with the head pin as far away as on the first
+// course. The table goes into docs/actors.md.
+TEST(Tuning, EveryKindReachesThePinsAtAMiddlePullAndCarriesWellPastAtAFullOne) {
+    constexpr float kCoursePins = 18.9f;  // start point to the head pin on the first course
+    constexpr int kThrows = 4;
+    auto carry = [](const std::string& kind, float pull) {
+        LaneScene scene(kind, 3, /*withPins=*/false, 0, 120, 30, "Wood");
+        auto* ball = scene.ball;
+        ball->transform().SetParent(nullptr);
+        ball->Shot({0, 0, ball->PowerRate() * pull});
+        float farthest = 0;
+        for (int i = 0; i < 60 * 30 && scene.w.stage->scoreResultCalls == 0; ++i) {
+            scene.w->Step(1.0f / 60);
+            farthest = std::max(farthest, ball->transform().position().z);
+        }
+        return farthest;
+    };
+    std::printf("| kind | 0.5 pull | 1.0 pull | pins, straight full pull |\n|---|---|---|---|\n");
+    for (const char* kind : {"Bawling", "Soccer", "AmericanFootball", "SuperBall", "BeachBall", "Kettle",
+                             "Tire", "CushionCube", "Drum", "Can"}) {
+        const float half = carry(kind, 0.5f), full = carry(kind, 1.0f);
+        double down = 0;
+        for (int i = 0; i < kThrows; ++i) {
+            LaneScene scene(kind, 200 + i, true, kCoursePins, 60, 6, "Wood");
+            scene.w->RunFrames(30);
+            scene.ball->transform().SetParent(nullptr);
+            scene.ball->Shot({0, 0, scene.ball->PowerRate()});
+            scene.RunUntilScored(25);
+            down += 10 - scene.StandingPins();
+        }
+        std::printf("| %s | %.1f m | %.1f m | %.1f |\n", kind, half, full, down / kThrows);
+        EXPECT_GE(half, kCoursePins) << kind << ": a middle pull falls short of the head pin";
+        EXPECT_GE(full, kCoursePins * 1.5f) << kind << ": a full pull does not carry well past the pins";
+        EXPECT_GE(down / kThrows, 3.0) << kind;
     }
 }
 

@@ -7,6 +7,8 @@
 #include <filesystem>
 
 #include "engine/core/world.h"
+#include "engine/gui/gui_camera.h"
+#include "engine/input/input_script.h"
 #include "engine/physics/physics_system.h"
 #include "engine/physics/rigidbody.h"
 #include "game/actors/ball.h"
@@ -15,7 +17,10 @@
 #include "game/actors/pin.h"
 #include "game/actors/pin_manager.h"
 #include "game/cameras/lookdown_camera.h"
+#include "game/actors/player.h"
 #include "game/core/game_manager.h"
+#include "game/hud/shot_area_button.h"
+#include "game/stage/stage_flow_base.h"
 
 namespace {
 
@@ -24,7 +29,8 @@ namespace fs = std::filesystem;
 struct FirstCourse {
     engine::World w;
     fs::path dir = fs::temp_directory_path() / ("strike-first-course-" + std::to_string(::getpid()));
-    FirstCourse() {
+    engine::InputScriptPlayer script;
+    explicit FirstCourse(uint32_t seed = 0x5eed) : w(Config(seed)) {
         w.log().SetCapture(true);
         w.log().SetStderrLevel(engine::LogLevel::None);
         fs::create_directories(dir);
@@ -36,6 +42,37 @@ struct FirstCourse {
     ~FirstCourse() {
         std::error_code ec;
         fs::remove_all(dir, ec);
+    }
+    static engine::WorldConfig Config(uint32_t seed) {
+        engine::WorldConfig cfg;
+        cfg.seed = seed;
+        cfg.fixedClock = true;
+        return cfg;
+    }
+    // A pull of the shot pad's knob by (dx, dy) half pad sizes, held, then released.
+    void Pull(float dx, float dy) {
+        auto* player = w.FindObjectOfType<game::Player>();
+        auto* cam = w.Find("GUICamera")->GetComponent<engine::GuiCamera>();
+        auto* pad = w.FindObjectOfType<game::ShotAreaButton>();
+        const engine::Vector2 half = pad->HalfSize();
+        const engine::Vector2 from = cam->GuiToScreen(player->DefaultShotCursorPos());
+        const engine::Vector2 to =
+            cam->GuiToScreen(player->DefaultShotCursorPos() + engine::Vector3(dx * half.x, dy * half.y, 0));
+        const long f = w.time().frameCount;
+        engine::Json ev = engine::Json::array(
+            {{{"frame", f + 1}, {"type", "touchDown"}, {"position", {from.x, from.y}}},
+             {{"frame", f + 2}, {"type", "touchMove"}, {"position", {to.x, to.y}}},
+             {{"frame", f + 14}, {"type", "touchUp"}, {"position", {to.x, to.y}}}});
+        std::string error;
+        ASSERT_TRUE(script.Load(engine::Json{{"events", ev}}, "pull", error)) << error;
+        Run(16);
+    }
+    void Run(int frames) {
+        for (int i = 0; i < frames; ++i) {
+            w.input().BeginFrame();
+            script.Apply(w, 1.0f / 60);
+            w.Step(1.0f / 60);
+        }
     }
 };
 
@@ -95,6 +132,23 @@ TEST(FirstCourse, TheLookDownTourFramesThePinSetUntilItsPinsAreDown) {
     for (auto* p : c.w.FindObjectsOfType<game::Pin>()) p->PinDown();
     look->ChangeTarget();  // every pin down: the whole map stays
     EXPECT_FALSE(look->IsTargetPins());
+}
+
+// A new player's first throw: the knob pulled straight down at middle power. On the first course
+// it must reach the pins, whatever the throw's spread and the ball's automatic curve do.
+TEST(FirstCourse, AStraightMiddlePullReachesThePins) {
+    int reached = 0;
+    const int seeds = 6;
+    for (uint32_t seed = 1; seed <= seeds; ++seed) {
+        FirstCourse c(seed);
+        auto* stage = game::StageFlowBase::Instance(c.w);
+        ASSERT_TRUE(c.w.FindObjectOfType<game::Player>()->IsWait());
+        c.Pull(0, -0.5f);
+        for (int i = 0; i < 60 * 25 && !stage->IsResult(); ++i) c.Run(1);
+        ASSERT_TRUE(stage->IsResult()) << "seed " << seed;
+        reached += stage->PinOneShotCount() > 0;
+    }
+    EXPECT_EQ(reached, seeds);
 }
 
 }  // namespace
