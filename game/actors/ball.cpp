@@ -275,6 +275,17 @@ engine::Task Ball::GatherPinHits() {
 
 void Ball::SetAppearanceTorque(Vector3) {}
 
+void Ball::ApplySlot(float powerScale, float blurScale, float spinScale, float spinBlurScale) {
+    if (mIsSlotApplied) return;
+    mIsSlotApplied = true;
+    powerRate *= powerScale;  // mass = powerRate / maxSpeed stays
+    maxSpeed *= powerScale;
+    blurRate *= blurScale;
+    spinTorquePower *= spinScale;
+    blurSpinRateMin *= spinScale;
+    blurSpinRate *= spinBlurScale;
+}
+
 void Ball::Wait() {
     StopCoroutine("WaitShotEnd");
     StopCoroutine("GatherPinHits");

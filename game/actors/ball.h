@@ -84,6 +84,8 @@ class Ball final : public BallPort {
     void PlayEffect(int type);
     void RecievePinHitObject();
     void SetAppearanceTorque(engine::Vector3 spinVec);
+    // Makes this kind's ball play as its slot (power, spread, spin factors); once only.
+    void ApplySlot(float powerRate, float blurRate, float spinRate, float spinBlurRate);
 
     // What a collision does to the ball (counted for every collision that begins).
     void OnBound();
@@ -146,6 +148,7 @@ class Ball final : public BallPort {
     engine::Vector3 mShotAutoCurveAddTorqueSpeed{0, 0, 0};
     engine::Ref<BallCameraPort> mBallCamera;
     bool mIsBallCamera = false;
+    bool mIsSlotApplied = false;
 };
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "game/actors/ball_selecter.h"
 #include "lane_scene.h"
 
 using namespace engine;
@@ -101,6 +102,47 @@ TEST(Tuning, EveryKindReachesThePinsAtAMiddlePullAndCarriesWellPastAtAFullOne) {
         EXPECT_GE(full, kCoursePins * 1.5f) << kind << ": a full pull does not carry well past the pins";
         EXPECT_GE(down / kThrows, 3.0) << kind;
     }
+}
+
+// The three slots of one holder play as their names say, from their slot records: the power ball
+// carries further, the aim ball spreads less and answers the spin pad more.
+TEST(Tuning, ThePowerSlotCarriesFurtherAndTheAimSlotAnswersTheSpinMore) {
+    using game::BallParamType;
+    struct Result {
+        float carry = 0, drift = 0, blur = 0;
+    };
+    auto play = [](BallParamType slot) {
+        Result r;
+        for (int pass = 0; pass < 2; ++pass) {
+            LaneScene scene("BallHolderBawling", 5, false, 0, 120, 30, "Wood");
+            auto* holder = scene.w->FindObjectOfType<game::BallSelecter>();
+            scene.w->RunFrames(2);
+            holder->ChangeBall(slot);
+            scene.w->RunFrames(2);
+            game::Ball* ball = holder->CurrentBall();
+            r.blur = ball->BlurRate();
+            // No automatic curve: only the slot's own values differ.
+            scene.w.stage->currentBallType = BallParamType::Aim;
+            ball->transform().SetParent(nullptr);
+            ball->Shot({0, 0, ball->PowerRate() * (pass == 0 ? 1.0f : 0.5f)});
+            for (int i = 0; i < 60 * 30 && scene.w.stage->scoreResultCalls == 0; ++i) {
+                // The second throw gets the same flick to the right for its first second.
+                if (pass == 1 && i >= 30 && i < 90) ball->AddSpinControllerTorque({0.02f, 0, 0});
+                scene.w->Step(1.0f / 60);
+                if (pass == 0) r.carry = std::max(r.carry, ball->transform().position().z);
+                if (pass == 1 && i == 120) r.drift = std::abs(ball->transform().position().x);
+            }
+        }
+        return r;
+    };
+    const Result normal = play(BallParamType::Normal), power = play(BallParamType::Power),
+                 aim = play(BallParamType::Aim);
+    std::printf("carry %.1f / %.1f / %.1f m, spin drift %.2f / %.2f / %.2f m, spread %.1f / %.1f / %.1f deg\n",
+                normal.carry, power.carry, aim.carry, normal.drift, power.drift, aim.drift, normal.blur,
+                power.blur, aim.blur);
+    EXPECT_GT(power.carry, normal.carry * 1.15f);
+    EXPECT_GT(aim.drift, normal.drift * 1.3f);
+    EXPECT_LT(aim.blur, normal.blur * 0.5f);
 }
 
 }  // namespace
