@@ -5,7 +5,7 @@
 //
 // A world without a host service of its own gets the stage host: it forwards to the scene's stage
 // controller and pin manager when there are (and does nothing otherwise). Tests install their own
-// host. Not wired yet: the GUI scale (1 until the application information exists).
+// host. The GUI scale is AppInfo's.
 #include "engine/core/service.h"
 
 namespace engine {
