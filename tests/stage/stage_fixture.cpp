@@ -46,6 +46,9 @@ engine::Json RecordJson(const StageRecord& r) {
     j["_ClearScore"] = r.clearScore;
     j["_IsContinuityStrike"] = r.continuityStrike;
     j["_IsNotPinReset"] = r.notPinReset;
+    j["_ClearReward"] = {{"bonusCoin", r.bonus}};
+    j["_IsScoreMission"] = r.scoreMission;
+    j["_LeaderBoardID"] = r.leaderboardID;
     return j;
 }
 
@@ -143,6 +146,15 @@ void FakePinManager::ResetPins() {
 void FakePinManager::ArrangementPins() {
     Record(world(), "Pins.ArrangementPins");
 }
+int FakePinManager::DownLyingPins() {
+    auto* data = GetComponent<PinDownEventData>();
+    if (!data) data = gameObject().AddComponent<PinDownEventData>();
+    data->_Coin = 1;
+    const int n = lying;
+    for (int i = 0; i < n; ++i) EventManager::Instance(world())->TriggerEvent(*data);
+    lying = 0;
+    return n;
+}
 void FakePinManager::ChangeGoldPins() {
     Record(world(), "Pins.ChangeGoldPins");
 }
@@ -213,6 +225,7 @@ StageWorld::StageWorld(const StageRecord& record, int playerNo, bool withPlayerC
             ("stage_test_" + std::to_string(::getpid()) + "_" + std::to_string(++serial));
     mScene = "Stage101";
     WriteFile(mRoot / "Scenes" / (mScene + ".json"), R"({ "objects": [] })");
+    WriteFile(mRoot / "Scenes" / "StageSelect.json", R"({ "objects": [] })");
     WriteFile(mRoot / "Stage" / "StageInfo101.json", RecordJson(record).dump());
     WriteFile(mRoot / "Prefab" / "TestPlayer.json",
               R"({ "name": "Player", "components": [ { "type": "FakePlayer" } ] })");
