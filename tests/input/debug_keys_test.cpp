@@ -10,26 +10,25 @@
 #include "engine/gui/text_mesh.h"
 #include "engine/platform/debug_overlay.h"
 #include "engine/platform/window_host.h"
+#include "input/windowed_world.h"
 
 using namespace engine;
 
 TEST(DebugKeys, F3ShowsTheOverlayAndF4SwitchesTheLanguage) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);  // no other window on the display can take the keys
-    World world;
-    world.log().SetStderrLevel(LogLevel::Warning);
-    WindowHost host;
-    AppOptions o;
-    o.windowWidth = 240;
-    o.windowHeight = 400;
-    std::string error;
-    ASSERT_TRUE(host.Init(world, o, error)) << error;
+    // Offscreen: no other window on the display can take the keys. Put back afterwards for the
+    // window tests that run later in this process.
+    struct DriverGuard {
+        const char* old = std::getenv("SDL_VIDEODRIVER");
+        std::string value = old ? old : "";
+        ~DriverGuard() { old ? setenv("SDL_VIDEODRIVER", value.c_str(), 1) : unsetenv("SDL_VIDEODRIVER"); }
+    } guard;
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    inputtest::WindowedWorld ww(240, 400);
+    ASSERT_TRUE(ww.ok) << ww.error;
+    World& world = ww.world;
+    WindowHost& host = ww.host;
     ASSERT_TRUE(world.LoadSceneNow("SampleGui"));
-    auto frame = [&] {
-        float dt = 0;
-        ASSERT_TRUE(host.BeginFrame(world, dt));
-        world.Step(dt);
-        host.EndFrame(world);
-    };
+    auto frame = [&] { ASSERT_TRUE(ww.Frame()); };
     auto key = [&](SDL_Keycode k) {
         SDL_Event e{};
         e.type = SDL_KEYDOWN;
