@@ -18,6 +18,7 @@ bool InGameGUIManager::IsAiming() const {
 }
 
 void InGameGUIManager::Update() {
+    StartPlayAfterFadeIn();
     auto& input = world().input();
     if (input.BackKeyDown()) {
         BackKey();

@@ -4,6 +4,7 @@
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "game/core/game_manager.h"
+#include "game/ui/fade.h"
 #include "game/menus/ball_select_menu.h"
 #include "game/stage/stage_flow_base.h"
 
@@ -40,6 +41,7 @@ void InGameGUIManager::Reflect(engine::TypeInfo<InGameGUIManager>& t) {
     t.Field("cleaarInfo", &InGameGUIManager::cleaarInfo);
     t.Field("retryOKButton", &InGameGUIManager::retryOKButton);
     t.Field("retireOKButton", &InGameGUIManager::retireOKButton);
+    t.Field("startOnFadeIn", &InGameGUIManager::startOnFadeIn);
     // Buttons of the HUD.
     t.Method("ShowBallSelectMenu", &InGameGUIManager::ShowBallSelectMenu);
     t.Method("CloseBallSelectMenu", &InGameGUIManager::CloseBallSelectMenu);
@@ -214,7 +216,18 @@ void InGameGUIManager::CloseRepairPleaseWindow() {
 }
 
 void InGameGUIManager::GameStartReady() {
-    if (auto* start = On<GameStartGUIPort>(gameStartGUI)) start->ReadyStart();
+    mPlayStarted = true;
+    if (auto* start = On<GameStartGUIPort>(gameStartGUI))
+        start->ReadyStart();
+    else
+        ShowMainGUI();  // no start sequence in this scene: straight to play
+}
+
+void InGameGUIManager::StartPlayAfterFadeIn() {
+    if (!startOnFadeIn || mPlayStarted) return;
+    auto* fade = Fade::Instance(world());
+    if (fade && fade->IsFading()) return;
+    GameStartReady();
 }
 
 // ---- counters and sheet -----------------------------------------------------------------------

@@ -45,6 +45,9 @@ class InGameGUIManager : public SingletonBehaviour<InGameGUIManager> {
     engine::Ref<ClearInfoDataPort> cleaarInfo;
     engine::Ref<engine::Button> retryOKButton;
     engine::Ref<engine::Button> retireOKButton;
+    // Start play (the ready/go sequence, or the main panel without one) when the scene's fade-in
+    // ends. A scene with a course fly-over leaves this off: the fly-over's end starts play.
+    bool startOnFadeIn = false;
 
     static void Reflect(engine::TypeInfo<InGameGUIManager>& t);
 
@@ -110,7 +113,9 @@ class InGameGUIManager : public SingletonBehaviour<InGameGUIManager> {
     void WarnUnset(const char* field, bool set);
     void PublishSummary();
     void CoinInfoHome();
+    void StartPlayAfterFadeIn();
     bool mHeldByFocus = false;
+    bool mPlayStarted = false;
     engine::Ref<engine::Transform> mCoinHome;  // where the coin display sits while no menu is open
     engine::Vector3 mCoinHomePosition{0, 0, 0};  // time held while the window was away, outside any menu
 };

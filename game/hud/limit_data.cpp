@@ -1,6 +1,7 @@
 #include "game/hud/limit_data.h"
 
 #include "engine/core/game_object.h"
+#include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "game/hud/in_game_gui_manager.h"
 #include "game/stage/stage_flow_base.h"
@@ -15,7 +16,11 @@ ENGINE_REGISTER_COMPONENT(LimitData);
 
 void LimitData::Awake() {
     auto* stage = StageFlowBase::Instance(world());
-    auto* hud = InGameGUIManager::Instance(world());
+    // The HUD this panel belongs to (while a template is being created the singleton may not be
+    // findable yet).
+    InGameGUIManager* hud = nullptr;
+    for (auto* t = transform().parent(); t && !hud; t = t->parent()) hud = t->gameObject().GetComponent<InGameGUIManager>();
+    if (!hud) hud = InGameGUIManager::Instance(world());
     const bool time = stage && stage->GetLimitType() == LimitType::Time;
     auto& used = time ? TimeLimitCount : StrokeLimitCount;
     auto& other = time ? StrokeLimitCount : TimeLimitCount;
