@@ -133,6 +133,27 @@ TEST(StageHudScreen, StrikeRunsShowMarksThenTheCountThenThePerfectGame) {
     }
 }
 
+TEST(StageHudScreen, PinsDownReadOutFlashesAtEveryFallThenFades) {
+    HudStage s({});
+    s.stage().StartShotPlayer(engine::Vector3(0, 0, 1));
+    s.stage().ShotBall(engine::Vector3(0, 0, 5));
+    s.Seconds(0.4f);  // the ball camera and its banner
+    EXPECT_EQ(s.Hud()["panel"], "ChaseBallGUI");
+    auto* count = s.hudObject("ChaseBallGUI/PinDown/Count")->GetComponent<game::NumberCounter>();
+    auto* caption = s.hudObject("ChaseBallGUI/PinDown/Caption")->GetComponent<engine::Sprite>();
+    s.KnockPins(3);
+    s.Frames(1);
+    EXPECT_EQ(count->DisplayedText(), "3");
+    EXPECT_FLOAT_EQ(caption->color.a, 1.0f);
+    s.Seconds(0.6f);  // still held
+    s.KnockPins(2);   // a later fall shows the shot's count, opaque again
+    s.Seconds(0.6f);
+    EXPECT_EQ(count->DisplayedText(), "5");
+    EXPECT_FLOAT_EQ(caption->color.a, 1.0f);
+    s.Seconds(1.0f);
+    EXPECT_FLOAT_EQ(caption->color.a, 0.0f);
+}
+
 TEST(StageHudScreen, TimeLimitShowsWholeSecondsTruncatedOnTheLimitPanel) {
     StageRecord r;
     r.limit = LimitType::Time;
