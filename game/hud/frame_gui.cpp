@@ -6,7 +6,7 @@
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "game/core/game_manager.h"
-#include "game/hud/hud_object_path.h"
+#include "game/hud/hud_objects.h"
 #include "game/stage/stage_flow_base.h"
 
 namespace game {

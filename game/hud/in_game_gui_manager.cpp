@@ -1,6 +1,7 @@
 #include "game/hud/in_game_gui_manager.h"
 
 #include "engine/core/game_object.h"
+#include "game/hud/hud_objects.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "game/core/game_manager.h"
@@ -9,12 +10,6 @@
 #include "game/stage/stage_flow_base.h"
 
 namespace game {
-
-namespace {
-void SetShown(const engine::Ref<engine::GameObject>& go, bool shown) {
-    if (go) go->SetActive(shown);
-}
-}  // namespace
 
 void InGameGUIManager::Reflect(engine::TypeInfo<InGameGUIManager>& t) {
     t.Field("idleGUI", &InGameGUIManager::idleGUI);

@@ -1,16 +1,11 @@
 #include "game/hud/pause_menu.h"
 
 #include "engine/core/game_object.h"
+#include "game/hud/hud_objects.h"
 #include "engine/core/world.h"
 #include "game/core/game_manager.h"
 
 namespace game {
-
-namespace {
-void Show(const engine::Ref<engine::GameObject>& go, bool shown) {
-    if (go) go->SetActive(shown);
-}
-}  // namespace
 
 void PauseMenu::Reflect(engine::TypeInfo<PauseMenu>& t) {
     t.Field("coinPos", &PauseMenu::coinPos);
@@ -51,36 +46,36 @@ void PauseMenu::Start() {
         (*counter)->SetNum(free ? 0 : cost);
         (*counter)->gameObject().SetActive(!free);
     }
-    Show(retryCostFree, free);
-    Show(retryCostWindowFree, free);
+    SetShown(retryCostFree, free);
+    SetShown(retryCostWindowFree, free);
 }
 
 void PauseMenu::SetPauseMode() {
-    Show(backButton, true);
+    SetShown(backButton, true);
 }
 void PauseMenu::SetReTryMode() {
-    Show(backButton, false);
+    SetShown(backButton, false);
 }
 void PauseMenu::OpenRetryWindow() {
-    Show(retryWindow, true);
+    SetShown(retryWindow, true);
 }
 void PauseMenu::CloseRetryWindow() {
-    Show(retryWindow, false);
+    SetShown(retryWindow, false);
 }
 void PauseMenu::OpenRetryCoinShortWindow() {
-    Show(retryCoinShortWindow, true);
+    SetShown(retryCoinShortWindow, true);
 }
 void PauseMenu::CloseRetryCoinShortWindow() {
-    Show(retryCoinShortWindow, false);
+    SetShown(retryCoinShortWindow, false);
 }
 void PauseMenu::OpenRetireWindow() {
-    Show(retireWindow, true);
+    SetShown(retireWindow, true);
 }
 void PauseMenu::CloseRetireWindow() {
-    Show(retireWindow, false);
+    SetShown(retireWindow, false);
 }
 void PauseMenu::VanishButton() {
-    Show(allButton, false);
+    SetShown(allButton, false);
 }
 
 engine::GameObject* PauseMenu::OpenWindow() const {

@@ -2,7 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
-#include "game/hud/hud_object_path.h"
+#include "game/hud/hud_objects.h"
 
 namespace game {
 

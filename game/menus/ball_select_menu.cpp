@@ -1,6 +1,7 @@
 #include "game/menus/ball_select_menu.h"
 
 #include "engine/core/game_object.h"
+#include "game/hud/hud_objects.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "game/core/game_manager.h"
@@ -10,9 +11,6 @@
 namespace game {
 
 namespace {
-void Show(const engine::Ref<engine::GameObject>& go, bool shown) {
-    if (go) go->SetActive(shown);
-}
 constexpr BallParamType kSlots[] = {BallParamType::Normal, BallParamType::Power, BallParamType::Aim};
 }  // namespace
 
@@ -77,7 +75,7 @@ void BallSelectMenu::UpdateFilters() {
     if (!stage) return;
     for (BallParamType slot : {BallParamType::Power, BallParamType::Aim}) {
         const int i = int(slot);
-        if (i < int(ballFilter.size())) Show(ballFilter[i], stage->GetBallLife(slot) == 0);
+        if (i < int(ballFilter.size())) SetShown(ballFilter[i], stage->GetBallLife(slot) == 0);
     }
 }
 
@@ -146,7 +144,7 @@ void BallSelectMenu::OpenRepairWindowFor(BallParamType slot) {
         auto* stage = StageFlowBase::Instance(world());
         if (stage && repairCost) repairCost->SetNum(stage->GetRepairCost(slot));
     }
-    Show(windowSprite, true);
+    SetShown(windowSprite, true);
 }
 
 void BallSelectMenu::OpenRepairWindowNormal() {
@@ -162,7 +160,7 @@ void BallSelectMenu::OpenRepairWindowAim() {
 void BallSelectMenu::RunRepair() {
     auto* stage = StageFlowBase::Instance(world());
     const int spent = stage ? stage->RepairBall(mRepairTarget) : 0;
-    Show(windowSprite, false);
+    SetShown(windowSprite, false);
     RefreshSprites();
     UpdateFilters();
     // After an attempt a slot missing one life shows the disabled face until the menu reopens.
@@ -174,26 +172,26 @@ void BallSelectMenu::RunRepair() {
 }
 
 void BallSelectMenu::CloseRepairWindow() {
-    Show(windowSprite, false);
+    SetShown(windowSprite, false);
 }
 void BallSelectMenu::OpenRepairCompletionWindow() {
-    Show(repairCompletionWindow, true);
+    SetShown(repairCompletionWindow, true);
 }
 void BallSelectMenu::CloseRepairCompletionWindow() {
-    Show(repairCompletionWindow, false);
+    SetShown(repairCompletionWindow, false);
 }
 void BallSelectMenu::OpenCoinShortWindow() {
-    Show(coinShortWindow, true);
+    SetShown(coinShortWindow, true);
 }
 void BallSelectMenu::CloseCoinShortWindow() {
-    Show(coinShortWindow, false);
+    SetShown(coinShortWindow, false);
 }
 void BallSelectMenu::OpenTutorialWindow() {
-    Show(tutorialWindow, true);
+    SetShown(tutorialWindow, true);
 }
 
 void BallSelectMenu::TouchTutorialNext() {
-    Show(tutorialWindow, false);
+    SetShown(tutorialWindow, false);
     if (auto* gm = GameManager::Instance(world())) gm->SetIsBallSelectUsed(true);
 }
 
