@@ -117,6 +117,7 @@ StoreLoad LocalServiceStore::Load(LocalServiceData& data, engine::Log& log) {
     std::vector<uint8_t> bytes;
     std::string error;
     size_t fileSize = 0;
+    // One byte past the limit is enough to tell an oversized file.
     switch (ReadSaveFile(mPath, MaxFileBytes + 1, bytes, fileSize, error)) {
         case ReadStatus::Missing: return StoreLoad::Fresh;
         case ReadStatus::Unreadable:
