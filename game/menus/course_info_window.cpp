@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 namespace game {
 
 void CourseInfoWindow::SetClassType(ClassType classType) {
@@ -24,6 +26,7 @@ void CourseInfoWindow::SetClassType(ClassType classType) {
 
 void CourseInfoWindow::SetStageNo(int no) {
     mStageNo = no;
+    if (stageNo) stageNo->SetNum(no);
 }
 
 void CourseInfoWindow::SetMap(ClassType, const std::string& courseNum) {
@@ -43,6 +46,7 @@ void CourseInfoWindow::SetMissionCost(int costNum) {
     if (missionCostObject) missionCostObject->SetActive(!free);
     if (missionCostFree) missionCostFree->SetActive(free);
     mCost = costNum;
+    if (missionCost) missionCost->SetNum(std::max(costNum, 0));
 }
 
 void CourseInfoWindow::SetClearRank(int rank) {
@@ -74,10 +78,13 @@ void CourseInfoWindow::SetCourseInfo(LimitType limitType, int limitNum, ClearTyp
 
 void CourseInfoWindow::Reflect(engine::TypeInfo<CourseInfoWindow>& t) {
     t.Field("frameSprite", &CourseInfoWindow::frameSprite);
+    t.Field("stageNo", &CourseInfoWindow::stageNo);
     t.Field("useBall", &CourseInfoWindow::useBall);
     t.Field("useGender", &CourseInfoWindow::useGender);
     t.Field("clearIcon", &CourseInfoWindow::clearIcon);
     t.Field("resultStarts", &CourseInfoWindow::resultStarts);
+    t.Field("clearNo", &CourseInfoWindow::clearNo);
+    t.Field("missionCost", &CourseInfoWindow::missionCost);
     t.Field("missionCostFree", &CourseInfoWindow::missionCostFree);
     t.Field("lockCover", &CourseInfoWindow::lockCover);
     t.Field("lockAdCover", &CourseInfoWindow::lockAdCover);

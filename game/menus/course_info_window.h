@@ -7,6 +7,7 @@
 #include "engine/core/world.h"
 #include "engine/gui/sprite.h"
 #include "game/core/game_types.h"
+#include "game/hud/hud_widget_ports.h"
 #include "game/menus/course_info_window_port.h"
 #include "game/menus/course_select_set_string_sprite_base.h"
 
@@ -15,10 +16,13 @@ namespace game {
 class CourseInfoWindow final : public CourseInfoWindowPort {
   public:
     engine::Ref<engine::Sprite> frameSprite;
+    engine::Ref<NumberCounterPort> stageNo;      // the course's number
     engine::Ref<engine::Sprite> useBall;    // no operation sets these two
     engine::Ref<engine::Sprite> useGender;
     engine::Ref<engine::GameObject> clearIcon;
     std::vector<engine::Ref<engine::Sprite>> resultStarts;
+    engine::Ref<NumberCounterPort> clearNo;     // no operation sets it
+    engine::Ref<NumberCounterPort> missionCost;  // the cost
     engine::Ref<engine::GameObject> missionCostFree;
     engine::Ref<engine::GameObject> lockCover;
     engine::Ref<engine::GameObject> lockAdCover;

@@ -165,7 +165,10 @@ void CourseSelect::TouchTutorial() {
     gm->LoadNextScene(scene);
 }
 
-void CourseSelect::RefreshSprites() {}
+void CourseSelect::RefreshSprites() {
+    auto* gm = GameManager::Instance(world());
+    if (coinNum && gm) coinNum->SetNum(gm->PlayerMoney());
+}
 
 void CourseSelect::OpenCoinShortWindow() {
     if (coinShortWindow) coinShortWindow->SetActive(true);
@@ -180,6 +183,7 @@ void CourseSelect::Reflect(engine::TypeInfo<CourseSelect>& t) {
     t.Field("windows", &CourseSelect::windows);
     t.Field("nextPageButton", &CourseSelect::nextPageButton);
     t.Field("prevPageButton", &CourseSelect::prevPageButton);
+    t.Field("coinNum", &CourseSelect::coinNum);
     t.Field("coinShortWindow", &CourseSelect::coinShortWindow);
     t.Method("NextPage", &CourseSelect::NextPage);
     t.Method("PrevPage", &CourseSelect::PrevPage);

@@ -21,6 +21,7 @@ class CourseSelect final : public engine::Behaviour {
     std::vector<engine::Ref<CourseInfoWindow>> windows;  // one page, in order
     engine::Ref<engine::Sprite> nextPageButton;
     engine::Ref<engine::Sprite> prevPageButton;
+    engine::Ref<NumberCounterPort> coinNum;  // the player's coins
     engine::Ref<engine::GameObject> coinShortWindow;
 
     std::shared_ptr<CourseSelectExcelData> mData;

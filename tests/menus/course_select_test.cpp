@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "game/core/analytics_service.h"
+#include "game/hud/number_counter.h"
 #include "game/menus/course_select.h"
 #include "game/menus/stage_select_manager.h"
 #include "menus_support.h"
@@ -124,6 +125,14 @@ TEST(CourseSelect, WindowsShowCostFreeMarkStarsClearIconAndLocks) {
     EXPECT_FALSE(m.Shown("CourseSelect/Window1/Free"));
     EXPECT_TRUE(m.Shown("CourseSelect/Window1/Cost"));
     EXPECT_EQ(Window(m, 1).ShownCost(), 10);
+    // What the digits read on screen.
+    auto digits = [](const engine::Ref<game::NumberCounterPort>& c) {
+        auto* n = dynamic_cast<game::NumberCounter*>(c.get());
+        return n ? n->DisplayedText() : std::string("none");
+    };
+    EXPECT_EQ(digits(Window(m, 1).missionCost), "10");
+    EXPECT_EQ(digits(Window(m, 2).stageNo), "3");
+    EXPECT_EQ(digits(Select(m).coinNum), std::to_string(m.Gm().PlayerMoney()));
     EXPECT_EQ(stars(1), 2);
     EXPECT_TRUE(m.Shown("CourseSelect/Window1/ClearIcon"));
     EXPECT_EQ(stars(2), 0);
