@@ -133,6 +133,10 @@ TEST(CourseSelect, WindowsShowCostFreeMarkStarsClearIconAndLocks) {
     EXPECT_EQ(digits(Window(m, 1).missionCost), "10");
     EXPECT_EQ(digits(Window(m, 2).stageNo), "3");
     EXPECT_EQ(digits(Select(m).coinNum), std::to_string(m.Gm().PlayerMoney()));
+    // The mission in words, in the device's language: the English label with its numbers.
+    EXPECT_TRUE(m.Shown("CourseSelect/Window0/LabelEn"));
+    EXPECT_FALSE(m.Shown("CourseSelect/Window0/LabelJp"));
+    EXPECT_TRUE(m.Shown("CourseSelect/Window0/LabelEn/LimitNum"));
     EXPECT_EQ(stars(1), 2);
     EXPECT_TRUE(m.Shown("CourseSelect/Window1/ClearIcon"));
     EXPECT_EQ(stars(2), 0);
