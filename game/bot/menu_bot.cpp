@@ -21,6 +21,13 @@ constexpr const char* kTitle = "Title";
 constexpr const char* kStageSelect = "StageSelect";
 constexpr float kLookSeconds = 0.4f;  // a person's moment between two presses
 
+// "Root/Child/Object": how the bot names what it taps.
+std::string PathOf(const engine::GameObject& obj) {
+    std::string path = obj.name;
+    for (auto* t = obj.transform().parent(); t; t = t->parent()) path = t->gameObject().name + "/" + path;
+    return path;
+}
+
 bool IsMenu(const std::string& scene) {
     return scene == kTitle || scene == kStageSelect;
 }
@@ -71,9 +78,7 @@ bool MenuBot::TapIfShown(engine::World& world, const std::string& path) {
 bool MenuBot::TapMessage(engine::World& world, const std::string& method) {
     for (engine::Button* b : world.FindObjectsOfType<engine::Button>()) {
         if (b->messageName != method || !b->IsTouchable()) continue;
-        std::string path = b->gameObject().name;
-        for (auto* t = b->transform().parent(); t; t = t->parent()) path = t->gameObject().name + "/" + path;
-        return TapIfShown(world, path);
+        return TapIfShown(world, PathOf(b->gameObject()));
     }
     return false;
 }
@@ -189,9 +194,7 @@ void MenuBot::FeedStageSelect(engine::World& world) {
     CourseInfoWindow* window = select->windows[size_t(choice->index % perPage)].get();
     if (!window) return Quit(world, "bot: the course select has no window for its course");
     const int money = gm->PlayerMoney();
-    std::string path = window->gameObject().name;
-    for (auto* t = window->transform().parent(); t; t = t->parent()) path = t->gameObject().name + "/" + path;
-    if (TapIfShown(world, path)) {
+    if (TapIfShown(world, PathOf(window->gameObject()))) {
         mInStage = true;
         mCourse = *choice;
         mCoinsBefore = money;

@@ -51,10 +51,7 @@ void StageSelectManager::OpenCourseSelect(ClassType classType) {
     if (classSelectGUI) classSelectGUI->SetActive(false);
     if (courseSelect) courseSelect->Open(classType);
     if (auto* gm = GameManager::Instance(world())) gm->SetClassType(classType);
-    const char* action = classType == ClassType::Flat     ? "FlatCourse"
-                         : classType == ClassType::UpDown ? "UpDownCourse"
-                                                          : "SpecialCourse";
-    AnalyticsService::Of(world()).LogEvent("CourseSelect", action);
+    AnalyticsService::Of(world()).LogEvent("CourseSelect", CourseClassEventName(classType));
 }
 
 void StageSelectManager::CloseCourseSelect() {
