@@ -518,11 +518,16 @@ void PhysicsSystem::Deliver(GameObject& go, Hook hook, Collider& other, const Co
         }
     }
     if (entry->list->empty()) return;
+    const Behaviour::MissingHook missing = hook == Hook::TriggerEnter     ? Behaviour::kNoTriggerEnter
+                                           : hook == Hook::TriggerStay    ? Behaviour::kNoTriggerStay
+                                           : hook == Hook::TriggerExit    ? Behaviour::kNoTriggerExit
+                                           : hook == Hook::CollisionEnter ? Behaviour::kNoCollisionEnter
+                                                                          : Behaviour::kNoCollisionExit;
     // Held for the loop: a handler that adds or removes a component drops the cached entry.
     const std::shared_ptr<const std::vector<Ref<Behaviour>>> receivers = entry->list;
     for (auto& r : *receivers) {
         Behaviour* b = r.get();
-        if (!b || !b->isActiveAndEnabled()) continue;
+        if (!b || b->LacksHook(missing) || !b->isActiveAndEnabled()) continue;
         switch (hook) {
             case Hook::TriggerEnter:
                 b->OnTriggerEnter(other);
@@ -648,6 +653,11 @@ std::vector<RaycastHit> Physics::RaycastAll(World& world, const Vector3& origin,
                                             QueryTriggerInteraction triggers) {
     auto* p = world.Get<PhysicsSystem>();
     return p ? p->RaycastAll(origin, direction, maxDistance, layerMask, triggers) : std::vector<RaycastHit>{};
+}
+
+uint64_t Physics::LayersVersion(World& world, uint32_t layerMask) {
+    auto* p = world.Get<PhysicsSystem>();
+    return p ? p->physicsWorld().LayersVersion(layerMask) : 0;
 }
 
 }  // namespace engine

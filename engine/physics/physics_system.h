@@ -115,6 +115,9 @@ struct Physics {
         World& world, const Vector3& origin, const Vector3& direction, float maxDistance = INFINITY,
         uint32_t layerMask = DefaultRaycastLayers,
         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    // Changes whenever anything on those layers is added, removed or moved: a caller that cast
+    // the same ray when it last read the same value may keep that answer.
+    static uint64_t LayersVersion(World& world, uint32_t layerMask);
 };
 
 }  // namespace engine
