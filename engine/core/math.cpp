@@ -1,5 +1,7 @@
 #include "engine/core/math.h"
 
+#include <limits>
+
 namespace engine {
 
 Color Color::Lerp(const Color& x, const Color& y, float t) {
@@ -104,6 +106,12 @@ static double Wrap360(double a) {
     return a;
 }
 
+// A double just below 360 rounds up to 360.0f: wrap again after the conversion.
+static float Wrap360f(double a) {
+    float f = float(Wrap360(a));
+    return f >= 360.0f ? 0.0f : f;
+}
+
 Vector3 ToEuler(const Quaternion& qf) {
     double w = qf.w, x = qf.x, y = qf.y, z = qf.z;
     double n = std::sqrt(w * w + x * x + y * y + z * z);
@@ -112,7 +120,11 @@ Vector3 ToEuler(const Quaternion& qf) {
     double m10 = 2 * (x * y + w * z), m11 = 1 - 2 * (x * x + z * z);
     double cx = std::sqrt(m10 * m10 + m11 * m11);
     double ex = std::atan2(-m12, cx), ey, ez;
-    if (cx > 1e-9) {
+    // The input is float: a rotation composed under a parent leaves cos(pitch) a few float ulps
+    // away from 0 at the lock. Below this bound y and z are one freedom, read as y with z = 0;
+    // the error that folding costs is under 1e-3 degrees.
+    constexpr double kLockCos = 64.0 * std::numeric_limits<float>::epsilon();
+    if (cx > kLockCos) {
         ey = std::atan2(m02, m22);
         ez = std::atan2(m10, m11);
     } else {
@@ -121,7 +133,7 @@ Vector3 ToEuler(const Quaternion& qf) {
         ez = 0;
     }
     constexpr double k = 180.0 / 3.14159265358979323846;
-    return Vector3(float(Wrap360(ex * k)), float(Wrap360(ey * k)), float(Wrap360(ez * k)));
+    return Vector3(Wrap360f(ex * k), Wrap360f(ey * k), Wrap360f(ez * k));
 }
 
 Quaternion LookRotation(const Vector3& forward, const Vector3& up) {

@@ -1,6 +1,9 @@
 #include "engine/platform/app.h"
 
 #include <SDL.h>
+#include <sys/stat.h>
+
+#include <cerrno>
 
 #include <chrono>
 #include <cstdio>
@@ -96,6 +99,7 @@ std::string AppUsage() {
            "  --log FILE               also write the log to FILE\n"
            "  --window WxH             window size (default 540x960)\n"
            "  --fullscreen             start fullscreen (F11 or Alt+Enter toggles)\n"
+           "  --fps N                  window frame cap (default: the display's refresh rate, 0: uncapped)\n"
            "  --dump-scene             print the loaded scene as JSON and exit\n"
            "  --help                   this text\n";
 }
@@ -165,6 +169,11 @@ std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args, 
         } else if (a == "--input") {
             if (!need(i, v)) return std::nullopt;
             o.inputScript = v;
+        } else if (a == "--fps") {
+            double f;
+            if (!need(i, v)) return std::nullopt;
+            if (!ParseDouble(v, f) || (f != 0 && (f < 1 || f > 1000))) { error = "--fps: '" + v + "' must be 0 (uncapped) or 1 to 1000"; return std::nullopt; }
+            o.fps = f;
         } else if (a == "--bot-skill") {
             double s;
             if (!need(i, v)) return std::nullopt;
@@ -225,6 +234,19 @@ static std::string DefaultDataDir() {
     std::string s = p;
     SDL_free(p);
     return s;
+}
+
+// Creates the missing folders of `dir`, each private to the user, as the platform's own per-user
+// folder is; folders that exist are left as they are.
+static bool CreatePrivateFolders(const std::filesystem::path& dir) {
+    std::filesystem::path path;
+    for (const auto& part : dir) {
+        path /= part;
+        if (part.empty() || part == "/") continue;
+        if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    }
+    std::error_code ec;
+    return std::filesystem::is_directory(dir, ec);
 }
 
 static bool WriteSummary(const std::string& path, World& world, const std::string& scene, long frames,
@@ -299,9 +321,7 @@ int RunApp(const std::vector<std::string>& args) {
     pf.screenHeight = o.windowHeight;
     world.input().mouseMakesTouches = pf.IsMobile();
     if (!o.dataDir.empty()) {
-        std::error_code ec;
-        std::filesystem::create_directories(o.dataDir, ec);
-        if (!std::filesystem::is_directory(o.dataDir, ec)) {
+        if (!CreatePrivateFolders(o.dataDir)) {
             std::fprintf(stderr, "strike-isles: --data-dir: cannot use '%s'\n", o.dataDir.c_str());
             return 2;
         }

@@ -32,6 +32,7 @@ struct AppOptions {
     int windowWidth = 540;
     int windowHeight = 960;
     bool fullscreen = false;
+    std::optional<double> fps;  // window frame cap; none: the display's refresh rate, 0: uncapped
     bool dumpScene = false;
 };
 

@@ -42,6 +42,8 @@ class Window {
     void SetFullscreen(bool on);
     void ToggleFullscreen() { SetFullscreen(!mFullscreen); }
     void SetVsync(bool on);
+    // The refresh rate of the display the window is on, in Hz; 0 when the display does not say.
+    int RefreshRate() const;
 
   private:
     Window() = default;

@@ -58,17 +58,53 @@ bool WindowHost::Init(World& world, const AppOptions& o, std::string& error) {
     world.AddSubsystem(&rs);
     if (!o.screenshot.empty()) rs.RequestScreenshot(o.screenshot, o.screenshotFrame);
     UpdateGeometry(world);
+    mPacer.SetRequestedFps(o.fps);
+    UpdateRefreshRate();
+    if (mPacer.TargetFps() > 0)
+        world.log().Infof("frame cap {:g} fps ({})", mPacer.TargetFps(), o.fps ? "--fps" : "display refresh");
+    else
+        world.log().Info("frame cap: none (--fps 0)");
     mLastCounter = SDL_GetPerformanceCounter();
     return true;
 }
 
+void WindowHost::UpdateRefreshRate() {
+    mPacer.SetDisplayRefresh(mWindow->RefreshRate());
+}
+
+bool WindowHost::NextEvent(SDL_Event& e, const bool& quit) {
+    if (SDL_PollEvent(&e)) return ++mEvents, true;
+    while (!quit && (mMinimised || mHidden)) {
+        mSlept = true;
+        if (SDL_WaitEventTimeout(&e, 1000) == 1) return ++mEvents, true;
+    }
+    return false;
+}
+
+void WindowHost::UpdateIdle(World& world) {
+    // Only a paused game may slow down, and only once its picture has stood still a moment.
+    auto* rs = world.Get<RenderSystem>();
+    bool paused = world.time().timeScale <= 0 || !mFocused;
+    if (rs) rs->TrackPictureChanges(paused);
+    if (!rs || !paused || mEvents > 0 || rs->PictureSignature() != mLastPicture) {
+        mStillFrames = 0;
+    } else {
+        ++mStillFrames;
+    }
+    mLastPicture = rs ? rs->PictureSignature() : 0;
+    constexpr int kStillFramesBeforeIdle = 10;
+    mPacer.SetIdle(mStillFrames >= kStillFramesBeforeIdle);
+}
+
 bool WindowHost::BeginFrame(World& world, float& dt) {
+    mPacer.WaitForNextFrame();
+    mEvents = 0;
     world.input().BeginFrame();
     mFeed.BeginFrame(world.input());
     bool quit = false;
     SDL_Event e;
     auto pause = [&] { world.SetApplicationPaused(!mFocused || mMinimised); };
-    while (SDL_PollEvent(&e)) {
+    while (NextEvent(e, quit)) {
         switch (e.type) {
             case SDL_QUIT:
                 quit = true;
@@ -99,6 +135,17 @@ bool WindowHost::BeginFrame(World& world, float& dt) {
                     case SDL_WINDOWEVENT_RESTORED:
                         mMinimised = false, pause();
                         break;
+                    case SDL_WINDOWEVENT_HIDDEN:
+                        mHidden = true;
+                        break;
+                    case SDL_WINDOWEVENT_SHOWN:
+                    case SDL_WINDOWEVENT_EXPOSED:
+                        mHidden = false;
+                        break;
+                    case SDL_WINDOWEVENT_MOVED:
+                    case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+                        UpdateRefreshRate();
+                        break;
                     case SDL_WINDOWEVENT_CLOSE:
                         quit = true;
                         break;
@@ -122,8 +169,11 @@ bool WindowHost::BeginFrame(World& world, float& dt) {
     }
     if (quit) return false;
     uint64_t now = SDL_GetPerformanceCounter();
-    dt = mFirstFrame ? 1.0f / 60.0f
-                     : float(double(now - mLastCounter) / double(SDL_GetPerformanceFrequency()));
+    // The first frame, and the first after the window was out of sight, count as one refresh.
+    dt = mFirstFrame || mSlept ? float(1.0 / mPacer.DisplayRefresh())
+                               : float(double(now - mLastCounter) / double(SDL_GetPerformanceFrequency()));
+    if (mSlept) mPacer.Restart();
+    mSlept = false;
     mFirstFrame = false;
     mLastCounter = now;
     PlayInputScript(world, dt);
@@ -132,7 +182,10 @@ bool WindowHost::BeginFrame(World& world, float& dt) {
 
 void WindowHost::EndFrame(World& world) {
     TakeDueScreenshot(world);  // everything is drawn, nothing presented yet
+    uint64_t before = SDL_GetPerformanceCounter();
     mWindow->Swap();
+    mPacer.FramePresented(double(SDL_GetPerformanceCounter() - before) / double(SDL_GetPerformanceFrequency()));
+    UpdateIdle(world);
     if (!mPresented) {
         mPresented = true;
         double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - ProcessStart()).count();

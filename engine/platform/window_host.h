@@ -2,12 +2,17 @@
 // The windowed mode of the app: an SDL window with a GL device, real frame times, SDL events
 // into Input (plus the --input script on top), F11 / Alt+Enter for fullscreen, focus loss and
 // minimising as OnApplicationPause(true) and back as OnApplicationPause(false), the close
-// button and quit requests ending the run. Registered with the app shell at start-up.
+// button and quit requests ending the run. Frames are paced (see FramePacer): at the cap, slowed
+// while a paused game stands still, and none at all while the window is minimised or hidden.
+// Registered with the app shell at start-up.
+#include <SDL_events.h>
+
 #include <chrono>
 #include <memory>
 
 #include "engine/input/sdl_input_feed.h"
 #include "engine/platform/app.h"
+#include "engine/platform/frame_pacer.h"
 #include "engine/platform/window.h"
 
 namespace engine {
@@ -26,6 +31,10 @@ class WindowHost final : public Host {
 
   private:
     void UpdateGeometry(World& world);
+    // SDL_PollEvent, except that while the window cannot be seen it sleeps until an event.
+    bool NextEvent(SDL_Event& e, const bool& quit);
+    void UpdateRefreshRate();
+    void UpdateIdle(World& world);
     World* mWorld = nullptr;
     std::unique_ptr<Window> mWindow;
     SdlInputFeed mFeed;
@@ -33,7 +42,12 @@ class WindowHost final : public Host {
     uint64_t mLastCounter = 0;
     bool mFirstFrame = true;
     bool mPresented = false;
-    bool mFocused = true, mMinimised = false;
+    bool mFocused = true, mMinimised = false, mHidden = false;
+    FramePacer mPacer;
+    int mEvents = 0;         // events seen this frame
+    bool mSlept = false;     // waited while hidden: the next frame is not a long one
+    int mStillFrames = 0;    // frames in a row with the same picture while paused
+    uint64_t mLastPicture = 0;
 };
 
 // Adds a render system to a world that has none: headless it draws on the null device, or, when

@@ -104,6 +104,27 @@ void RenderQueue::Sort() {
     });
 }
 
+void RenderQueue::AddTo(PictureSignature& s) const {
+    for (const Entry& e : mItems) {
+        const DrawItem& d = e.item;
+        s.Add(e.batched ? 0u : d.mesh);
+        s.Add(d.range);
+        s.Add(d.model);
+        s.Add(d.color);
+        s.Add(d.texture);
+        s.Add(d.uvOffset);
+        s.Add(d.uvScale);
+        s.Add(d.depthBias);
+        s.Add(uint32_t(d.lit) | uint32_t(d.fog) << 1 | uint32_t(d.depthWrite) << 2 | uint32_t(d.depthTest) << 3 |
+              uint32_t(d.blend) << 4 | uint32_t(d.cull) << 8);
+    }
+    s.AddAll(mBatch.positions);
+    s.AddAll(mBatch.normals);
+    s.AddAll(mBatch.uvs);
+    s.AddAll(mBatch.colors);
+    s.AddAll(mBatch.indices);
+}
+
 void RenderQueue::Submit(uint32_t& batchMesh) {
     if (!mBatch.indices.empty()) {
         if (!batchMesh)

@@ -11,6 +11,7 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_data.h"
+#include "engine/render/picture_signature.h"
 
 namespace engine {
 
@@ -56,6 +57,8 @@ class RenderQueue {
     // Uploads the frame's batch to `batchMesh` (made when 0) and draws everything in order.
     void Submit(uint32_t& batchMesh);
     size_t size() const { return mItems.size(); }
+    // Everything the pass will draw, in order, into `s` (see PictureSignature).
+    void AddTo(PictureSignature& s) const;
 
   private:
     struct Entry {

@@ -182,6 +182,24 @@ void RenderSystem::RenderCamera(Camera& cam) {
         r->Collect(queue);
     }
     queue.Sort();
+    if (mTrackPicture) {
+        mPicture.AddBytes(p.viewport, sizeof p.viewport);
+        mPicture.Add(p.target);
+        mPicture.Add(p.view);
+        mPicture.Add(p.projection);
+        mPicture.Add(p.clear);
+        mPicture.Add(p.ambient);
+        mPicture.Add(p.lightDirection);
+        mPicture.Add(p.lightColor);
+        mPicture.Add(p.skyTop);
+        mPicture.Add(p.skyHorizon);
+        mPicture.Add(p.skyBottom);
+        mPicture.Add(p.fogColor);
+        mPicture.Add(p.fogStart);
+        mPicture.Add(p.fogEnd);
+        mPicture.Add(uint32_t(p.sky) | uint32_t(p.fog) << 1 | uint32_t(p.clearColor) << 2 | uint32_t(p.clearDepth) << 3);
+        queue.AddTo(mPicture);
+    }
     mDevice->BeginPass(p);
     queue.Submit(mBatchMesh);
     mDevice->EndPass();
@@ -192,6 +210,7 @@ void RenderSystem::Render(World& world) {
     Prune();
     mDevice->SetBackBufferSize(world.platform().screenWidth, world.platform().screenHeight);
     mDevice->BeginFrame();
+    mPicture.Reset();
     auto cams = Cameras();
     bool screenDrawn = false;
     for (Camera* c : cams) {

@@ -11,6 +11,7 @@
 
 #include "engine/core/ref.h"
 #include "engine/core/service.h"
+#include "engine/render/picture_signature.h"
 #include "engine/render/render_device.h"
 
 namespace engine {
@@ -58,6 +59,10 @@ class RenderSystem final : public Service, public Subsystem {
     void RenderCamera(Camera& camera);
     void Render(World& world) override;
     const RenderStats& LastFrameStats() const { return mLastStats; }
+    // While on, each frame's draws are summed up in PictureSignature(): equal values on two
+    // frames mean the same picture (the window host slows down while a paused game stands still).
+    void TrackPictureChanges(bool on) { mTrackPicture = on; }
+    uint64_t PictureSignature() const { return mPicture.value(); }
 
   private:
     void Prune();
@@ -74,6 +79,8 @@ class RenderSystem final : public Service, public Subsystem {
     bool mShotDone = false;
     bool mWarnedNoPixels = false;
     RenderStats mLastStats;
+    bool mTrackPicture = false;
+    engine::PictureSignature mPicture;
 };
 
 // For hosts: the world's due screenshot, if it has a render system.

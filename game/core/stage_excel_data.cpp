@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <fmt/format.h>
+
 #include "game/core/game_manager.h"
 
 namespace game {
@@ -54,10 +56,13 @@ std::shared_ptr<StageExcelData> StageExcelData::LoadAsset(engine::World& world, 
         bad("_ClearType", std::to_string(int(rec->_ClearType)), "is not a clear type; using Score");
         rec->_ClearType = ClearType::Score;
     }
-    if (rec->_FrameLimit > MaxFrame || rec->_FrameLimit < 0) {
+    // The frame tables hold ten frames. A time or stroke stage may leave the count out (0).
+    const bool frameStage = rec->_LimitType == LimitType::Frame;
+    if (rec->_FrameLimit > MaxFrame || rec->_FrameLimit < (frameStage ? 1 : 0)) {
+        const int used = std::clamp(rec->_FrameLimit, 1, MaxFrame);
         bad("_FrameLimit", std::to_string(rec->_FrameLimit),
-            "is outside 0-10, the frame tables' size; using 10");
-        rec->_FrameLimit = std::clamp(rec->_FrameLimit, 0, MaxFrame);
+            fmt::format("is outside 1-{}, the frame tables' size; using {}", MaxFrame, used).c_str());
+        rec->_FrameLimit = used;
     }
     return rec;
 }

@@ -65,17 +65,9 @@ void StageFlowBase::LoadStageRecord() {
     auto& w = world();
     auto record = StageExcelData::LoadForScene(w, w.activeSceneName(), GameManager::Instance(w));
     if (record) mData = *record;
-    // The loader falls back to the default record when the stage's own is missing.
-    std::string recordName = StageExcelData::AssetPrefix + StageExcelData::StageIdOf(w.activeSceneName());
-    if (!w.assets().Exists(recordName, {".json"})) recordName = StageExcelData::FallbackAsset;
-
-    // The frame tables hold ten frames; a record asking for more (or for none) would score outside them.
-    mFrameLimit = mData._FrameLimit;
-    if (mFrameLimit < 1 || mFrameLimit > MaxFrame) {
-        mFrameLimit = std::clamp(mFrameLimit, 1, MaxFrame);
-        w.log().Errorf("{}.json: field '_FrameLimit': {} is outside 1-{}, the frame tables' size; using {}",
-                       recordName, mData._FrameLimit, MaxFrame, mFrameLimit);
-    }
+    // The record's loader has reported a count outside the frame tables; a time or stroke stage
+    // that leaves it out still scores through one frame of the tables.
+    mFrameLimit = std::clamp(mData._FrameLimit, 1, MaxFrame);
 }
 
 void StageFlowBase::Start() {
@@ -347,7 +339,7 @@ void StageFlowBase::CompleteFadeIn() {
 
 void StageFlowBase::Restart() {
     auto* gm = GameManager::Instance(world());
-    if (!gm) return;
+    if (!gm || mStageLeft) return;  // one scene change, and one charge, per stage end
     auto* hud = Hud();
     if (gm->PlayerMoney() < gm->MissionCost()) {
         if (hud) hud->ShowReTryCoinShortMenu();
@@ -358,6 +350,7 @@ void StageFlowBase::Restart() {
     gm->SetRetryCount(gm->RetryCount() + 1);
     mNextScene = gm->NextSceneName();
     mIsResultEnd = true;
+    mStageLeft = true;
     if (hud) hud->VanishiPauseMenu();
 }
 

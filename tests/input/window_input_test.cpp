@@ -131,12 +131,21 @@ TEST(WindowInput, PauseFullscreenAndQuit) {
     pauses.clear();
     h.Push(SDL_WINDOWEVENT_FOCUS_LOST);
     ASSERT_TRUE(h.Frame());
-    h.Push(SDL_WINDOWEVENT_MINIMIZED);  // still paused: nothing new
+    // Minimised, the host draws nothing: the frame waits (asleep) until the window is back, and
+    // counts as one refresh, not the time it waited. Focus alone does not end the pause.
+    h.Push(SDL_WINDOWEVENT_MINIMIZED);
+    h.Push(SDL_WINDOWEVENT_FOCUS_GAINED);
+    int64_t framesBefore = h.world.time().frameCount;
+    auto waitStart = std::chrono::steady_clock::now();
+    std::thread restorer([&h] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        h.Push(SDL_WINDOWEVENT_RESTORED);
+    });
     ASSERT_TRUE(h.Frame());
-    h.Push(SDL_WINDOWEVENT_FOCUS_GAINED);  // focused but minimised: still paused
-    ASSERT_TRUE(h.Frame());
-    h.Push(SDL_WINDOWEVENT_RESTORED);
-    ASSERT_TRUE(h.Frame());
+    restorer.join();
+    EXPECT_GE(std::chrono::steady_clock::now() - waitStart, std::chrono::milliseconds(300));
+    EXPECT_EQ(h.world.time().frameCount, framesBefore + 1);
+    EXPECT_NEAR(h.world.time().unscaledDeltaTime, 1.0 / 60, 1e-3);
     EXPECT_EQ(pauses, (std::vector<bool>{true, false}));
     // The host keeps the screen size in pixels of the drawable.
     EXPECT_EQ(h.world.platform().screenWidth, 120);

@@ -91,15 +91,37 @@ TEST(StageEnd, GotoTitleSavesAndLoadsStageSelectOnTheNextFrame) {
     EXPECT_TRUE(s.world().log().Contains("LoadNextScene:StageSelect"));
 }
 
-TEST(StageBadInput, FrameLimitOutsideTheTablesIsClampedWithAnErrorNamingTheRecord) {
+TEST(StageBadInput, FrameLimitOutsideTheTablesIsClampedWithOneErrorNamingTheRecord) {
+    struct Case {
+        int frameLimit, used;
+    };
+    for (Case c : {Case{11, 10}, Case{0, 1}, Case{-3, 1}}) {
+        SCOPED_TRACE(c.frameLimit);
+        StageRecord r;
+        r.frameLimit = c.frameLimit;
+        r.clearScore = 1000;
+        StageWorld s(r);
+        // One check, one line, and it says what is used.
+        EXPECT_EQ(s.world().log().CountPart("'_FrameLimit'"), 1);
+        EXPECT_TRUE(s.world().log().ContainsPart("Stage/StageInfo101.json: field '_FrameLimit': " +
+                                                 std::to_string(c.frameLimit) + " is outside 1-10, the frame " +
+                                                 "tables' size; using " + std::to_string(c.used)));
+        EXPECT_EQ(s.stage().GetFrameLimit(), c.used);
+        EXPECT_EQ(s.stage().NowLimit(), c.used);
+    }
+    {
+        // A time stage may leave the frame count out.
+        StageRecord r;
+        r.limit = LimitType::Time;
+        r.frameLimit = 0;
+        StageWorld s(r);
+        EXPECT_EQ(s.world().log().CountPart("'_FrameLimit'"), 0);
+    }
     {
         StageRecord r;
         r.frameLimit = 11;
         r.clearScore = 1000;
         StageWorld s(r);
-        EXPECT_TRUE(
-            s.world().log().ContainsPart("Stage/StageInfo101.json: field '_FrameLimit': 11 is outside"));
-        EXPECT_EQ(s.stage().GetFrameLimit(), 10);
         s.Frames(1);
         for (int i = 0; i < 12; ++i) s.Ball(10);
         EXPECT_EQ(s.stage().Score(), 300);
@@ -111,10 +133,6 @@ TEST(StageBadInput, FrameLimitOutsideTheTablesIsClampedWithAnErrorNamingTheRecor
         r.frameLimit = 0;
         r.clearScore = 1000;
         StageWorld s(r);
-        EXPECT_TRUE(
-            s.world().log().ContainsPart("Stage/StageInfo101.json: field '_FrameLimit': 0 is outside 1-10"));
-        EXPECT_EQ(s.stage().GetFrameLimit(), 1);
-        EXPECT_EQ(s.stage().NowLimit(), 1);
         s.Frames(1);
         s.Ball(4);
         s.Ball(3);
