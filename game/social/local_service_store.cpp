@@ -116,7 +116,9 @@ StoreLoad LocalServiceStore::Load(LocalServiceData& data, engine::Log& log) {
     data = {};
     std::vector<uint8_t> bytes;
     std::string error;
-    switch (ReadWholeFile(mPath, bytes, error)) {
+    size_t fileSize = 0;
+    // One byte past the limit is enough to tell an oversized file.
+    switch (ReadSaveFile(mPath, MaxFileBytes + 1, bytes, fileSize, error)) {
         case ReadStatus::Missing: return StoreLoad::Fresh;
         case ReadStatus::Unreadable:
             log.Errorf("{}: cannot be read ({}); the game service leaves it alone and records nothing", mPath, error);
@@ -146,7 +148,10 @@ StoreLoad LocalServiceStore::Load(LocalServiceData& data, engine::Log& log) {
 bool LocalServiceStore::Save(const LocalServiceData& data, engine::Log& log) {
     const std::string text = ToJson(data).dump(1);
     std::string error;
-    if (WriteFileAtomically(mPath, std::vector<uint8_t>(text.begin(), text.end()), error)) return true;
+    if (ReplaceFileAtomically(mPath, std::vector<uint8_t>(text.begin(), text.end()), error)) {
+        SyncFolder(mPath);
+        return true;
+    }
     log.Errorf("game service: cannot save {}: {}", mPath, error);
     return false;
 }
