@@ -93,7 +93,10 @@ void WindowHost::UpdateIdle(World& world) {
     }
     mLastPicture = rs ? rs->PictureSignature() : 0;
     constexpr int kStillFramesBeforeIdle = 10;
-    mPacer.SetIdle(mStillFrames >= kStillFramesBeforeIdle);
+    bool idle = mStillFrames >= kStillFramesBeforeIdle;
+    if (idle != mPacer.idle())
+        world.log().Debug(idle ? "frame pacing: idle (paused, nothing moving)" : "frame pacing: full rate");
+    mPacer.SetIdle(idle);
 }
 
 bool WindowHost::BeginFrame(World& world, float& dt) {
