@@ -1,6 +1,9 @@
 #include "engine/platform/app.h"
 
 #include <SDL.h>
+#include <sys/stat.h>
+
+#include <cerrno>
 
 #include <chrono>
 #include <cstdio>
@@ -233,6 +236,19 @@ static std::string DefaultDataDir() {
     return s;
 }
 
+// Creates the missing folders of `dir`, each private to the user, as the platform's own per-user
+// folder is; folders that exist are left as they are.
+static bool CreatePrivateFolders(const std::filesystem::path& dir) {
+    std::filesystem::path path;
+    for (const auto& part : dir) {
+        path /= part;
+        if (part.empty() || part == "/") continue;
+        if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    }
+    std::error_code ec;
+    return std::filesystem::is_directory(dir, ec);
+}
+
 static bool WriteSummary(const std::string& path, World& world, const std::string& scene, long frames,
                          double wallSeconds) {
     Json j;
@@ -305,9 +321,7 @@ int RunApp(const std::vector<std::string>& args) {
     pf.screenHeight = o.windowHeight;
     world.input().mouseMakesTouches = pf.IsMobile();
     if (!o.dataDir.empty()) {
-        std::error_code ec;
-        std::filesystem::create_directories(o.dataDir, ec);
-        if (!std::filesystem::is_directory(o.dataDir, ec)) {
+        if (!CreatePrivateFolders(o.dataDir)) {
             std::fprintf(stderr, "strike-isles: --data-dir: cannot use '%s'\n", o.dataDir.c_str());
             return 2;
         }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/tween/tween_service.h"
+#include "game/actors/ball_param_excel_data.h"
 #include "game/sound/sound_manager.h"
 #include "game/ui/fade.h"
 
@@ -16,8 +17,8 @@ void GameManager::Awake() {
     world().DontDestroyOnLoad(gameObject());
     Load();
     if (SoundManager* sound = SoundManager::Instance(world())) {
-        sound->SetBGMVolume(float(Data().systemData.bgmVolume) / 100.0f);
-        sound->SetSEVolume(float(Data().systemData.seVolume) / 100.0f);
+        sound->SetBGMVolume(BGMVolume());
+        sound->SetSEVolume(SEVolume());
     }
 }
 
@@ -69,8 +70,27 @@ SaveLocation GameManager::SaveLocationFor(engine::World& world) {
 // ---- saving -------------------------------------------------------------------------------------
 
 SaveData& GameManager::Data() {
-    if (!saveData) saveData = std::make_unique<SaveData>(world().log(), SaveLocationFor(world()));
+    if (!saveData) {
+        saveData = std::make_unique<SaveData>(world().log(), SaveLocationFor(world()));
+        // Loaded lives are kept within the slots' maximum; the ball slots report a missing record.
+        std::array<int32_t, SaveData::BallSlotNum> maxLives{};
+        for (int slot = 0; slot < SaveData::BallSlotNum; ++slot) {
+            auto data = world().assets().LoadData<BallParamExcelData>(
+                BallParamExcelData::PathFor(BallParamType(slot)), /*quiet*/ true);
+            maxLives[size_t(slot)] = data && data->_MaxLife >= 0 ? data->_MaxLife : BallParamExcelData{}._MaxLife;
+        }
+        saveData->SetMaxLives(maxLives);
+    }
     return *saveData;
+}
+
+int32_t GameManager::StoredVolume(float fraction) {
+    if (!(fraction > 0.0f)) return 0;  // NaN too
+    if (fraction >= 1.0f) return 100;
+    auto stored = int32_t(double(fraction) * 100.0);
+    // 0.53f is a hair below 0.53: plain truncation would store 52 and drift at every slider use.
+    if (VolumeFraction(stored + 1) <= fraction) ++stored;
+    return stored;
 }
 
 SaveResult GameManager::Save() {

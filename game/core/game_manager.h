@@ -19,7 +19,7 @@ namespace game {
 
 class GameManager final : public SingletonBehaviour<GameManager> {
   public:
-    static constexpr int MaxMoney = 999999;
+    static constexpr int MaxMoney = PlayerData::MaxMoney;
 
     // ---- state (initial values as a fresh run starts) ----
     std::unique_ptr<SaveData> saveData;  // created with the manager; see Data()
@@ -138,10 +138,14 @@ class GameManager final : public SingletonBehaviour<GameManager> {
     bool IsLookdownCameraUsed() { return Data().playerData.isLookdownCameraUsed; }
     void SetIsLookdownCameraUsed(bool b) { Data().playerData.isLookdownCameraUsed = b; }
     // Stored as an integer 0-100; setting truncates value x 100 toward zero.
-    float BGMVolume() { return float(Data().systemData.bgmVolume) / 100.0f; }
-    void SetBGMVolume(float v) { Data().systemData.bgmVolume = int32_t(v * 100.0f); }
-    float SEVolume() { return float(Data().systemData.seVolume) / 100.0f; }
-    void SetSEVolume(float v) { Data().systemData.seVolume = int32_t(v * 100.0f); }
+    float BGMVolume() { return VolumeFraction(Data().systemData.bgmVolume); }
+    void SetBGMVolume(float v) { Data().systemData.bgmVolume = StoredVolume(v); }
+    float SEVolume() { return VolumeFraction(Data().systemData.seVolume); }
+    void SetSEVolume(float v) { Data().systemData.seVolume = StoredVolume(v); }
+    // Stored volume (0-100) as a fraction, and a fraction stored by truncation; a fraction that
+    // was read from a stored value stores that value again (53 -> 0.53f -> 53, not 52).
+    static float VolumeFraction(int32_t stored) { return float(stored) / 100.0f; }
+    static int32_t StoredVolume(float fraction);
     PlayerData& GetPlayerData() { return Data().playerData; }
     int ClickCount() { return Data().oneClickData.clickCount; }
     void SetClickCount(int n) { Data().oneClickData.clickCount = n; }

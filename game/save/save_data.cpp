@@ -2,7 +2,18 @@
 
 #include "game/save/save_file_io.h"
 
+#include <algorithm>
+#include <string_view>
+
 namespace game {
+
+namespace {
+// The bytes of each game file, in the order of the files.
+using LayoutOf = std::vector<uint8_t> (SaveData::*)() const;
+constexpr LayoutOf kLayoutOf[] = {&SaveData::SystemDataBytes, &SaveData::PlayerDataBytes,
+                                  &SaveData::StageDataBytes,  &SaveData::BallDataBytes,
+                                  &SaveData::OneClickDataBytes, &SaveData::AchievementDataBytes};
+}  // namespace
 
 SaveData::SaveData(engine::Log& log, SaveLocation location) : mLog(log), mLocation(std::move(location)) {}
 
@@ -79,57 +90,126 @@ std::vector<uint8_t> SaveData::AchievementDataBytes() const {
 
 // ---- saving -----------------------------------------------------------------------------------
 
-SaveResult SaveData::WriteGameFile(const char* name, const std::vector<uint8_t>& bytes) {
+const SaveData::GameFile SaveData::kFiles[FileCount] = {
+    {System, SystemDataName, 17, "LoadSystemData = ", "new system data created.", "system data version is different."},
+    {Player, PlayerDataName, 75, "LoadPlayerData = ", "new player data created.", nullptr},
+    {Stage, StageDataName, 972, "LoadStageData = ", "new stage data created.", "stage clear data version is different."},
+    {Ball, BallDataName, 28, "LoadBallData = ", "new ball data created.", "ball data version is different."},
+    {OneClick, OneClickDataName, 12, nullptr, "new oneclick data created.", nullptr},
+    {Achievement, AchievementDataName, 108, nullptr, "new achievement data created.", nullptr},
+};
+
+bool SaveData::IsLeftAlone(const char* fileName) const {
+    for (const GameFile& f : kFiles)
+        if (std::string_view(f.name) == fileName) return mFiles[f.id].leftAlone;
+    return false;
+}
+
+SaveResult SaveData::WriteGameFile(FileId id, const std::vector<uint8_t>& layout) {
+    FileState& state = mFiles[id];
     SaveResult r;
-    r.file = PathOf(name);
-    if (!WriteFileAtomically(r.file, bytes, r.error)) r.ok = false;
+    r.file = PathOf(kFiles[id].name);
+    if (state.leftAlone) return r;  // reported once, at load
+    if (!state.tailKnown) TakeTailFromDisk(id);
+    std::vector<uint8_t> bytes = layout;
+    bytes.insert(bytes.end(), state.tail.begin(), state.tail.end());
+    // Unchanged bytes are not written again; the size check notices a file removed meanwhile.
+    if (state.known && state.onDisk == bytes && RegularFileSize(r.file) == (long long)bytes.size()) {
+        ++mStats.filesSkipped;
+        return r;
+    }
+    if (!ReplaceFileAtomically(r.file, bytes, r.error)) {
+        r.ok = false;
+        return r;
+    }
+    ++mStats.filesWritten;
+    mFolderDirty = true;
+    state.onDisk = std::move(bytes);
+    state.known = true;
+    return r;
+}
+
+void SaveData::TakeTailFromDisk(FileId id) {
+    FileState& state = mFiles[id];
+    state.tailKnown = true;
+    std::vector<uint8_t> bytes;
+    size_t fileSize = 0;
+    std::string error;
+    const size_t layout = kFiles[id].layoutBytes;
+    if (ReadSaveFile(PathOf(kFiles[id].name), layout + MaxTailBytes, bytes, fileSize, error) == ReadStatus::Ok &&
+        bytes.size() > layout)
+        state.tail.assign(bytes.begin() + long(layout), bytes.end());
+}
+
+void SaveData::SyncFolderIfWritten() {
+    if (!mFolderDirty) return;
+    SyncFolder(PathOf(kFiles[0].name));
+    ++mStats.folderSyncs;
+    mFolderDirty = false;
+}
+
+SaveResult SaveData::SaveOne(FileId id, const std::vector<uint8_t>& layout) {
+    SaveResult r = WriteGameFile(id, layout);
+    SyncFolderIfWritten();
     return r;
 }
 
 SaveResult SaveData::SaveSystemData() {
-    return WriteGameFile(SystemDataName, SystemDataBytes());
+    return SaveOne(System, SystemDataBytes());
 }
 SaveResult SaveData::SavePlayerData() {
-    return WriteGameFile(PlayerDataName, PlayerDataBytes());
+    return SaveOne(Player, PlayerDataBytes());
 }
 SaveResult SaveData::SaveStageData() {
-    return WriteGameFile(StageDataName, StageDataBytes());
+    return SaveOne(Stage, StageDataBytes());
 }
 SaveResult SaveData::SaveBallData() {
-    return WriteGameFile(BallDataName, BallDataBytes());
+    return SaveOne(Ball, BallDataBytes());
 }
 SaveResult SaveData::SaveOneClickData() {
-    return WriteGameFile(OneClickDataName, OneClickDataBytes());
+    return SaveOne(OneClick, OneClickDataBytes());
 }
 SaveResult SaveData::SaveAchievementData() {
-    return WriteGameFile(AchievementDataName, AchievementDataBytes());
+    return SaveOne(Achievement, AchievementDataBytes());
 }
 
 SaveResult SaveData::Save() {
-    SaveResult (SaveData::*const steps[])() = {&SaveData::SaveSystemData,   &SaveData::SavePlayerData,
-                                               &SaveData::SaveStageData,    &SaveData::SaveBallData,
-                                               &SaveData::SaveOneClickData, &SaveData::SaveAchievementData};
-    for (auto step : steps) {
-        SaveResult r = (this->*step)();
-        if (!r) return r;  // the later files keep what they held
+    SaveResult result;
+    for (int id = 0; id < FileCount; ++id) {
+        result = WriteGameFile(FileId(id), (this->*kLayoutOf[id])());
+        if (!result) break;  // the later files keep what they held
     }
-    return {};
+    // One folder sync covers every rename of this save, also those before a failure.
+    SyncFolderIfWritten();
+    if (result) result.file.clear();
+    return result;
 }
 
 // ---- loading ----------------------------------------------------------------------------------
 
 void SaveData::Load() {
+    for (const GameFile& f : kFiles)
+        if (RemoveStaleTemporary(PathOf(f.name)))
+            mLog.Info("removed " + TemporaryPathFor(PathOf(f.name)) + ", left by an interrupted save");
+    // Files created or rewritten while loading share one folder sync.
+    mLoadingAll = true;
     LoadSystemData();
     LoadPlayerData();
     LoadStageData();
     LoadBallData();
     LoadOneClickData();
     LoadAchievementData();
+    mLoadingAll = false;
+    SyncFolderIfWritten();
     LoadPushNotice();
 }
 
+void SaveData::EndLoadStep() {
+    if (!mLoadingAll) SyncFolderIfWritten();
+}
+
 void SaveData::ReportShort(const std::string& path, const BinaryReader& r) {
-    mLog.Errorf("{} ends after {} bytes: '{}' and the fields after it keep their current values", path,
+    mLog.Errorf("{} ends after {} bytes: '{}' and the fields after it keep a new player's values", path,
                 r.size(), r.FirstMissing());
 }
 
@@ -137,138 +217,139 @@ void SaveData::RewriteAfterLoad(SaveResult result) {
     if (!result) mLog.Errorf("{}: {}", result.file, result.error);
 }
 
-bool SaveData::LoadGameFile(const GameFile& f, const std::function<SaveResult()>& create,
-                            const std::function<void(double, BinaryReader&)>& read) {
+void SaveData::LoadGameFile(FileId id, const std::function<void(double, BinaryReader&, RangeFixes&)>& read) {
+    const GameFile& f = kFiles[id];
+    FileState& state = mFiles[id];
     const std::string path = PathOf(f.name);
     if (f.loadPrefix) mLog.Info(std::string(f.loadPrefix) + path);
     std::vector<uint8_t> bytes;
+    size_t fileSize = 0;
     std::string error;
-    switch (ReadWholeFile(path, bytes, error)) {
+    // A new player's money unless the file says otherwise: created, unreadable or too short.
+    if (id == Player) playerData.money = playerData.FirstMoney();
+    switch (ReadSaveFile(path, f.layoutBytes + MaxTailBytes, bytes, fileSize, error)) {
         case ReadStatus::Missing: {
-            SaveResult r = create();
+            state.tailKnown = true;
+            SaveResult r = WriteGameFile(id, (this->*kLayoutOf[id])());
             if (!r) {
                 mLog.Errorf("{}: {}", r.file, r.error);
-                return false;
+                return;
             }
             mLog.Info(f.createdMessage);
-            return false;
+            return;
         }
         case ReadStatus::Unreadable:
-            // Left alone: overwriting it with fresh values would lose what it may still hold.
-            mLog.Errorf("{} could not be read ({}): its values stay as they are", path, error);
-            return false;
+            // Overwriting it with fresh values would lose what it may still hold.
+            state.leftAlone = true;
+            mLog.Errorf("{} could not be read ({}): it is left alone and not saved this run", path, error);
+            return;
         case ReadStatus::Ok:
             break;
     }
+    if (fileSize > bytes.size())
+        mLog.Errorf("{} is {} bytes, more than its layout keeps: bytes past {} are dropped at its next save", path,
+                    fileSize, bytes.size());
     BinaryReader r(bytes);
+    RangeFixes fixes;
     double version = 0.0;
     if (r.Double("version", version) && f.versionMessage && version != 0.0) mLog.Info(f.versionMessage);
-    read(version, r);
+    read(version, r, fixes);
     if (r.Short()) ReportShort(path, r);
-    return true;
+    if (!fixes.empty()) mLog.Errorf("{}: values out of range brought into range: {}", path, fixes.Text());
+    state.tail.assign(bytes.begin() + long(std::min(bytes.size(), f.layoutBytes)), bytes.end());
+    state.tailKnown = true;
+    state.onDisk = std::move(bytes);
+    state.known = fileSize == state.onDisk.size();
 }
 
 void SaveData::LoadSystemData() {
-    static const GameFile f{SystemDataName, "LoadSystemData = ", "new system data created.",
-                            "system data version is different."};
-    LoadGameFile(
-        f, [this] { return SaveSystemData(); },
-        [this](double, BinaryReader& r) {
-            systemData.Load(r);
-            // Volumes beyond the slider's range would make the sound manager play louder than full.
-            auto check = [this](const char* field, int32_t& v) {
-                if (v >= 0 && v <= 100) return;
-                int32_t fixed = v < 0 ? 0 : 100;
-                mLog.Errorf("{}: {} {} is outside 0-100; using {}", PathOf(SystemDataName), field, v, fixed);
-                v = fixed;
-            };
-            check("bgmVolume", systemData.bgmVolume);
-            check("seVolume", systemData.seVolume);
-        });
+    LoadGameFile(System, [this](double, BinaryReader& r, RangeFixes& fixes) {
+        systemData.Load(r);
+        systemData.BringIntoRange(fixes);
+    });
+    EndLoadStep();
 }
 
 void SaveData::LoadPlayerData() {
-    static const GameFile f{PlayerDataName, "LoadPlayerData = ", "new player data created.", nullptr};
-    LoadGameFile(
-        f,
-        [this] {
-            playerData.money = playerData.FirstMoney();
-            return SavePlayerData();
-        },
-        [this](double version, BinaryReader& r) { playerData.Load(version, r); });
+    LoadGameFile(Player, [this](double version, BinaryReader& r, RangeFixes& fixes) {
+        playerData.Load(version, r);
+        playerData.BringIntoRange(fixes);
+    });
+    EndLoadStep();
 }
 
 void SaveData::LoadStageData() {
-    static const GameFile f{StageDataName, "LoadStageData = ", "new stage data created.",
-                            "stage clear data version is different."};
     bool rewrite = false;
-    LoadGameFile(
-        f, [this] { return SaveStageData(); },
-        [this, &rewrite](double, BinaryReader& r) {
-            int32_t count = 0;
-            if (!r.Int("entry count", count)) return;
-            int steps = count;
-            if (count > StageDataNum) {
-                mLog.Errorf("{} holds {} stages per class, more than {}: the first {} are read",
-                            PathOf(StageDataName), count, StageDataNum, StageDataNum);
-                steps = StageDataNum;
+    LoadGameFile(Stage, [this, &rewrite](double, BinaryReader& r, RangeFixes& fixes) {
+        int32_t count = 0;
+        if (!r.Int("entry count", count)) return;
+        int steps = count;
+        if (count > StageDataNum) {
+            mLog.Errorf("{} holds {} stages per class, more than {}: the first {} are read", PathOf(StageDataName),
+                        count, StageDataNum, StageDataNum);
+            steps = StageDataNum;
+        }
+        StageArray* arrays[] = {&flatClassInfo, &updownClassInfo, &specialClassInfo};
+        const char* names[] = {"flat", "updown", "special"};
+        for (int i = 0; i < steps; ++i)
+            for (int c = 0; c < 3; ++c) {
+                std::string context = std::string(names[c]) + "[" + std::to_string(i) + "].";
+                r.SetContext(context);
+                fixes.SetContext(context);
+                StageClearInfo& info = (*arrays[c])[size_t(i)];
+                info.Load(r);
+                info.BringIntoRange(fixes);
             }
-            StageArray* arrays[] = {&flatClassInfo, &updownClassInfo, &specialClassInfo};
-            const char* names[] = {"flat", "updown", "special"};
-            for (int i = 0; i < steps; ++i)
-                for (int c = 0; c < 3; ++c) {
-                    r.SetContext(std::string(names[c]) + "[" + std::to_string(i) + "].");
-                    (*arrays[c])[size_t(i)].Load(r);
-                }
-            r.SetContext({});
-            rewrite = count != StageDataNum;
-        });
-    if (rewrite) RewriteAfterLoad(SaveStageData());
+        r.SetContext({});
+        fixes.SetContext({});
+        rewrite = count != StageDataNum;
+    });
+    if (rewrite) RewriteAfterLoad(WriteGameFile(Stage, StageDataBytes()));
+    EndLoadStep();
 }
 
 void SaveData::LoadBallData() {
-    static const GameFile f{BallDataName, "LoadBallData = ", "new ball data created.",
-                            "ball data version is different."};
     bool rewrite = false;
-    LoadGameFile(
-        f, [this] { return SaveBallData(); },
-        [this, &rewrite](double, BinaryReader& r) {
-            int32_t count = 0;
-            bool haveCount = r.Int("slot count", count);
-            // The three lives and the last slot follow whatever the count says.
-            r.SetContext("normalBallInfo.");
-            normalBallInfo.Load(r);
-            r.SetContext("powerBallInfo.");
-            powerBallInfo.Load(r);
-            r.SetContext("aimBallInfo.");
-            aimBallInfo.Load(r);
-            r.SetContext({});
-            int32_t last = int32_t(lastBallType);
-            if (r.Int("lastBallType", last)) {
-                if (last >= 0 && last < int32_t(BallParamType::Num)) {
-                    lastBallType = BallParamType(last);
-                } else {
-                    mLog.Errorf("{}: lastBallType {} is not a ball slot; using Normal", PathOf(BallDataName),
-                                last);
-                    lastBallType = BallParamType::Normal;
-                }
+    LoadGameFile(Ball, [this, &rewrite](double, BinaryReader& r, RangeFixes& fixes) {
+        int32_t count = 0;
+        bool haveCount = r.Int("slot count", count);
+        // The three lives and the last slot follow whatever the count says.
+        BallInfo* slots[] = {&normalBallInfo, &powerBallInfo, &aimBallInfo};
+        const char* names[] = {"normalBallInfo.", "powerBallInfo.", "aimBallInfo."};
+        for (int i = 0; i < BallSlotNum; ++i) {
+            r.SetContext(names[i]);
+            fixes.SetContext(names[i]);
+            slots[i]->Load(r);
+            slots[i]->BringIntoRange(fixes, mMaxLives[size_t(i)]);
+        }
+        r.SetContext({});
+        fixes.SetContext({});
+        int32_t last = int32_t(lastBallType);
+        if (r.Int("lastBallType", last)) {
+            if (last >= 0 && last < int32_t(BallParamType::Num)) {
+                lastBallType = BallParamType(last);
+            } else {
+                fixes.Note("lastBallType", last, 0);
+                lastBallType = BallParamType::Normal;
             }
-            rewrite = haveCount && count != BallSlotNum;
-        });
-    if (rewrite) RewriteAfterLoad(SaveBallData());
+        }
+        rewrite = haveCount && count != BallSlotNum;
+    });
+    if (rewrite) RewriteAfterLoad(WriteGameFile(Ball, BallDataBytes()));
+    EndLoadStep();
 }
 
 void SaveData::LoadOneClickData() {
-    static const GameFile f{OneClickDataName, nullptr, "new oneclick data created.", nullptr};
-    LoadGameFile(
-        f, [this] { return SaveOneClickData(); }, [this](double, BinaryReader& r) { oneClickData.Load(r); });
+    LoadGameFile(OneClick, [this](double, BinaryReader& r, RangeFixes& fixes) {
+        oneClickData.Load(r);
+        oneClickData.BringIntoRange(fixes);
+    });
+    EndLoadStep();
 }
 
 void SaveData::LoadAchievementData() {
-    static const GameFile f{AchievementDataName, nullptr, "new achievement data created.", nullptr};
-    LoadGameFile(
-        f, [this] { return SaveAchievementData(); },
-        [this](double, BinaryReader& r) { achievementData.Load(r); });
+    LoadGameFile(Achievement, [this](double, BinaryReader& r, RangeFixes&) { achievementData.Load(r); });
+    EndLoadStep();
 }
 
 // ---- push file --------------------------------------------------------------------------------
@@ -278,7 +359,8 @@ void SaveData::LoadPushNotice() {
     const std::string path = PushNoticePath();
     std::vector<uint8_t> bytes;
     std::string error;
-    switch (ReadWholeFile(path, bytes, error)) {
+    size_t fileSize = 0;
+    switch (ReadSaveFile(path, 3 + MaxTailBytes, bytes, fileSize, error)) {
         case ReadStatus::Missing:
             mLog.Info("push notification file is not found.");
             mLog.Info("push notification path:" + path);

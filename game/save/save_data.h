@@ -3,9 +3,14 @@
 // plus the three-byte file shared with the Android push-notification plug-in.
 //
 // Loading never gives up on the whole: a missing file is created from the values in memory, a
-// file that ends early fills what it holds and keeps the rest (an error line names the file and
-// the first missing field), an unreadable one is left alone. Saving writes each game file
-// atomically; the first write error stops the sequence and is returned to the caller.
+// file that ends early fills what it holds and the rest keeps a new player's values (an error
+// line names the file and the first missing field), every value read is brought into its range,
+// and a file that exists but cannot be read is left alone for the whole run, never overwritten.
+// Bytes past a file's layout (an earlier, longer layout) are kept through every write.
+//
+// Saving writes, atomically, only the game files whose bytes changed since they were last read
+// or written, and syncs the folder once; the first write error stops the sequence and is
+// returned to the caller. docs/gamecore.md lists what happens to each kind of damaged file.
 #include <array>
 #include <functional>
 #include <string>
@@ -23,6 +28,13 @@ struct SaveLocation {
     std::string pushDirectory;  // its folder (the app's files directory), without a trailing '/'
     std::string appDataPath;    // reported when the push file is not found
     std::string persistentDataPath;  // reported when the push file is not found
+};
+
+// What the saves of this object cost, for tests and the run summary.
+struct SaveStats {
+    int filesWritten = 0;  // each one temporary file, one fsync, one rename
+    int filesSkipped = 0;  // unchanged since last read or written
+    int folderSyncs = 0;
 };
 
 struct SaveResult {
@@ -46,6 +58,10 @@ class SaveData {
 
     using StageArray = std::array<StageClearInfo, StageDataNum>;
 
+    // Bytes kept past a file's layout; a longer file is read only this far (and the rest of it
+    // is lost at its next save, which the load reports).
+    static constexpr size_t MaxTailBytes = 64 * 1024;
+
     SystemData systemData;
     PlayerData playerData;
     StageArray flatClassInfo;
@@ -62,16 +78,26 @@ class SaveData {
     SaveData(engine::Log& log, SaveLocation location);
 
     const SaveLocation& location() const { return mLocation; }
-    void SetLocation(SaveLocation location) { mLocation = std::move(location); }
+    // Another folder: nothing is known of its files yet.
+    void SetLocation(SaveLocation location) {
+        mLocation = std::move(location);
+        mFiles = {};
+    }
     std::string PathOf(const char* fileName) const { return mLocation.documentPath + fileName; }
+
+    // The ball slots' maximum lives, used to bring loaded lives into range (from the ball data).
+    void SetMaxLives(const std::array<int32_t, BallSlotNum>& maxLives) { mMaxLives = maxLives; }
+    const SaveStats& stats() const { return mStats; }
+    // The file was found unreadable at load and is left alone.
+    bool IsLeftAlone(const char* fileName) const;
 
     // The array of a class; null for a class other than the three.
     StageArray* ClassInfo(ClassType c);
     const StageArray* ClassInfo(ClassType c) const;
 
-    // The six game files in order; stops at the first failure.
+    // The six game files in order (those whose bytes changed); stops at the first failure.
     SaveResult Save();
-    // The six game files, then the push file.
+    // Removes temporary files an interrupted save left, then the six game files, then the push file.
     void Load();
 
     SaveResult SaveSystemData();
@@ -101,22 +127,45 @@ class SaveData {
     std::vector<uint8_t> AchievementDataBytes() const;
 
   private:
+    enum FileId { System, Player, Stage, Ball, OneClick, Achievement, FileCount };
     struct GameFile {
+        FileId id;
         const char* name;
+        size_t layoutBytes;
         const char* loadPrefix;  // "LoadSystemData = " or null
         const char* createdMessage;
         const char* versionMessage;  // null: the version is not compared
     };
-    SaveResult WriteGameFile(const char* name, const std::vector<uint8_t>& bytes);
-    // Common load steps; `read` gets the reader after the version. False when nothing was read
-    // (created, or unreadable).
-    bool LoadGameFile(const GameFile& f, const std::function<SaveResult()>& create,
-                      const std::function<void(double, BinaryReader&)>& read);
+    // What is known of one file on disk.
+    struct FileState {
+        bool leftAlone = false;       // unreadable at load: never written this run
+        bool known = false;           // onDisk holds exactly the file's bytes
+        bool tailKnown = false;       // tail has been taken from the file (loaded or first write)
+        std::vector<uint8_t> onDisk;  // as last read or written
+        std::vector<uint8_t> tail;    // past the layout, written back after it
+    };
+    static const GameFile kFiles[FileCount];
+
+    // Writes the file unless its bytes are unchanged; the folder sync is left to the caller.
+    SaveResult WriteGameFile(FileId id, const std::vector<uint8_t>& layout);
+    SaveResult SaveOne(FileId id, const std::vector<uint8_t>& layout);
+    // The bytes past the layout of a file written before it was ever loaded.
+    void TakeTailFromDisk(FileId id);
+    void SyncFolderIfWritten();
+    // End of one file's load: its writes are synced now unless Load() syncs them all at its end.
+    void EndLoadStep();
+    // Common load steps; `read` gets the reader after the version and notes range fixes.
+    void LoadGameFile(FileId id, const std::function<void(double, BinaryReader&, RangeFixes&)>& read);
     void ReportShort(const std::string& path, const BinaryReader& r);
     void RewriteAfterLoad(SaveResult result);
 
     engine::Log& mLog;
     SaveLocation mLocation;
+    std::array<int32_t, BallSlotNum> mMaxLives{10, 10, 10};
+    std::array<FileState, FileCount> mFiles;
+    bool mFolderDirty = false;
+    bool mLoadingAll = false;
+    SaveStats mStats;
 };
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -35,6 +36,16 @@ std::string FolderOf(const std::string& path) {
     return path.substr(0, slash);
 }
 
+// A fresh file of our own: O_EXCL so an existing entry is never reused, O_NOFOLLOW so a planted
+// link cannot point the write at another file. A leftover entry is removed once and the create
+// tried again.
+int CreateFresh(const std::string& tmp) {
+    const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+    int fd = ::open(tmp.c_str(), flags, 0644);
+    if (fd < 0 && errno == EEXIST && ::unlink(tmp.c_str()) == 0) fd = ::open(tmp.c_str(), flags, 0644);
+    return fd;
+}
+
 }  // namespace
 
 bool FileExists(const std::string& path) {
@@ -42,33 +53,68 @@ bool FileExists(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0;
 }
 
-ReadStatus ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& error) {
+long long RegularFileSize(const std::string& path) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+    return (long long)st.st_size;
+}
+
+std::string TemporaryPathFor(const std::string& path) {
+    return path + ".tmp";
+}
+
+bool RemoveStaleTemporary(const std::string& path) {
+    const std::string tmp = TemporaryPathFor(path);
+    struct stat st;
+    if (::lstat(tmp.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
+    return ::unlink(tmp.c_str()) == 0;
+}
+
+ReadStatus ReadSaveFile(const std::string& path, size_t maxBytes, std::vector<uint8_t>& bytes, size_t& fileSize,
+                        std::string& error) {
     bytes.clear();
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    fileSize = 0;
+    // O_NONBLOCK: opening a FIFO for reading must not wait for a writer.
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENOENT) return ReadStatus::Missing;
         error = ErrnoText();
         return ReadStatus::Unreadable;
     }
-    uint8_t buf[4096];
-    for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
+    struct stat st;
+    if (::fstat(fd, &st) != 0) {
+        error = ErrnoText();
+        ::close(fd);
+        return ReadStatus::Unreadable;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        error = S_ISDIR(st.st_mode) ? "a folder, not a file" : "not a regular file";
+        ::close(fd);
+        return ReadStatus::Unreadable;
+    }
+    fileSize = size_t(st.st_size);
+    bytes.resize(std::min(fileSize, maxBytes));
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0) {
             if (errno == EINTR) continue;
-            error = ErrnoText();  // a folder in the file's place ends up here (EISDIR)
+            error = ErrnoText();
             ::close(fd);
+            bytes.clear();
             return ReadStatus::Unreadable;
         }
-        if (n == 0) break;
-        bytes.insert(bytes.end(), buf, buf + n);
+        if (n == 0) break;  // shrank since fstat
+        done += size_t(n);
     }
+    bytes.resize(done);
     ::close(fd);
     return ReadStatus::Ok;
 }
 
-bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error) {
-    const std::string tmp = path + ".tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+bool ReplaceFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error) {
+    const std::string tmp = TemporaryPathFor(path);
+    int fd = CreateFresh(tmp);
     if (fd < 0) {
         error = "cannot create " + tmp + ": " + ErrnoText();
         return false;
@@ -89,19 +135,28 @@ bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& by
         ::unlink(tmp.c_str());
         return false;
     }
-    // The rename itself must reach the disk too.
+    return true;
+}
+
+void SyncFolder(const std::string& path) {
     int dir = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
         ::fsync(dir);
         ::close(dir);
     }
-    return true;
 }
 
 bool WriteFileInPlace(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    // Not O_NOFOLLOW: the plug-in may keep its file behind a link; O_NONBLOCK for a FIFO.
+    int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         error = "cannot open " + path + ": " + ErrnoText();
+        return false;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        error = "cannot write " + path + ": not a regular file";
+        ::close(fd);
         return false;
     }
     bool ok = WriteAll(fd, bytes);

@@ -1,5 +1,6 @@
 #include "game/save/save_records.h"
 
+#include <limits>
 #include <string>
 
 namespace game {
@@ -14,6 +15,12 @@ void SystemData::Load(BinaryReader& r) {
     r.Int("bgmVolume", bgmVolume);
     r.Int("seVolume", seVolume);
     r.Byte("flag", flag);
+}
+
+void SystemData::BringIntoRange(RangeFixes& fixes) {
+    // Beyond the slider's range the sound manager would play louder than full.
+    fixes.Clamp("bgmVolume", bgmVolume, 0, 100);
+    fixes.Clamp("seVolume", seVolume, 0, 100);
 }
 
 int PlayerData::GetStarCount(ClassType c) const {
@@ -58,6 +65,24 @@ void PlayerData::Load(double, BinaryReader& r) {
     r.Int("totalGoldPinCount", totalGoldPinCount);
 }
 
+void PlayerData::BringIntoRange(RangeFixes& fixes) {
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    fixes.Clamp("money", money, 0, MaxMoney);
+    fixes.Clamp("coinGetCount", coinGetCount, 0, MaxMoney);
+    struct Counter {
+        const char* name;
+        int32_t& v;
+    };
+    for (Counter c : {Counter{"playCount", playCount}, Counter{"holeInOneCount", holeInOneCount},
+                      Counter{"repairCount", repairCount}, Counter{"powerBallUseCount", powerBallUseCount},
+                      Counter{"aimBallUseCount", aimBallUseCount}, Counter{"spinCount", spinCount},
+                      Counter{"objectDestroyCount", objectDestroyCount}, Counter{"starCount[0]", starCount[0]},
+                      Counter{"starCount[1]", starCount[1]}, Counter{"starCount[2]", starCount[2]},
+                      Counter{"strikeCount", strikeCount}, Counter{"spareCount", spareCount},
+                      Counter{"totalPinCount", totalPinCount}, Counter{"totalGoldPinCount", totalGoldPinCount}})
+        fixes.Clamp(c.name, c.v, 0, kMax);
+}
+
 void StageClearInfo::Save(BinaryWriter& w) const {
     w.Bool(isUnlock);
     w.Int(clearRank);
@@ -68,6 +93,10 @@ void StageClearInfo::Load(BinaryReader& r) {
     r.Int("clearRank", clearRank);
 }
 
+void StageClearInfo::BringIntoRange(RangeFixes& fixes) {
+    fixes.Clamp("clearRank", clearRank, -1, 3);
+}
+
 void BallInfo::Save(BinaryWriter& w) const {
     w.Int(life);
 }
@@ -75,11 +104,20 @@ void BallInfo::Load(BinaryReader& r) {
     r.Int("life", life);
 }
 
+void BallInfo::BringIntoRange(RangeFixes& fixes, int32_t maxLife) {
+    if (life == -1) return;
+    fixes.Clamp("life", life, 0, maxLife < 0 ? 0 : maxLife);
+}
+
 void OneClickInfo::Save(BinaryWriter& w) const {
     w.Int(clickCount);
 }
 void OneClickInfo::Load(BinaryReader& r) {
     r.Int("clickCount", clickCount);
+}
+
+void OneClickInfo::BringIntoRange(RangeFixes& fixes) {
+    fixes.Clamp("clickCount", clickCount, 0, MaxClickCount);
 }
 
 bool AchievementUnlockInfo::IsUnlockAchievement(int index) const {

@@ -6,6 +6,7 @@
 
 #include "game/core/game_types.h"
 #include "game/save/binary_io.h"
+#include "game/save/save_ranges.h"
 
 namespace game {
 
@@ -20,12 +21,14 @@ struct SystemData {
     int SEVolume() const { return seVolume; }
     void Save(BinaryWriter& w) const;
     void Load(BinaryReader& r);
+    void BringIntoRange(RangeFixes& fixes);  // volumes 0-100
 };
 
 // Money, tutorial flags and play counters.
 struct PlayerData {
     static constexpr double Version = 0.0;
     static constexpr int32_t firstMoney = 1000;  // what a new player starts with; not stored
+    static constexpr int32_t MaxMoney = 999999;  // the cap on money and on coins ever earned
 
     int32_t money = 0;
     bool isTutorialPlayed = false;
@@ -52,6 +55,7 @@ struct PlayerData {
     void SetStarCount(ClassType c, int count);
     void Save(BinaryWriter& w) const;
     void Load(double version, BinaryReader& r);  // the version is not used
+    void BringIntoRange(RangeFixes& fixes);      // money and earned coins 0..MaxMoney, counters >= 0
 };
 
 // One stage of one class.
@@ -60,6 +64,7 @@ struct StageClearInfo {
     int32_t clearRank = -1;  // -1: never cleared; else the stars (0-3) of the last clear
     void Save(BinaryWriter& w) const;
     void Load(BinaryReader& r);
+    void BringIntoRange(RangeFixes& fixes);  // clearRank -1..3
 };
 
 // Remaining uses of one ball slot.
@@ -67,14 +72,20 @@ struct BallInfo {
     int32_t life = 10;
     void Save(BinaryWriter& w) const;
     void Load(BinaryReader& r);
+    // 0..maxLife; -1 stays, the designer's "full" that the ball slot resolves at start.
+    void BringIntoRange(RangeFixes& fixes, int32_t maxLife);
 };
 
 struct OneClickInfo {
     static constexpr double Version = 0.0;
+    // The promotion link pays for presses 0-3 and hides itself from 4 on: no count beyond it
+    // means anything, and a negative one would pay more than four times.
+    static constexpr int32_t MaxClickCount = 4;
     int32_t clickCount = 0;
     int ClickCount() const { return clickCount; }
     void Save(BinaryWriter& w) const;
     void Load(BinaryReader& r);
+    void BringIntoRange(RangeFixes& fixes);  // 0..MaxClickCount
 };
 
 struct AchievementUnlockInfo {

@@ -84,6 +84,7 @@ void SoundManager::StopBGM(BGMType type) {
     if (ch >= mBGMSources.size() || !mBGMSources[ch]) return;
     mBGMSources[ch]->Stop();
     mBGMSources[ch]->SetClip(nullptr);
+    mBGMNames[ch].clear();  // a silent channel plays the same music again when asked
 }
 
 void SoundManager::PauseBGM(BGMType type) {

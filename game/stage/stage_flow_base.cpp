@@ -339,7 +339,7 @@ void StageFlowBase::CompleteFadeIn() {
 
 void StageFlowBase::Restart() {
     auto* gm = GameManager::Instance(world());
-    if (!gm) return;
+    if (!gm || mStageLeft) return;  // one scene change, and one charge, per stage end
     auto* hud = Hud();
     if (gm->PlayerMoney() < gm->MissionCost()) {
         if (hud) hud->ShowReTryCoinShortMenu();
@@ -350,6 +350,7 @@ void StageFlowBase::Restart() {
     gm->SetRetryCount(gm->RetryCount() + 1);
     mNextScene = gm->NextSceneName();
     mIsResultEnd = true;
+    mStageLeft = true;
     if (hud) hud->VanishiPauseMenu();
 }
 

@@ -256,6 +256,7 @@ class StageFlowBase : public SingletonBehaviour<StageFlowBase> {
     std::vector<double> mPublishedFigures;  // what the run summary holds now
     std::string mNextScene;
     bool mIsResultEnd = false;
+    bool mStageLeft = false;  // Restart or GotoTitle chose where the stage goes next
     bool mPinDownSubscribed = false;
 };
 

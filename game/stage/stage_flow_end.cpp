@@ -130,6 +130,8 @@ void StageFlowBase::OpenResult() {
 }
 
 void StageFlowBase::GotoTitle() {
+    if (mStageLeft) return;  // a retry or an exit is already on its way
+    mStageLeft = true;
     mIsResultEnd = true;
     mNextScene = "StageSelect";
     if (auto* hud = Hud()) hud->VanishiPauseMenu();

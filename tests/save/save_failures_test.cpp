@@ -13,39 +13,6 @@ using game::SaveData;
 
 namespace {
 
-void Distinctive(SaveData& d, int seed) {
-    d.systemData.bgmVolume = 10 + seed;
-    d.systemData.seVolume = 20 + seed;
-    d.playerData.money = 5000 + seed;
-    d.playerData.isTutorialPlayed = true;
-    d.playerData.playCount = 3 + seed;
-    d.playerData.repairCount = 7 + seed;
-    d.playerData.totalGoldPinCount = 11 + seed;
-    for (int i = 0; i < 64; ++i) {
-        d.flatClassInfo[size_t(i)] = {true, (i + seed) % 4};
-        d.updownClassInfo[size_t(i)] = {i % 2 == 0, (i + seed + 1) % 4};
-        d.specialClassInfo[size_t(i)] = {i % 3 == 0, (i + seed + 2) % 4};
-    }
-    d.normalBallInfo.life = 10;
-    d.powerBallInfo.life = 5 + seed;
-    d.aimBallInfo.life = 2 + seed;
-    d.lastBallType = game::BallParamType::Aim;
-    d.oneClickData.clickCount = 40 + seed;
-    for (int i = 0; i < 100; i += 3) d.achievementData.SetUnlockAchievement(i + seed % 3, true);
-}
-
-Bytes BytesOf(const SaveData& d, const std::string& file) {
-    if (file == "system.dat") return d.SystemDataBytes();
-    if (file == "player.dat") return d.PlayerDataBytes();
-    if (file == "stage.dat") return d.StageDataBytes();
-    if (file == "ball.dat") return d.BallDataBytes();
-    if (file == "click.dat") return d.OneClickDataBytes();
-    return d.AchievementDataBytes();
-}
-
-const std::vector<std::string> kFiles = {"system.dat", "player.dat", "stage.dat",
-                                         "ball.dat",   "click.dat",  "achievement.dat"};
-
 struct CutCase {
     const char* file;
     size_t cut;           // bytes left in the file
@@ -73,7 +40,8 @@ TEST_P(CutShort, ReadsWhatIsThereKeepsTheRestAndLoadsTheOtherFiles) {
     QuietLog q2;
     SaveData loaded(q2.log, At(dir));
     loaded.Load();
-    const SaveData fresh(q2.log, At(dir));
+    SaveData fresh(q2.log, At(dir));  // a new player's values
+    fresh.playerData.money = fresh.playerData.FirstMoney();
     for (const auto& f : kFiles) {
         if (f == c.file) {
             Bytes expected = BytesOf(saved, f);
@@ -93,6 +61,8 @@ TEST_P(CutShort, ReadsWhatIsThereKeepsTheRestAndLoadsTheOtherFiles) {
 INSTANTIATE_TEST_SUITE_P(Files, CutShort,
                          ::testing::Values(CutCase{"system.dat", 12, 12, "seVolume"},
                                            CutCase{"player.dat", 20, 19, "holeInOneCount"},
+                                           CutCase{"player.dat", 11, 8, "money"},
+                                           CutCase{"player.dat", 0, 0, "version"},
                                            CutCase{"stage.dat", 100, 98, "special[5].clearRank"},
                                            CutCase{"ball.dat", 10, 8, "slot count"},
                                            CutCase{"click.dat", 0, 0, "version"},
@@ -126,7 +96,12 @@ TEST(BadSaveFiles, GarbageLoadsWithoutHarmAndOutOfRangeValuesAreReplaced) {
                 j.size() >= 12 ? int32_t(j[8] | j[9] << 8 | j[10] << 16 | uint32_t(j[11]) << 24) : 0;
             bool rewritten = (f == "stage.dat" && j.size() >= 12 && count != 64) ||
                              (f == "ball.dat" && j.size() >= 12 && count != 3);
-            EXPECT_EQ(ReadBytes(dir.Path(f)), rewritten ? BytesOf(data, f) : j) << f << " in round " << round;
+            Bytes expected = j;
+            if (rewritten) {  // the layout, then the file's bytes past it
+                expected = BytesOf(data, f);
+                if (j.size() > expected.size()) expected.insert(expected.end(), j.begin() + long(expected.size()), j.end());
+            }
+            EXPECT_EQ(ReadBytes(dir.Path(f)), expected) << f << " in round " << round;
         }
     }
 }

@@ -74,7 +74,7 @@ TEST(SaveFiles, WritesTheExactLayoutsAndReadsThemBack) {
     data.powerBallInfo.life = 7;
     data.aimBallInfo.life = 4;
     data.lastBallType = game::BallParamType::Aim;
-    data.oneClickData.clickCount = 258;
+    data.oneClickData.clickCount = 3;
     data.achievementData.SetUnlockAchievement(0, true);
     data.achievementData.SetUnlockAchievement(99, true);
     ASSERT_TRUE(data.Save());
@@ -104,7 +104,7 @@ TEST(SaveFiles, WritesTheExactLayoutsAndReadsThemBack) {
     EXPECT_EQ(ReadBytes(dir.Path("ball.dat")), ball);
 
     Bytes click = Head();
-    for (uint8_t b : {0x02, 0x01, 0, 0}) click.push_back(b);
+    for (uint8_t b : {3, 0, 0, 0}) click.push_back(b);
     EXPECT_EQ(ReadBytes(dir.Path("click.dat")), click);
 
     Bytes ach = Head();
@@ -126,14 +126,20 @@ TEST(SaveFiles, WritesTheExactLayoutsAndReadsThemBack) {
     EXPECT_FALSE(back.playerData.isFirstStart);
 }
 
-TEST(SaveFiles, AShorterOldFileIsReplacedWholeAndALongerOneLosesItsTail) {
+TEST(SaveFiles, AShorterOldFileIsReplacedWholeAndALongerOneKeepsItsTail) {
     ScratchDir dir;
     QuietLog q;
     SaveData data(q.log, At(dir));
+    data.oneClickData.clickCount = 3;
     Bytes longer(40, 0xab);
     WriteBytes(dir.Path("click.dat"), longer);
     ASSERT_TRUE(data.SaveOneClickData());
-    EXPECT_EQ(ReadBytes(dir.Path("click.dat")).size(), 12u);
+    Bytes expected = data.OneClickDataBytes();
+    expected.insert(expected.end(), longer.begin() + 12, longer.end());
+    EXPECT_EQ(ReadBytes(dir.Path("click.dat")), expected);
+    WriteBytes(dir.Path("system.dat"), Bytes(3, 0xcd));
+    ASSERT_TRUE(data.SaveSystemData());
+    EXPECT_EQ(ReadBytes(dir.Path("system.dat")), data.SystemDataBytes());
 }
 
 // Stage files of other entry counts: what is read, and the rewrite with 64.
@@ -158,7 +164,7 @@ TEST_P(StageCount, ReadsWhatTheCountAllowsAndRewritesWith64) {
     for (int i = 0; i < c.entriesInFile; ++i)
         for (int k = 0; k < 3; ++k) {
             file.push_back(1);
-            Int(file, (i % 4) + k);  // rank by stage and class
+            Int(file, (i + k) % 4);  // rank by stage and class
         }
     WriteBytes(dir.Path("stage.dat"), file);
 
@@ -169,16 +175,18 @@ TEST_P(StageCount, ReadsWhatTheCountAllowsAndRewritesWith64) {
     for (int i = 0; i < 64; ++i) {
         bool read = i < c.expectRead;
         EXPECT_EQ(data.flatClassInfo[size_t(i)].isUnlock, read) << i;
-        EXPECT_EQ(data.specialClassInfo[size_t(i)].clearRank, read ? (i % 4) + 2 : -1) << i;
+        EXPECT_EQ(data.specialClassInfo[size_t(i)].clearRank, read ? (i + 2) % 4 : -1) << i;
     }
     if (c.expectRead < 64) {
         EXPECT_EQ(data.flatClassInfo[63].clearRank, 2);
     }
     EXPECT_EQ(q.log.ErrorCount() > 0, c.expectError);
     Bytes now = ReadBytes(dir.Path("stage.dat"));
-    ASSERT_EQ(now.size(), 972u);
+    ASSERT_EQ(now.size(), std::max<size_t>(972, file.size()));
     EXPECT_EQ(Bytes(now.begin() + 8, now.begin() + 12), (Bytes{64, 0, 0, 0}));
-    EXPECT_EQ(now, data.StageDataBytes());
+    EXPECT_EQ(Bytes(now.begin(), now.begin() + 972), data.StageDataBytes());
+    // Entries past the 64th stay in the file as trailing bytes, which nothing reads.
+    EXPECT_EQ(Bytes(now.begin() + 972, now.end()), Bytes(file.begin() + std::min<long>(972, long(file.size())), file.end()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Counts, StageCount,

@@ -74,4 +74,39 @@ struct QuietLog {
     }
 };
 
+// A save state with a value other than the default in every file (seeds 0-3 give four states that
+// differ in every file).
+inline void Distinctive(game::SaveData& d, int seed) {
+    d.systemData.bgmVolume = 10 + seed;
+    d.systemData.seVolume = 20 + seed;
+    d.playerData.money = 5000 + seed;
+    d.playerData.isTutorialPlayed = true;
+    d.playerData.playCount = 3 + seed;
+    d.playerData.repairCount = 7 + seed;
+    d.playerData.totalGoldPinCount = 11 + seed;
+    for (int i = 0; i < 64; ++i) {
+        d.flatClassInfo[size_t(i)] = {true, (i + seed) % 4};
+        d.updownClassInfo[size_t(i)] = {i % 2 == 0, (i + seed + 1) % 4};
+        d.specialClassInfo[size_t(i)] = {i % 3 == 0, (i + seed + 2) % 4};
+    }
+    d.normalBallInfo.life = 10;
+    d.powerBallInfo.life = 5 + seed;
+    d.aimBallInfo.life = 2 + seed;
+    d.lastBallType = game::BallParamType::Aim;
+    d.oneClickData.clickCount = 1 + seed;  // 1-4: the counts the promotion link can reach
+    for (int i = 0; i < 100; i += 3) d.achievementData.SetUnlockAchievement(i + seed % 3, true);
+}
+
+inline Bytes BytesOf(const game::SaveData& d, const std::string& file) {
+    if (file == "system.dat") return d.SystemDataBytes();
+    if (file == "player.dat") return d.PlayerDataBytes();
+    if (file == "stage.dat") return d.StageDataBytes();
+    if (file == "ball.dat") return d.BallDataBytes();
+    if (file == "click.dat") return d.OneClickDataBytes();
+    return d.AchievementDataBytes();
+}
+
+inline const std::vector<std::string> kFiles = {"system.dat", "player.dat", "stage.dat",
+                                         "ball.dat",   "click.dat",  "achievement.dat"};
+
 }  // namespace savetest
