@@ -116,7 +116,8 @@ StoreLoad LocalServiceStore::Load(LocalServiceData& data, engine::Log& log) {
     data = {};
     std::vector<uint8_t> bytes;
     std::string error;
-    switch (ReadWholeFile(mPath, bytes, error)) {
+    size_t fileSize = 0;
+    switch (ReadSaveFile(mPath, MaxFileBytes + 1, bytes, fileSize, error)) {
         case ReadStatus::Missing: return StoreLoad::Fresh;
         case ReadStatus::Unreadable:
             log.Errorf("{}: cannot be read ({}); the game service leaves it alone and records nothing", mPath, error);
@@ -125,7 +126,7 @@ StoreLoad LocalServiceStore::Load(LocalServiceData& data, engine::Log& log) {
     }
     std::string why;
     bool ok = false;
-    if (bytes.size() > MaxFileBytes) {
+    if (fileSize > MaxFileBytes) {
         why = "larger than " + std::to_string(MaxFileBytes) + " bytes";
     } else {
         Json j = Json::parse(bytes.begin(), bytes.end(), nullptr, /*allow_exceptions=*/false);
@@ -146,7 +147,10 @@ StoreLoad LocalServiceStore::Load(LocalServiceData& data, engine::Log& log) {
 bool LocalServiceStore::Save(const LocalServiceData& data, engine::Log& log) {
     const std::string text = ToJson(data).dump(1);
     std::string error;
-    if (WriteFileAtomically(mPath, std::vector<uint8_t>(text.begin(), text.end()), error)) return true;
+    if (ReplaceFileAtomically(mPath, std::vector<uint8_t>(text.begin(), text.end()), error)) {
+        SyncFolder(mPath);
+        return true;
+    }
     log.Errorf("game service: cannot save {}: {}", mPath, error);
     return false;
 }
