@@ -193,6 +193,7 @@ void WindowHost::EndFrame(World& world) {
         mPresented = true;
         double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - ProcessStart()).count();
         world.log().Infof("first frame presented {:.3f} s after start", s);
+        if (auto* summary = world.Get<RunSummary>()) summary->perf["firstFramePresentedSeconds"] = s;
     }
 }
 
