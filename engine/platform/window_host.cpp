@@ -30,8 +30,17 @@ WindowHost::~WindowHost() {
 void WindowHost::UpdateGeometry(World& world) {
     mWindow->WindowSize(mGeometry.windowWidth, mGeometry.windowHeight);
     mWindow->DrawableSize(mGeometry.drawableWidth, mGeometry.drawableHeight);
-    world.platform().screenWidth = mGeometry.drawableWidth;
-    world.platform().screenHeight = mGeometry.drawableHeight;
+    // The game lays itself out once, for the size the window started with; later sizes show
+    // that screen fitted into the window, and pointers are mapped back through the same fit.
+    if (mLayoutWidth == 0) {
+        mLayoutWidth = mGeometry.drawableWidth;
+        mLayoutHeight = mGeometry.drawableHeight;
+    }
+    world.platform().screenWidth = mLayoutWidth;
+    world.platform().screenHeight = mLayoutHeight;
+    mGeometry.fit = ScreenFit::Make(mLayoutWidth, mLayoutHeight, mGeometry.drawableWidth, mGeometry.drawableHeight);
+    if (auto* rs = world.Get<RenderSystem>())
+        if (rs->device()) rs->device()->SetScreenFit(mGeometry.fit);
 }
 
 bool WindowHost::Init(World& world, const AppOptions& o, std::string& error) {

@@ -12,6 +12,7 @@
 #include "game/actors/ball_spin_controller.h"
 #include "game/actors/pin.h"
 #include "game/actors/player.h"
+#include "game/hud/result_gui_manager.h"
 #include "game/hud/shot_area_button.h"
 #include "game/stage/stage_flow_base.h"
 
@@ -151,17 +152,34 @@ void BotPlayer::Feed(engine::World& world, float dt) {
     auto* stage = Stage(world);
     if (!stage) return;
 
+    // The mission card and the result screen's buttons are tapped as a person taps them.
+    const bool tapping = mScreens.Feed(world, gameDt, [this, &world](int kind, Vector2 pos) { Touch(world, kind, pos); });
+
     if (stage->IsGameClear() || stage->IsGameOver()) {
-        if (mFingerDown) Touch(world, 2, mFingerPos);
+        if (mFingerDown && !tapping) Touch(world, 2, mFingerPos);
         if (mPhase != Phase::Ended) {
             mPhase = Phase::Ended;
             mEndTimer = quitDelay;
             world.log().Infof("bot: the stage has ended after {} throws (score {})", mThrows, stage->Score());
         }
+        // A clear pressed through its result screen is the end of the run; the stage's figures
+        // stay in the summary, and the saves already hold what the result paid.
+        auto* result = world.FindObjectOfType<ResultGUIManager>(true);
+        if (result && result->HasLeft() && stage->IsGameClear()) {
+            world.log().Info("bot: left the result screen");
+            world.RequestQuit();
+            return;
+        }
+        // It waits while there is something to press; with nothing left for a while, it stops.
+        if (tapping) {
+            mEndTimer = quitDelay;
+            return;
+        }
         mEndTimer -= gameDt;
         if (mEndTimer <= 0) world.RequestQuit();
         return;
     }
+    if (tapping) return;
 
     switch (mPhase) {
         case Phase::Watch:

@@ -14,6 +14,7 @@
 #include "engine/core/random.h"
 #include "engine/core/ref.h"
 #include "engine/input/input_script.h"
+#include "game/bot/bot_screen_tapper.h"
 
 namespace engine {
 class GameObject;
@@ -98,6 +99,9 @@ class BotPlayer final : public engine::InputFeed {
     int mBiasSamples = 0;
 
     int mThrows = 0, mFlicks = 0, mWalks = 0;
+
+    // The screens before and after the throws.
+    BotScreenTapper mScreens;
 };
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include "game/cameras/pin_zoom_camera.h"
 #include "game/cameras/player_camera.h"
 #include "game/stage/stage_flow_base.h"
+#include "game/ui/app_info.h"
 
 namespace game {
 
@@ -32,6 +33,7 @@ class StageCameraHost final : public CameraHost {
     void RegisterLookdownCamera(LookdownCamera& c) override {
         if (auto* s = Stage(c.world())) s->RegisterLookdownCamera(&c);
     }
+    float ResolutionScaleY() const override { return AppInfo::ScaleOf(mWorld).y; }
     bool IsGameOver() const override {
         StageFlowBase* s = Stage(mWorld);
         return s && s->IsGameOver();

@@ -117,6 +117,7 @@ StoreLoad LocalServiceStore::Load(LocalServiceData& data, engine::Log& log) {
     std::vector<uint8_t> bytes;
     std::string error;
     size_t fileSize = 0;
+    // One byte past the limit is enough to tell an oversized file.
     switch (ReadSaveFile(mPath, MaxFileBytes + 1, bytes, fileSize, error)) {
         case ReadStatus::Missing: return StoreLoad::Fresh;
         case ReadStatus::Unreadable:
@@ -126,7 +127,7 @@ StoreLoad LocalServiceStore::Load(LocalServiceData& data, engine::Log& log) {
     }
     std::string why;
     bool ok = false;
-    if (fileSize > MaxFileBytes) {
+    if (bytes.size() > MaxFileBytes) {
         why = "larger than " + std::to_string(MaxFileBytes) + " bytes";
     } else {
         Json j = Json::parse(bytes.begin(), bytes.end(), nullptr, /*allow_exceptions=*/false);

@@ -46,6 +46,9 @@ engine::Json RecordJson(const StageRecord& r) {
     j["_ClearScore"] = r.clearScore;
     j["_IsContinuityStrike"] = r.continuityStrike;
     j["_IsNotPinReset"] = r.notPinReset;
+    j["_ClearReward"] = {{"bonusCoin", r.bonus}};
+    j["_IsScoreMission"] = r.scoreMission;
+    j["_LeaderBoardID"] = r.leaderboardID;
     return j;
 }
 
@@ -213,6 +216,7 @@ StageWorld::StageWorld(const StageRecord& record, int playerNo, bool withPlayerC
             ("stage_test_" + std::to_string(::getpid()) + "_" + std::to_string(++serial));
     mScene = "Stage101";
     WriteFile(mRoot / "Scenes" / (mScene + ".json"), R"({ "objects": [] })");
+    WriteFile(mRoot / "Scenes" / "StageSelect.json", R"({ "objects": [] })");
     WriteFile(mRoot / "Stage" / "StageInfo101.json", RecordJson(record).dump());
     WriteFile(mRoot / "Prefab" / "TestPlayer.json",
               R"({ "name": "Player", "components": [ { "type": "FakePlayer" } ] })");

@@ -214,6 +214,9 @@ struct StageRecord {
     std::vector<int> frameStars = {200, 150, 100, 0};
     std::vector<float> timeStars = {30, 45, 60, 0};
     std::vector<int> strokeStars = {3, 5, 8, 0};
+    std::vector<int> bonus = {0, 0, 0, 0};  // coins by ResultStar
+    bool scoreMission = false;
+    std::string leaderboardID;
 };
 
 class StageWorld {
@@ -229,6 +232,8 @@ class StageWorld {
     FakePlayer* player() const;
     CallLog& log() { return *mLog; }
     const std::string& sceneName() const { return mScene; }
+    std::filesystem::path saveDir() const { return mRoot / "save"; }
+    std::filesystem::path assetRoot() const { return mRoot; }
 
     void Frames(int n);
     void Seconds(float s);
