@@ -117,8 +117,8 @@ StoreLoad LocalServiceStore::Load(LocalServiceData& data, engine::Log& log) {
     std::vector<uint8_t> bytes;
     std::string error;
     size_t fileSize = 0;
-    // One byte past the limit is enough to tell an oversized file.
-    switch (ReadSaveFile(mPath, MaxFileBytes + 1, bytes, fileSize, error)) {
+    RemoveStaleTemporary(mPath);
+    switch (ReadSaveFile(mPath, MaxFileBytes, bytes, fileSize, error)) {
         case ReadStatus::Missing: return StoreLoad::Fresh;
         case ReadStatus::Unreadable:
             log.Errorf("{}: cannot be read ({}); the game service leaves it alone and records nothing", mPath, error);
@@ -127,7 +127,7 @@ StoreLoad LocalServiceStore::Load(LocalServiceData& data, engine::Log& log) {
     }
     std::string why;
     bool ok = false;
-    if (bytes.size() > MaxFileBytes) {
+    if (fileSize > MaxFileBytes) {
         why = "larger than " + std::to_string(MaxFileBytes) + " bytes";
     } else {
         Json j = Json::parse(bytes.begin(), bytes.end(), nullptr, /*allow_exceptions=*/false);

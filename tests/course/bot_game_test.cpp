@@ -39,11 +39,11 @@ class BotGame : public ::testing::Test {
         fs::remove_all(root, ec);
     }
 
-    // Runs one game; returns the summary.
+    // Runs one game; returns the summary. A negative seed leaves --seed out.
     json Run(const std::string& name, int seed) {
         const fs::path summary = root / (name + ".json");
-        const std::string cmd = std::string(STRIKE_EXECUTABLE) +
-                                " --headless --scene Stage100 --bot --seed " + std::to_string(seed) +
+        const std::string seedOption = seed >= 0 ? " --seed " + std::to_string(seed) : "";
+        const std::string cmd = std::string(STRIKE_EXECUTABLE) + " --headless --scene Stage100 --bot" + seedOption +
                                 " --assets " + (root / "assets").string() + " --data-dir " +
                                 (root / name).string() + " --summary " + summary.string() +
                                 " --seconds 600 --log-level none >/dev/null 2>&1";
@@ -85,6 +85,14 @@ TEST_F(BotGame, PlaysTheStageToItsEndScoredAsBowlingAndRepeatsWithItsSeed) {
     EXPECT_LE(g["pinsDown"].get<int>(), 10 * shots);
     EXPECT_LE(g["strikes"].get<int>() + g["spares"].get<int>(), shots);
     EXPECT_EQ(g["coins"], g["pinsDown"]);  // one coin a pin: no gold pins on this course
+    // Every pin lying when its throw was scored was counted; no throw outlasted its limit; the
+    // pins' crash sounded whenever pins went down.
+    EXPECT_EQ(g["lyingPinsUncounted"], 0);
+    EXPECT_LE(g["longestThrowSeconds"].get<double>(), 20.0 + 0.5);
+    if (g["pinsDown"].get<int>() > 0) {
+        const json& sounds = g["soundsPlayed"];
+        EXPECT_GT(sounds.value("Pin00", 0) + sounds.value("Pin01", 0), 0) << sounds.dump();
+    }
     if (g["cleared"].get<bool>()) {
         EXPECT_GE(g["score"].get<int>(), 5);
         EXPECT_GE(g["starRank"].get<int>(), 0);
@@ -118,6 +126,14 @@ TEST_F(BotGame, AnotherSeedPlaysAnotherGame) {
     std::set<std::string> games;
     for (int seed : {1, 2, 3}) games.insert(Run("seed" + std::to_string(seed), seed)["game"].dump());
     EXPECT_GT(games.size(), 1u);
+}
+
+TEST_F(BotGame, WithoutASeedEveryLaunchPlaysDifferently) {
+    // The same bot, the game's own random seeded from the clock: the throws' spread differs.
+    const json a = Run("clock-a", -1), b = Run("clock-b", -1);
+    EXPECT_NE(a["seed"], b["seed"]);
+    EXPECT_NE(a["game"].dump(), b["game"].dump());
+    EXPECT_EQ(Run("seeded", 5)["seed"], 5);
 }
 
 }  // namespace

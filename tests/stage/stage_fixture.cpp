@@ -146,6 +146,15 @@ void FakePinManager::ResetPins() {
 void FakePinManager::ArrangementPins() {
     Record(world(), "Pins.ArrangementPins");
 }
+int FakePinManager::DownLyingPins() {
+    auto* data = GetComponent<PinDownEventData>();
+    if (!data) data = gameObject().AddComponent<PinDownEventData>();
+    data->_Coin = 1;
+    const int n = lying;
+    for (int i = 0; i < n; ++i) EventManager::Instance(world())->TriggerEvent(*data);
+    lying = 0;
+    return n;
+}
 void FakePinManager::ChangeGoldPins() {
     Record(world(), "Pins.ChangeGoldPins");
 }

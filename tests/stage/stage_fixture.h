@@ -137,8 +137,12 @@ class FakePinManager : public PinManagerPort {
     void ResetPins() override;
     void ArrangementPins() override;
     void ChangeGoldPins() override;
+    int CountLyingPins() const override { return lying; }
+    int DownLyingPins() override;
+    bool AnyPinTipping() const override { return false; }
     void ReportResets();
     int maxPin = 10;
+    int lying = 0;  // pins that tip over unreported while the throw is scored
 };
 
 class FakeTutorial : public TutorialPort {
