@@ -43,8 +43,7 @@ TEST(MenuBot, FromTheTitleItPlaysCoursesAndTheSummaryMatchesTheSaves) {
     fs::remove_all(root);
     const fs::path assets = QuickCourses(root);
     const fs::path data = root / "data", summaryFile = root / "summary.json";
-    // One course until the stage scenes carry the result screen's buttons; then three.
-    const int courses = 1;
+    const int courses = 3;
     const std::string cmd = std::string(STRIKE_EXECUTABLE) + " --headless --bot --bot-courses " +
                             std::to_string(courses) + " --seed 11 --assets " + assets.string() + " --data-dir " +
                             data.string() + " --summary " + summaryFile.string() +

@@ -63,6 +63,7 @@ bool MakeCourse(const json& recipe, const fs::path& scenes, const fs::path& out)
         if (name == oldMap) {
             haveMap = true;
             o["name"] = newMap;
+            if (!o.contains("children")) continue;
             for (json& c : o["children"]) {
                 if (!IsScenery(c.value("name", ""))) continue;
                 json& p = c["transform"]["position"];
@@ -73,6 +74,7 @@ bool MakeCourse(const json& recipe, const fs::path& scenes, const fs::path& out)
             haveHolder = true;
             o["template"] = recipe["ballHolder"];
         }
+        if (!o.contains("components")) continue;
         for (json& c : o["components"])
             if (c.value("type", "") == "RenderSettings" && recipe.contains("renderSettings")) {
                 haveSettings = true;
