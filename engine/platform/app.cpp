@@ -346,7 +346,7 @@ int RunApp(const std::vector<std::string>& args) {
         return SDL_OpenURL(url.c_str()) == 0;
     };
     pf.quit = [&world] { world.RequestQuit(); };
-    world.Add(std::make_unique<RunSummary>());
+    world.Add(std::make_unique<RunSummary>()).wanted = !o.summary.empty();
 
     std::unique_ptr<Host> host;
     if (o.headless || !WindowedFactory()) {

@@ -24,6 +24,9 @@ public:
     virtual bool IsSignedIn() const = 0;
     // Name of the signed-in player (empty when signed out).
     virtual std::string PlayerName() const = 0;
+    // The player was signed in when the game last closed: the game signs in again at start, as
+    // the phones' services do for a returning player.
+    virtual bool RemembersSignIn() { return false; }
 
     virtual void ReportScore(const std::string& leaderboardId, int64_t score, Done done) = 0;
     // Progress of a one-shot achievement in percent; 100 unlocks it.

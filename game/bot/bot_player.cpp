@@ -12,6 +12,7 @@
 #include "game/actors/ball_spin_controller.h"
 #include "game/actors/pin.h"
 #include "game/actors/player.h"
+#include "game/hud/in_game_gui_manager.h"
 #include "game/hud/result_gui_manager.h"
 #include "game/hud/shot_area_button.h"
 #include "game/stage/stage_flow_base.h"
@@ -133,6 +134,8 @@ bool BotPlayer::ReadyToThrow(engine::World& world) {
     if (!player || !ball || ball->IsShoted()) return false;
     if (!player->IsWait() || player->IsUpdateOrbitTouch() || player->IsWaitingRelease()) return false;
     if (!stage->GetIsPlayerCameraActive()) return false;
+    // A person waits for the aiming screen (after the ready/go start, with no menu up).
+    if (auto* hud = world.FindObjectOfType<InGameGUIManager>(); hud && hud->mainGUI && !hud->IsAiming()) return false;
     Vector2 knob, half;
     return PadOnScreen(world, knob, half);
 }

@@ -30,7 +30,7 @@ bool LocalGameService::SetProfileName(const std::string& name) {
         mLog.Errorf("game service: '{}' cannot be a profile name", name);
         return false;
     }
-    mConfig.playerName = clean;
+    mProfileOverride = clean;
     mSignedIn = false;  // the next sign-in opens that profile
     return true;
 }
@@ -43,12 +43,15 @@ void LocalGameService::Authenticate(Done done) {
         Later(std::move(done), false);
         return;
     }
-    std::string profile = mConfig.playerName;
+    // The name the player set, else the profile last used, else the system user's.
+    std::string profile = mProfileOverride;
     if (profile.empty()) profile = mData.currentProfile;
+    if (profile.empty()) profile = CleanServiceId(mConfig.playerName) == mConfig.playerName ? mConfig.playerName : "";
     if (profile.empty()) profile = "Player";
     if (std::find(mData.profiles.begin(), mData.profiles.end(), profile) == mData.profiles.end())
         mData.profiles.push_back(profile);
     mData.currentProfile = profile;
+    mData.signedIn = true;
     if (!Persist()) {
         Later(std::move(done), false);
         return;
@@ -57,7 +60,19 @@ void LocalGameService::Authenticate(Done done) {
     Later(std::move(done), true);
 }
 
-void LocalGameService::SignOut() { mSignedIn = false; }
+void LocalGameService::SignOut() {
+    mSignedIn = false;
+    if (mData.signedIn) {
+        mData.signedIn = false;
+        Persist();
+    }
+}
+
+bool LocalGameService::RemembersSignIn() {
+    // A damaged file is reported (and set aside) by the sign-in, not here.
+    LocalServiceData data;
+    return mStore.Peek(data) && data.signedIn;
+}
 
 bool LocalGameService::Persist() { return mWritable && mStore.Save(mData, mLog); }
 

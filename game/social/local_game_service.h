@@ -25,7 +25,7 @@ class LocalGameService final : public engine::GameService {
   public:
     struct Config {
         std::string folder;                       // the data folder, ending with '/'
-        std::string playerName;                   // profile for a first sign-in
+        std::string playerName;                   // profile of a first sign-in (the system user)
         std::function<std::string()> today;       // "YYYY-MM-DD"
         std::function<void(ServiceScreen)> showScreen;
     };
@@ -50,6 +50,7 @@ class LocalGameService final : public engine::GameService {
     void ShowLeaderboardUI() override;
     void ShowAchievementsUI() override;
     void Update() override;
+    bool RemembersSignIn() override;
 
     // Profile name for the next sign-in; an empty or unusable name keeps the current one.
     bool SetProfileName(const std::string& name);
@@ -70,6 +71,7 @@ class LocalGameService final : public engine::GameService {
     engine::Log& mLog;
     LocalServiceStore mStore;
     LocalServiceData mData;
+    std::string mProfileOverride;
     bool mSignedIn = false;
     bool mWritable = true;  // false when the file could not be read: never write over it
     std::map<std::string, int> mTargets;

@@ -33,6 +33,10 @@ bool FromJson(const Json& j, LocalServiceData& data, std::string& why) {
         if (!j["currentProfile"].is_string()) return why = "'currentProfile' is not a string", false;
         data.currentProfile = j["currentProfile"].get<std::string>();
     }
+    if (j.contains("signedIn")) {
+        if (!j["signedIn"].is_boolean()) return why = "'signedIn' is not true or false", false;
+        data.signedIn = j["signedIn"].get<bool>();
+    }
     if (j.contains("profiles")) {
         if (!j["profiles"].is_array()) return why = "'profiles' is not a list", false;
         for (const auto& p : j["profiles"]) {
@@ -82,6 +86,7 @@ bool FromJson(const Json& j, LocalServiceData& data, std::string& why) {
 Json ToJson(const LocalServiceData& data) {
     Json j = Json::object();
     j["currentProfile"] = data.currentProfile;
+    j["signedIn"] = data.signedIn;
     j["profiles"] = data.profiles;
     Json boards = Json::object();
     for (const auto& [id, board] : data.leaderboards) {
@@ -143,6 +148,17 @@ StoreLoad LocalServiceStore::Load(LocalServiceData& data, engine::Log& log) {
     }
     log.Errorf("{}: damaged ({}); kept as {}, starting a new one", mPath, why, aside);
     return StoreLoad::SetAside;
+}
+
+bool LocalServiceStore::Peek(LocalServiceData& data) const {
+    data = {};
+    std::vector<uint8_t> bytes;
+    std::string error, why;
+    size_t fileSize = 0;
+    if (ReadSaveFile(mPath, MaxFileBytes, bytes, fileSize, error) != ReadStatus::Ok || fileSize > MaxFileBytes)
+        return false;
+    Json j = Json::parse(bytes.begin(), bytes.end(), nullptr, /*allow_exceptions=*/false);
+    return !j.is_discarded() && FromJson(j, data, why);
 }
 
 bool LocalServiceStore::Save(const LocalServiceData& data, engine::Log& log) {

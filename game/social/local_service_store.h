@@ -29,6 +29,7 @@ struct LocalAchievement {
 
 struct LocalServiceData {
     std::string currentProfile;  // the profile the last sign-in opened
+    bool signedIn = false;       // still signed in when the game last closed
     std::vector<std::string> profiles;
     std::map<std::string, std::map<std::string, LocalScore>> leaderboards;           // id -> player -> best
     std::map<std::string, std::map<std::string, LocalAchievement>> achievements;     // player -> id -> state
@@ -51,6 +52,8 @@ class LocalServiceStore {
     // left alone and nothing may be written over it.
     StoreLoad Load(LocalServiceData& data, engine::Log& log);
     bool Save(const LocalServiceData& data, engine::Log& log);
+    // Reads the file without touching it, whatever its state; false when it cannot be used.
+    bool Peek(LocalServiceData& data) const;
 
   private:
     std::string mPath;

@@ -34,6 +34,10 @@ void SocialManager::Awake() {
     mService = std::move(local);
 }
 
+void SocialManager::Start() {
+    if (mClaimed && resumeSignIn && !InEditor() && mService && mService->RemembersSignIn()) LogIn();
+}
+
 void SocialManager::SetService(std::unique_ptr<engine::GameService> service) {
     mLocal = dynamic_cast<LocalGameService*>(service.get());
     mService = std::move(service);
@@ -183,6 +187,7 @@ const AchievementInfo* SocialManager::GetAchievementInfo(const std::string& name
 void SocialManager::Reflect(engine::TypeInfo<SocialManager>& t) {
     t.Field("leaderboardScreen", &SocialManager::leaderboardScreen);
     t.Field("achievementScreen", &SocialManager::achievementScreen);
+    t.Field("resumeSignIn", &SocialManager::resumeSignIn);
     t.Method("LogIn", &SocialManager::LogIn);
     t.Method("LogOut", &SocialManager::LogOut);
     t.Method("ShowLeaderboardUI", &SocialManager::ShowLeaderboardUI);

@@ -22,6 +22,8 @@ class SocialManager final : public SingletonBehaviour<SocialManager> {
     // Templates of the desktop service's own screens, opened into the current scene.
     std::string leaderboardScreen = "Prefab/Gui/LeaderboardScreen";
     std::string achievementScreen = "Prefab/Gui/AchievementScreen";
+    // Sign in again at start when the player was signed in as the game last closed.
+    bool resumeSignIn = true;
 
     // ---- run time ----
     bool mAuthenticated = false;
@@ -30,6 +32,7 @@ class SocialManager final : public SingletonBehaviour<SocialManager> {
     std::shared_ptr<AchievementExcelData> mData;
 
     void Awake() override;
+    void Start() override;
     void Update() override;
 
     void LogIn();

@@ -25,15 +25,17 @@ struct Service {
         log.SetStderrLevel(engine::LogLevel::None);
         Restart("alice");
     }
-    // A new run of the game: a new service over the same folder.
+    // A new run of the game: a new service over the same folder, the player choosing a profile
+    // (empty: none chosen; the system user is "sysuser").
     void Restart(const std::string& player, const std::string& day = "2026-12-25") {
         LocalGameService::Config c;
         c.folder = scratch.Data();
-        c.playerName = player;
+        c.playerName = "sysuser";
         c.today = [day] { return day; };
         c.showScreen = [this](ServiceScreen sc) { screens.push_back(sc); };
         s = std::make_unique<LocalGameService>(c, log);
         s->DefineAchievement("ach.strikes", 10);
+        if (!player.empty()) s->SetProfileName(player);
     }
     engine::GameService::Done Record() {
         return [this](bool ok) { results.push_back(ok); };
@@ -75,6 +77,16 @@ TEST(LocalGameService, ScoresStayOnTheBoardAcrossRunsAndKeepEachPlayersBest) {
     EXPECT_EQ(rows[1].score, 120);
     EXPECT_EQ(rows[1].date, "2026-12-25");
     EXPECT_EQ(t.s->PlayerName(), "alice");
+    t.Restart("");
+    ASSERT_TRUE(t.SignIn());
+    EXPECT_EQ(t.s->PlayerName(), "alice") << "the profile last used, not the system user's";
+}
+
+TEST(LocalGameService, AFirstSignInUsesTheSystemUsersName) {
+    Service t;
+    t.Restart("");
+    ASSERT_TRUE(t.SignIn());
+    EXPECT_EQ(t.s->PlayerName(), "sysuser");
 }
 
 TEST(LocalGameService, SignedOutNothingIsRecorded) {
@@ -91,6 +103,19 @@ TEST(LocalGameService, SignedOutNothingIsRecorded) {
     t.s->Update();
     EXPECT_EQ(t.results.back(), false);
     EXPECT_TRUE(t.s->Leaderboard("board").empty());
+}
+
+TEST(LocalGameService, ASignInIsRememberedUntilTheSignOut) {
+    Service t;
+    EXPECT_FALSE(t.s->RemembersSignIn());
+    ASSERT_TRUE(t.SignIn());
+    t.Restart("alice");
+    EXPECT_TRUE(t.s->RemembersSignIn());
+    EXPECT_FALSE(t.s->IsSignedIn()) << "remembering is not being signed in";
+    ASSERT_TRUE(t.SignIn());
+    t.s->SignOut();
+    t.Restart("alice");
+    EXPECT_FALSE(t.s->RemembersSignIn());
 }
 
 TEST(LocalGameService, AchievementsUnlockAtTheirTargetAndStayUnlocked) {

@@ -1,5 +1,8 @@
 #include "stage_fixture.h"
 
+#include "engine/gui/button.h"
+#include "engine/gui/gui_camera.h"
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -219,7 +222,7 @@ ENGINE_REGISTER_COMPONENT(RecPauseMenu);
 
 // ---- the stage --------------------------------------------------------------------------------
 
-StageWorld::StageWorld(const StageRecord& record, int playerNo, bool withPlayerCamera) {
+StageWorld::StageWorld(const StageRecord& record, int playerNo, bool withPlayerCamera, bool realHud) {
     static int serial = 0;
     mRoot = std::filesystem::temp_directory_path() /
             ("stage_test_" + std::to_string(::getpid()) + "_" + std::to_string(++serial));
@@ -232,6 +235,7 @@ StageWorld::StageWorld(const StageRecord& record, int playerNo, bool withPlayerC
 
     engine::WorldConfig config;
     config.assetRoots = {mRoot};
+    if (realHud) config.assetRoots.insert(config.assetRoots.end(), {STRIKE_SOURCE_ASSETS, STRIKE_GENERATED_ASSETS});
     config.fixedClock = true;
     mWorld = std::make_unique<engine::World>(config);
     auto& w = *mWorld;
@@ -250,27 +254,33 @@ StageWorld::StageWorld(const StageRecord& record, int playerNo, bool withPlayerC
     mGm->GetPlayerData().money = 100;
     Add<EventManager>(w, "EventManager");
 
-    // The HUD: the real manager over recording widgets.
-    auto* hud = Add<InGameGUIManager>(w, "HUD");
-    auto panel = [&](const char* name) { return &w.CreateGameObject(name, &hud->transform()); };
-    hud->mainGUI = panel("mainGUI");
-    hud->pinZoomGUI = panel("pinZoomGUI");
-    hud->ballSelectGUI = panel("ballSelectGUI");
-    hud->pauseGUI = panel("pauseGUI");
-    hud->pauseGUI->AddComponent<RecPauseMenu>();
-    hud->resultGUI = panel("resultGUI");
-    hud->productGUI = panel("productGUI");
-    hud->chaseBallGUI = panel("chaseBallGUI");
-    hud->chaseBallGUI->AddComponent<RecChaseBall>();
-    hud->subInfoGUI = panel("subInfoGUI");
-    hud->repairPleaseWindow = panel("repairPleaseWindow");
-    hud->repairPleaseWindow->SetActive(false);
-    hud->frameGUI = panel("frameGUI");
-    hud->frameGUI->AddComponent<RecFrameGUI>()->clearInfo = hud->frameGUI->AddComponent<RecClearInfo>();
-    hud->limitGUI = panel("limitGUI");
-    hud->limitGUI->AddComponent<RecLimitGUI>()->clearInfo = hud->limitGUI->AddComponent<RecClearInfo>();
-    mLimitCounter = panel("limitNumbers")->AddComponent<RecCounter>();
-    hud->limitNumbers = mLimitCounter;
+    // The recording HUD's panels (and the production banners) hang under "HUD"; with the real HUD
+    // the banners get a holder of their own.
+    engine::Transform* panels = realHud ? &w.CreateGameObject("Banners").transform() : nullptr;
+    auto panel = [&](const char* name) { return &w.CreateGameObject(name, panels); };
+    if (!realHud) {
+        // The HUD: the real manager over recording widgets.
+        auto* hud = Add<InGameGUIManager>(w, "HUD");
+        panels = &hud->transform();
+        hud->mainGUI = panel("mainGUI");
+        hud->pinZoomGUI = panel("pinZoomGUI");
+        hud->ballSelectGUI = panel("ballSelectGUI");
+        hud->pauseGUI = panel("pauseGUI");
+        hud->pauseGUI->AddComponent<RecPauseMenu>();
+        hud->resultGUI = panel("resultGUI");
+        hud->productGUI = panel("productGUI");
+        hud->chaseBallGUI = panel("chaseBallGUI");
+        hud->chaseBallGUI->AddComponent<RecChaseBall>();
+        hud->subInfoGUI = panel("subInfoGUI");
+        hud->repairPleaseWindow = panel("repairPleaseWindow");
+        hud->repairPleaseWindow->SetActive(false);
+        hud->frameGUI = panel("frameGUI");
+        hud->frameGUI->AddComponent<RecFrameGUI>()->clearInfo = hud->frameGUI->AddComponent<RecClearInfo>();
+        hud->limitGUI = panel("limitGUI");
+        hud->limitGUI->AddComponent<RecLimitGUI>()->clearInfo = hud->limitGUI->AddComponent<RecClearInfo>();
+        mLimitCounter = panel("limitNumbers")->AddComponent<RecCounter>();
+        hud->limitNumbers = mLimitCounter;
+    }
 
     mProduction = Add<ProductionManager>(w, "Production");
     mProduction->MissionClearAnimation = panel("MissionClear");
@@ -293,6 +303,28 @@ StageWorld::StageWorld(const StageRecord& record, int playerNo, bool withPlayerC
     mStage->player_girl = mStage->player_boy;
     auto& startPoint = w.CreateGameObject("Island").transform();
     mStage->RegisterStartPoint(&w.CreateGameObject("StartPoint", &startPoint).transform());
+    if (realHud) {
+        // After the controller, as stage scenes order them: the HUD reads the stage record.
+        w.CreateGameObject("GUICamera").AddComponent<engine::GuiCamera>();
+        auto tpl = w.assets().Load<engine::Template>("Prefab/Gui/Hud");
+        EXPECT_TRUE(tpl);
+        if (tpl) w.Instantiate(*tpl, engine::vec::zero, engine::quat::Identity());
+    }
+}
+
+bool StageWorld::Click(const char* path) {
+    auto* hud = InGameGUIManager::Instance(*mWorld);
+    auto* t = hud ? hud->transform().Find(path) : nullptr;
+    auto* button = t ? t->gameObject().GetComponent<engine::Button>() : nullptr;
+    if (!button || !button->IsTouchable()) return false;
+    button->Press(1, engine::Vector2(0, 0), engine::Vector2(0, 0));
+    button->Release(engine::Vector2(0, 0), engine::Vector2(0, 0), true, false);
+    return true;
+}
+
+engine::Json StageWorld::HudSummary() const {
+    auto* summary = mWorld->Get<engine::RunSummary>();
+    return summary && summary->game.contains("hud") ? summary->game["hud"] : engine::Json::object();
 }
 
 StageWorld::~StageWorld() {

@@ -73,7 +73,10 @@ class FakeBallSelecter : public BallSelecterPort {
     void Start() override;
     void ChangeBall(BallParamType slot) override { current = slot; }
     int RepairBall(BallParamType slot, int money) override;
-    int GetRepairCost(BallParamType) const override { return 5; }
+    // A fixed 5, or costPerLife for each missing life when set (all or nothing, as the holder does).
+    int GetRepairCost(BallParamType slot) const override {
+        return costPerLife ? costPerLife * (3 - life[int(slot)]) : 5;
+    }
     int GetLife(BallParamType slot) const override { return life[int(slot)]; }
     int GetMaxLife(BallParamType) const override { return 3; }
     float GetBlurSpinRateMin(BallParamType) const override { return 1; }
@@ -83,6 +86,7 @@ class FakeBallSelecter : public BallSelecterPort {
     void SetBallCamera(BallCameraPort*) override {}
     BallParamType current = BallParamType::Normal;
     int life[3] = {0, 3, 3};
+    int costPerLife = 0;
 };
 
 class FakeSpin : public BallSpinControllerPort {
@@ -227,7 +231,10 @@ class StageWorld {
   public:
     static constexpr float kDt = 0.05f;  // a coarse headless frame keeps the long waits cheap
 
-    explicit StageWorld(const StageRecord& record, int playerNo = 0, bool withPlayerCamera = true);
+    // `realHud`: the game's HUD template (Prefab/Gui/Hud) with a GUI camera instead of the
+    // recording widgets, so tests see what a player would.
+    explicit StageWorld(const StageRecord& record, int playerNo = 0, bool withPlayerCamera = true,
+                        bool realHud = false);
     ~StageWorld();
 
     engine::World& world() { return *mWorld; }
@@ -256,6 +263,11 @@ class StageWorld {
     }
 
     engine::GameObject* hudObject(const char* name) const;
+    // A click on the button at `path` below the HUD, as the touch router delivers one; false when
+    // there is no such button or it cannot be touched (hidden).
+    bool Click(const char* path);
+    // The summary's "hud" object as it stands after the last frame.
+    engine::Json HudSummary() const;
     RecCounter* limitCounter() const { return mLimitCounter.get(); }
     ProductionManager* production() const { return mProduction.get(); }
     ResultGUIManager* result() const { return mResult.get(); }
