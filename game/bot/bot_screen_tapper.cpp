@@ -26,9 +26,11 @@ engine::Button* BotScreenTapper::FindButton(engine::World& world, std::string& m
 }
 
 bool BotScreenTapper::Feed(engine::World& world, float dt, const TouchFn& touch) {
+    mReleased = false;
     if (mUpIn >= 0) {
         if (mUpIn-- == 0) {
             touch(2, mAt);
+            mReleased = true;
             mLastPressed = mPending;
             mWait = kLookTime;
             world.log().Infof("bot: pressed {}", mPending);
@@ -41,12 +43,13 @@ bool BotScreenTapper::Feed(engine::World& world, float dt, const TouchFn& touch)
         mWait = kLookTime;
         return false;
     }
+    // Looking at the screen counts as busy: nothing else is touched meanwhile.
     mWait -= dt;
-    if (mWait > 0) return false;
+    if (mWait > 0) return true;
     engine::GuiBounds box;
     auto* camObj = world.Find("GUICamera");
     auto* cam = camObj ? camObj->GetComponent<engine::GuiCamera>() : nullptr;
-    if (!cam || !button->GetHitBounds(box)) return false;
+    if (!cam || !button->GetHitBounds(box)) return true;
     mAt = cam->GuiToScreen(box.center);
     mPending = method;
     touch(0, mAt);
