@@ -6,6 +6,7 @@
 
 #include "engine/core/world.h"
 #include "engine/input/input_script.h"
+#include "engine/platform/debug_overlay.h"
 #include "engine/render/gl_render_device.h"
 #include "engine/render/render_system.h"
 
@@ -167,6 +168,15 @@ bool WindowHost::BeginFrame(World& world, float& dt) {
                                       (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)))) {
                     mWindow->ToggleFullscreen();
                     UpdateGeometry(world);
+                    break;
+                }
+                // Developer keys, not the game's: the overlay and the language switch.
+                if (!e.key.repeat && e.key.keysym.sym == SDLK_F3) {
+                    DebugOverlay::Toggle(world);
+                    break;
+                }
+                if (!e.key.repeat && e.key.keysym.sym == SDLK_F4) {
+                    DebugOverlay::ToggleLanguage(world);
                     break;
                 }
                 mFeed.Handle(e, world.input(), mGeometry);

@@ -1,11 +1,12 @@
 #pragma once
 // The windowed mode of the app: an SDL window with a GL device, real frame times, SDL events
-// into Input (plus the --input script on top), F11 / Alt+Enter for fullscreen, focus loss and
-// minimising as OnApplicationPause(true) and back as OnApplicationPause(false), the close
-// button and quit requests ending the run. The game's screen keeps the size the window
-// started with; a resized window shows it scaled to fit and centred (ScreenFit). Frames are paced (see FramePacer): at the cap, slowed
-// while a paused game stands still, and none at all while the window is minimised or hidden.
-// Registered with the app shell at start-up.
+// into Input (plus the --input script on top), F11 / Alt+Enter for fullscreen, F3 for the debug
+// overlay and F4 for the language switch (DebugOverlay), focus loss and minimising as
+// OnApplicationPause(true) and back as OnApplicationPause(false), the close button and quit
+// requests ending the run. The game's screen keeps the size the window started with; a resized
+// window shows it scaled to fit and centred (ScreenFit). Frames are paced (see FramePacer): at
+// the cap, slowed while a paused game stands still, and none at all while the window is
+// minimised or hidden. Registered with the app shell at start-up.
 #include <SDL_events.h>
 
 #include <chrono>

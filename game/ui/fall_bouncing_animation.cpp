@@ -5,6 +5,10 @@
 
 namespace game {
 
+namespace {
+constexpr const char* kTweenName = "FallBouncingAnimation";
+}  // namespace
+
 void FallBouncingAnimation::StartAnimation(engine::Vector2 scale) {
     mAnimCount = 0;
     mPositionScale = scale;
@@ -23,9 +27,11 @@ void FallBouncingAnimation::StartTween() {
     if (i >= moveTimes.size())
         world().log().Errorf("FallBouncingAnimation on '{}': step {} has no move time; using 0", name(), i);
     auto& tweens = engine::TweenService::Of(world());
-    // One step at a time: a new step replaces a running one, as a new move on an object does.
-    tweens.Stop(mTween);
+    // One move at a time on the object: a new step, or another of its animations (a window's
+    // slide-out during its slide-in), replaces the running one, as a new move on an object does.
+    tweens.Stop(gameObject(), kTweenName);
     engine::TweenParams p;
+    p.name = kTweenName;
     p.time = i < moveTimes.size() ? moveTimes[i] : 0.0f;
     p.ease = easeType;
     p.loop = loopType;

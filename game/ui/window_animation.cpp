@@ -15,6 +15,12 @@ void WindowAnimation::Prepare() {
         mAutoScale = scaler->Scale();
     }
     mDefaultPosition = transform().localPosition();
+    // A reference picks the first component of its type, so both moves on one object read as
+    // the same one: the object's second FallBouncingAnimation is then the slide-out.
+    if (inWindowAnimation && inWindowAnimation.get() == outWindowAnimation.get()) {
+        auto moves = inWindowAnimation->gameObject().GetComponents<FallBouncingAnimation>();
+        if (moves.size() >= 2) outWindowAnimation = moves[1];
+    }
 }
 
 void WindowAnimation::StartInAnimation() {

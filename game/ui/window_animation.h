@@ -3,6 +3,8 @@
 // targets scaled by the window's resolution scale (its AutoScaleSprite). The two moves are set
 // to call OnInAnimationCompleted / OnOutAnimationCompleted here; those pass the end on to
 // inMethodName / outMethodName of targetObject, each only for the slide in progress.
+// Usually both moves sit on the window itself: name the window for both, and its first
+// FallBouncingAnimation slides in, the second out.
 #include <string>
 
 #include "engine/core/game_object.h"

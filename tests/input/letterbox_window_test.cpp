@@ -13,6 +13,7 @@
 #include "engine/core/world.h"
 #include "engine/gui/gui_camera.h"
 #include "engine/platform/window_host.h"
+#include "input/windowed_world.h"
 #include "engine/render/render_system.h"
 
 using namespace engine;
@@ -71,20 +72,11 @@ TEST(ScreenFit, UniformScaleCentredAndBack) {
 TEST(WindowInput, AResizedWindowKeepsButtonsPressableWhereTheyAreDrawn) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (./test starts Xvfb)";
     if (std::system("command -v xdotool >/dev/null") != 0) GTEST_SKIP() << "xdotool missing";
-    World world;
-    world.log().SetStderrLevel(LogLevel::Warning);
-    WindowHost host;
-    AppOptions o;
-    o.windowWidth = 240;
-    o.windowHeight = 400;
-    std::string error;
-    ASSERT_TRUE(host.Init(world, o, error)) << error;
-    auto frame = [&] {
-        float dt = 0;
-        ASSERT_TRUE(host.BeginFrame(world, dt));
-        world.Step(dt);
-        host.EndFrame(world);
-    };
+    inputtest::WindowedWorld ww(240, 400);
+    ASSERT_TRUE(ww.ok) << ww.error;
+    World& world = ww.world;
+    WindowHost& host = ww.host;
+    auto frame = [&] { ASSERT_TRUE(ww.Frame()); };
     ASSERT_TRUE(world.LoadSceneFromJson(Json::parse(R"({"objects": [
         {"name": "GUICamera", "components": [{"type": "GuiCamera", "clearColor": true, "backgroundColor": [0, 0, 1, 1]}]},
         {"name": "Knob", "transform": {"position": [150, -300, 0]},

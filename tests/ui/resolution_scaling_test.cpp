@@ -6,10 +6,12 @@
 #include "engine/gui/gui_camera.h"
 #include "engine/gui/gui_rect.h"
 #include "engine/gui/sprite.h"
+#include "engine/render/particle_system.h"
 #include "game/ui/app_info.h"
 #include "game/ui/auto_scale_canvas_gui.h"
 #include "game/ui/auto_scale_position.h"
 #include "game/ui/auto_scale_sprite.h"
+#include "game/ui/switch_platform.h"
 #include "game/ui/utility.h"
 #include "game/sound/volume_controller.h"
 #include "ui_support.h"
@@ -198,4 +200,54 @@ TEST(ResolutionScaling, TheVolumeSliderAndTheCameraLiftFollowTheScreen) {
     EXPECT_FLOAT_EQ(music.MinPosX(), -200 * lo);
     EXPECT_FLOAT_EQ(music.MaxBarScale(), 25 * lo);
     EXPECT_EQ(u.Obj("Lift").transform().position(), Vector3(0, 50 * sy, -10));
+}
+
+// The other scalers on one 1080 x 1920 screen: a camera-scaled sprite tree, a 3D model in a menu,
+// a particle effect, a scroll list's width and the platform switch.
+TEST(ResolutionScaling, TheOtherScalers) {
+    for (auto kind : {engine::PlatformKind::Android, engine::PlatformKind::IOS}) {
+        const bool ios = kind == engine::PlatformKind::IOS;
+        SCOPED_TRACE(ios ? "ios" : "android");
+        uitest::UiWorld u(1080, 1920);
+        u.w->platform().kind = kind;
+        ASSERT_TRUE(u.Load(R"(
+            {"name": "XY", "transform": {"position": [100, 100, 0]},
+             "components": [{"type": "Sprite", "spriteName": "frame_star_on"}, {"type": "AutoScaleSpriteXY"}],
+             "children": [{"name": "Group", "transform": {"position": [10, 0, 0]},
+               "children": [{"name": "Deep", "transform": {"position": [20, 20, 0]},
+                 "components": [{"type": "Sprite", "spriteName": "frame_star_on"}, {"type": "AutoScaleSpriteXY"}]}]}]},
+            {"name": "Model", "transform": {"position": [100, 100, 7], "scale": [2, 2, 2]},
+             "components": [{"type": "AutoScale3DGUI", "scalingMode": "UseMax", "positioningMode": "UseMin"}]},
+            {"name": "Sparks", "components": [{"type": "ParticleSystem", "startSpeed": 4, "startSize": 0.5},
+                                              {"type": "AutoScaleParticle"}]},
+            {"name": "List", "components": [{"type": "GuiRect", "size": [600, 900]}, {"type": "ScrollVerticalAutoScaleWidth"}]},
+            {"name": "Switch", "components": [{"type": "SwitchPlatform", "iPhoneObj": "Apple", "androidObj": "Droid"}]},
+            {"name": "Apple"}, {"name": "Droid"})"));
+        u.w->Step(uitest::kDt);
+        const Vector2 r = Utility::GetResolutionScale(*u.w);
+        const float lo = std::min(r.x, r.y);
+        AppInfo* info = AppInfo::Instance(*u.w);
+        const float alo = info->ResolutionScaleMin(), ahi = info->ResolutionScaleMax();
+
+        EXPECT_NEAR(u.Obj("XY").transform().position().x, 100 * r.x, 1e-3);
+        EXPECT_NEAR(u.Obj("XY").transform().position().y, 100 * r.y, 1e-3);
+        EXPECT_FLOAT_EQ(u.Get<engine::Sprite>("XY").scale.x, lo);
+        EXPECT_NEAR(u.Obj("XY/Group/Deep").transform().localPosition().x, 20 * lo, 1e-3) << "a descendant below a plain object";
+        EXPECT_FLOAT_EQ(u.Get<engine::Sprite>("XY/Group/Deep").scale.x, lo) << "scaled once";
+
+        EXPECT_NEAR(u.Obj("Model").transform().position().x, 100 * alo, 1e-3);
+        EXPECT_NEAR(u.Obj("Model").transform().position().y, 100 * alo, 1e-3);
+        EXPECT_FLOAT_EQ(u.Obj("Model").transform().position().z, 7);
+        EXPECT_NEAR(u.Obj("Model").transform().localScale().z, 2 * ahi, 1e-4);
+
+        EXPECT_FLOAT_EQ(u.Get<engine::ParticleSystem>("Sparks").startSpeed, 4 * alo);
+        EXPECT_FLOAT_EQ(u.Get<engine::ParticleSystem>("Sparks").startSize, 0.5f * alo);
+        EXPECT_NEAR(u.Get<engine::GuiRect>("List").size.x, 600 * r.x, 1e-2);
+        EXPECT_NEAR(u.Get<engine::GuiRect>("List").size.y, 900 * r.y, 1e-2);
+
+        auto& sw = u.Get<SwitchPlatform>("Switch");
+        ASSERT_TRUE(sw.iPhoneObj && sw.androidObj);
+        EXPECT_EQ(sw.iPhoneObj->activeSelf(), ios);
+        EXPECT_EQ(sw.androidObj->activeSelf(), !ios);
+    }
 }

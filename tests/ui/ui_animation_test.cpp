@@ -109,14 +109,12 @@ namespace {
 
 const char* kWindow = R"({"name": "Window", "transform": {"position": [0, 100, 0]},
     "components": [{"type": "AutoScaleSprite"},
-      {"type": "WindowAnimation", "inWindowAnimation": "Window/In", "outWindowAnimation": "Window/Out",
-       "targetObject": "Counter", "inMethodName": "In", "outMethodName": "Out"}],
-    "children": [
-      {"name": "In", "components": [{"type": "FallBouncingAnimation", "targetPositions": [[0, 0]],
-        "moveTimes": [0.5], "easeType": "linear", "targetObject": "Window", "methodName": "OnInAnimationCompleted"}]},
-      {"name": "Out", "components": [{"type": "FallBouncingAnimation", "targetPositions": [[0, -600]],
-        "moveTimes": [0.2], "easeType": "linear", "targetObject": "Window", "methodName": "OnOutAnimationCompleted"}]}
-    ]})";
+      {"type": "WindowAnimation", "inWindowAnimation": "Window", "outWindowAnimation": "Window",
+       "targetObject": "Counter", "inMethodName": "In", "outMethodName": "Out"},
+      {"type": "FallBouncingAnimation", "targetPositions": [[0, 0]],
+        "moveTimes": [0.5], "easeType": "linear", "targetObject": "Window", "methodName": "OnInAnimationCompleted"},
+      {"type": "FallBouncingAnimation", "targetPositions": [[0, -600]],
+        "moveTimes": [0.2], "easeType": "linear", "targetObject": "Window", "methodName": "OnOutAnimationCompleted"}]})";
 
 }  // namespace
 
@@ -135,6 +133,7 @@ TEST(UiAnimation, TheWindowCallsOnlyTheSlideInProgress) {
     RunSeconds(u, 0.7f);
     EXPECT_EQ(counter.ins, 1);
     EXPECT_EQ(counter.outs, 0);
+    EXPECT_EQ(u.Obj("Window").transform().position(), Vector3(0, 0, 0)) << "the window itself slid";
 
     win.StartInAnimation();  // back to the start position, sliding again
     EXPECT_NEAR(u.Obj("Window").transform().localPosition().y, 100 * s.y, 1e-3);
@@ -145,6 +144,7 @@ TEST(UiAnimation, TheWindowCallsOnlyTheSlideInProgress) {
     RunSeconds(u, 0.5f);
     EXPECT_EQ(counter.ins, 1) << "the slide-in ended after the slide-out began";
     EXPECT_EQ(counter.outs, 1);
+    EXPECT_NEAR(u.Obj("Window").transform().position().y, -600 * s.y, 1e-2) << "out by the window's scale";
 }
 
 // Scale pops and alpha fades end on their values and call back; the fade keeps the colour.
