@@ -140,6 +140,14 @@ bool BotPlayer::ReadyToThrow(engine::World& world) {
     return PadOnScreen(world, knob, half);
 }
 
+bool BotPlayer::LeavesResult(const ResultGUIManager& result, const std::string& pressed) {
+    // What a player reads off the screen: no bonus or release window will come up after this.
+    if (pressed == "CloseUnlock") return true;
+    if (pressed == "CloseBonus") return !result.IsUnlock();
+    if (pressed == "PressedOK") return result.IsWindowEnd() || (!result.IsBonus() && !result.IsUnlock());
+    return false;
+}
+
 void BotPlayer::Feed(engine::World& world, float dt) {
     const float gameDt = std::min(dt, world.time().maximumDeltaTime) * world.time().timeScale;
 
@@ -163,18 +171,23 @@ void BotPlayer::Feed(engine::World& world, float dt) {
         if (mPhase != Phase::Ended) {
             mPhase = Phase::Ended;
             mEndTimer = quitDelay;
+            mResultWait = 0;
             world.log().Infof("bot: the stage has ended after {} throws (score {})", mThrows, stage->Score());
         }
-        // A clear pressed through its result screen is the end of the run; the stage's figures
-        // stay in the summary, and the saves already hold what the result paid.
+        // A clear pressed through its result screen is the end of the run: the press that leaves
+        // is handled in this frame, and the run stops before the next stage starts, so the stage's
+        // figures stay in the summary (the saves already hold what the result paid).
         auto* result = world.FindObjectOfType<ResultGUIManager>(true);
-        if (result && result->HasLeft() && stage->IsGameClear()) {
-            world.log().Info("bot: left the result screen");
+        if (result && stage->IsGameClear() && mScreens.ReleasedThisFrame() && LeavesResult(*result, mScreens.LastPressed())) {
+            world.log().Info("bot: leaving the result screen");
             world.RequestQuit();
             return;
         }
-        // It waits while there is something to press; with nothing left for a while, it stops.
-        if (tapping) {
+        // It waits for the result screen (banners, the star rank take a while) and while there is
+        // something to press; with nothing left for a while, it stops.
+        mResultWait += gameDt;
+        const bool resultPending = result && !result->IsOpen() && mResultWait < kMaxResultWait;
+        if (tapping || resultPending) {
             mEndTimer = quitDelay;
             return;
         }

@@ -9,6 +9,7 @@
 // scatter, how often and how well it steers, and how fast it learns its release offset.
 #include <deque>
 #include <optional>
+#include <string>
 
 #include "engine/core/math.h"
 #include "engine/core/random.h"
@@ -24,6 +25,7 @@ class GuiCamera;
 namespace game {
 
 class StageFlowBase;
+class ResultGUIManager;
 class Player;
 class ShotAreaButton;
 class BallSpinController;
@@ -49,6 +51,7 @@ class BotPlayer final : public engine::InputFeed {
     };
 
     void Touch(engine::World& world, int kind, engine::Vector2 pos);
+    static bool LeavesResult(const ResultGUIManager& result, const std::string& pressed);
     bool ReadyToThrow(engine::World& world);
     void PlanTurn(engine::World& world);
     void QueueDrag(engine::Vector2 from, engine::Vector2 to, int moveFrames, int holdFrames);
@@ -102,6 +105,8 @@ class BotPlayer final : public engine::InputFeed {
 
     // The screens before and after the throws.
     BotScreenTapper mScreens;
+    static constexpr float kMaxResultWait = 30.0f;  // game seconds after the end before giving up on a result screen
+    float mResultWait = 0;
 };
 
 }  // namespace game

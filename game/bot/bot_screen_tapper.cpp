@@ -26,9 +26,11 @@ engine::Button* BotScreenTapper::FindButton(engine::World& world, std::string& m
 }
 
 bool BotScreenTapper::Feed(engine::World& world, float dt, const TouchFn& touch) {
+    mReleased = false;
     if (mUpIn >= 0) {
         if (mUpIn-- == 0) {
             touch(2, mAt);
+            mReleased = true;
             mLastPressed = mPending;
             mWait = kLookTime;
             world.log().Infof("bot: pressed {}", mPending);

@@ -25,6 +25,9 @@ class BotScreenTapper {
 
     // The last method it pressed ("PressedOK", "CloseBonus", ...); empty before the first.
     const std::string& LastPressed() const { return mLastPressed; }
+    // True in the frame whose touch lifts the finger from a button: the game handles that press
+    // during this frame.
+    bool ReleasedThisFrame() const { return mReleased; }
 
   private:
     engine::Button* FindButton(engine::World& world, std::string& method) const;
@@ -33,6 +36,7 @@ class BotScreenTapper {
     std::string mPending;
     std::string mLastPressed;
     engine::Vector2 mAt{0, 0};
+    bool mReleased = false;
 };
 
 }  // namespace game

@@ -21,6 +21,7 @@ void ChaseBallGUI::Reflect(engine::TypeInfo<ChaseBallGUI>& t) {
     t.Field("strikeKakeru", &ChaseBallGUI::strikeKakeru);
     t.Field("strikeNum", &ChaseBallGUI::strikeNum);
     t.Field("dispStrikeMark", &ChaseBallGUI::dispStrikeMark);
+    t.Field("stringSpriteStrike", &ChaseBallGUI::stringSpriteStrike);
     t.Method("RecievePinDown", &ChaseBallGUI::RecievePinDown);
 }
 ENGINE_REGISTER_COMPONENT(ChaseBallGUI);
@@ -103,6 +104,7 @@ void ChaseBallGUI::SetResult(ResultType type) {
         for (int i = 0; i < n && i < int(strikeMark.size()); ++i)
             if (strikeMark[i]) strikeMark[i]->SetActive(true);
     }
+    if (stringSpriteStrike) stringSpriteStrike->SetAligned();
 }
 
 int ChaseBallGUI::ShownResult() const {

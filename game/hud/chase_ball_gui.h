@@ -10,6 +10,7 @@
 #include "engine/gui/sprite.h"
 #include "game/hud/hud_widget_ports.h"
 #include "game/hud/number_counter.h"
+#include "game/ui/string_sprite.h"
 
 namespace game {
 
@@ -27,6 +28,7 @@ class ChaseBallGUI final : public ChaseBallGUIPort {
     engine::Ref<engine::GameObject> strikeKakeru;
     engine::Ref<NumberCounter> strikeNum;
     int dispStrikeMark = 3;
+    engine::Ref<StringSprite> stringSpriteStrike;  // re-centres the strike banner's row
     float pinDownAlpha = 0;
     float startAlphaDownCount = 0;
 

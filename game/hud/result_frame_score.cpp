@@ -32,35 +32,40 @@ void ResultFrameScore::SetScore() {
     w.log().Info("Get_F " + std::to_string(limit));
     for (int i = first; i < std::min(boxes, StageFlowBase::MaxFrame); ++i) {
         w.log().Info("I " + std::to_string(i));
-        if (frameSprite[size_t(i)]) frameSprite[size_t(i)]->gameObject().SetActive(true);
+        if (frameSprite[size_t(i)]) frameSprite[size_t(i)]->SetActive(true);
     }
     SetCenterAligned(frameSprite, {0, 0, 0});
 }
 
-void ResultFrameScore::SetCenterAligned(const std::vector<engine::Ref<engine::Sprite>>& target_sprite,
-                                        engine::Vector3 markPoint) {
+void ResultFrameScore::SetCenterAligned(const course_label::Line& target_sprite, engine::Vector3 markPoint) {
     if (target_sprite.empty()) return;
-    std::vector<engine::Sprite*> shown;
-    for (const auto& s : target_sprite)
-        if (s && s->gameObject().activeInHierarchy() && s->rendererEnabled) shown.push_back(s.get());
+    std::vector<std::pair<engine::GameObject*, course_label::Extent>> shown;
+    for (const auto& box : target_sprite)
+        if (box && course_label::IsShown(*box)) shown.emplace_back(box.get(), course_label::ExtentOf(*box));
     const int perLine = std::max(1, dispOneLine);
     const int a = std::min(int(shown.size()), perLine);
     const int b = std::max(0, int(shown.size()) - a);
     // Every box is as big as the first, shown or not.
     float u = 0, h = 0;
-    if (auto* first = target_sprite.front().get()) {
-        const engine::GuiBounds box = first->GetBounds();
-        u = box.size.x;
-        h = box.size.y;
+    if (engine::GameObject* first = target_sprite.front().get()) {
+        u = course_label::ExtentOf(*first).Width();
+        if (auto* sprite = first->GetComponent<engine::Sprite>()) {
+            h = sprite->GetBounds().size.y;
+        } else {
+            for (engine::Transform* child : first->transform().children())
+                if (auto* face = child->gameObject().GetComponent<engine::Sprite>()) {
+                    h = face->GetBounds().size.y;
+                    break;
+                }
+        }
     }
     float y = b > 0 ? markPoint.y + h / 2 : markPoint.y;
     float x = markPoint.x - u * float(a) / 2;
     int onLine = 0;
-    for (engine::Sprite* s : shown) {
-        const float width = s->GetBounds().size.x;
-        engine::Transform& t = s->transform();
-        t.SetLocalPosition({x + width / 2, y, t.localPosition().z});
-        x += width;
+    for (auto& [box, ext] : shown) {
+        engine::Transform& t = box->transform();
+        t.SetLocalPosition({x - ext.lo, y, t.localPosition().z});
+        x += ext.Width();
         if (++onLine == perLine) {
             onLine = 0;
             y -= h;

@@ -7,10 +7,7 @@
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
 #include "game/hud/hud_widget_ports.h"
-
-namespace engine {
-class Sprite;
-}
+#include "game/menus/course_label.h"
 
 namespace game {
 
@@ -18,7 +15,9 @@ class ResultFrameScore : public engine::Behaviour {
   public:
     engine::Ref<NumberCounterPort> strikeNum;
     engine::Ref<NumberCounterPort> spareNum;
-    std::vector<engine::Ref<engine::Sprite>> frameSprite;  // the ten frame boxes, in box order
+    // The ten frame boxes of the stage's sheet, in box order: a box is its sprite, or an object
+    // whose child sprites (its face) give its size.
+    course_label::Line frameSprite;
     int dispOneLine = 5;                                   // boxes per line
 
     static void Reflect(engine::TypeInfo<ResultFrameScore>& t);
@@ -26,7 +25,7 @@ class ResultFrameScore : public engine::Behaviour {
     void SetScore();
     // Lays the shown sprites out in lines of dispOneLine, each line centred on markPoint's x and
     // the lines together centred on its y. Hidden sprites take no room.
-    void SetCenterAligned(const std::vector<engine::Ref<engine::Sprite>>& target_sprite, engine::Vector3 markPoint);
+    void SetCenterAligned(const course_label::Line& target_sprite, engine::Vector3 markPoint);
 };
 
 }  // namespace game

@@ -27,6 +27,8 @@ void BallSelectMenu::Reflect(engine::TypeInfo<BallSelectMenu>& t) {
     t.Field("repairCompletionWindow", &BallSelectMenu::repairCompletionWindow);
     t.Field("coinShortWindow", &BallSelectMenu::coinShortWindow);
     t.Field("tutorialWindow", &BallSelectMenu::tutorialWindow);
+    t.Field("tutorialText", &BallSelectMenu::tutorialText);
+    t.Field("ballExpositionText", &BallSelectMenu::ballExpositionText);
     t.Method("ChangeNormalBall", &BallSelectMenu::ChangeNormalBall);
     t.Method("ChangePowerBall", &BallSelectMenu::ChangePowerBall);
     t.Method("ChangeAimBall", &BallSelectMenu::ChangeAimBall);
@@ -63,6 +65,13 @@ void BallSelectMenu::Open() {
     UpdateRepairButtons(0);
     RefreshSprites();
     bDecide = false;
+    if (auto* stage = StageFlowBase::Instance(world()); stage && ballExpositionText) {
+        const int slot = int(stage->GetCurrentBallType());
+        if (slot >= 0 && slot < int(BallParamType::Num)) ballExpositionText->LoadText(slot);
+    }
+    // The first time, the menu explains itself (until the explanation has been read to its end).
+    auto* gm = GameManager::Instance(world());
+    if (gm && !gm->IsBallSelectUsed() && !gm->IsTutorial()) OpenTutorialWindow();
 }
 
 void BallSelectMenu::Close() {
@@ -117,7 +126,7 @@ BallParamType BallSelectMenu::CursorSlot() const {
     return BallParamType::Num;
 }
 
-void BallSelectMenu::ChooseSlot(BallParamType slot, int /*text*/) {
+void BallSelectMenu::ChooseSlot(BallParamType slot, int text) {
     auto* stage = StageFlowBase::Instance(world());
     if (!stage) return;
     bDecide = true;
@@ -126,6 +135,7 @@ void BallSelectMenu::ChooseSlot(BallParamType slot, int /*text*/) {
     }
     ChangeCursorParent(Icon(slot));
     stage->ChangeBall(slot);
+    if (ballExpositionText) ballExpositionText->LoadText(text);
 }
 
 void BallSelectMenu::ChangeNormalBall() {
@@ -191,8 +201,15 @@ void BallSelectMenu::OpenTutorialWindow() {
 }
 
 void BallSelectMenu::TouchTutorialNext() {
+    if (tutorialText && tutorialText->CurrentPage() + 1 != tutorialText->PageNum()) {
+        tutorialText->NextPage();
+        return;
+    }
     SetShown(tutorialWindow, false);
     if (auto* gm = GameManager::Instance(world())) gm->SetIsBallSelectUsed(true);
+    // Back to the first page for the next reading.
+    if (tutorialText)
+        for (int i = 0; i < tutorialText->PageNum(); ++i) tutorialText->PrevPage();
 }
 
 engine::GameObject* BallSelectMenu::OpenWindow() const {

@@ -10,6 +10,7 @@
 #include "game/core/game_types.h"
 #include "game/hud/hud_widget_ports.h"
 #include "game/hud/number_counter.h"
+#include "game/ui/auto_text_setter.h"
 
 namespace game {
 
@@ -28,6 +29,8 @@ class BallSelectMenu final : public BallSelectMenuPort {
     engine::Ref<engine::GameObject> repairCompletionWindow;
     engine::Ref<engine::GameObject> coinShortWindow;
     engine::Ref<engine::GameObject> tutorialWindow;
+    engine::Ref<AutoTextSetter> tutorialText;        // the explanation's pages
+    engine::Ref<AutoTextSetter> ballExpositionText;  // the equipped slot's description (text 0, 1, 2)
 
     static void Reflect(engine::TypeInfo<BallSelectMenu>& t);
     void LateUpdate() override;

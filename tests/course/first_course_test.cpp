@@ -19,6 +19,7 @@
 #include "game/cameras/lookdown_camera.h"
 #include "game/actors/player.h"
 #include "game/core/game_manager.h"
+#include "game/hud/in_game_gui_manager.h"
 #include "game/hud/shot_area_button.h"
 #include "game/stage/stage_flow_base.h"
 
@@ -38,6 +39,9 @@ struct FirstCourse {
         engine::PhysicsSystem::Install(w);
         EXPECT_TRUE(w.LoadSceneNow("Stage100"));
         w.RunFrames(90);  // the fade-in; the pins settle on their spots
+        // Then the ready/go start, until the player may aim.
+        auto* hud = w.FindObjectOfType<game::InGameGUIManager>();
+        for (int i = 0; i < 60 * 5 && hud && !hud->IsAiming(); ++i) w.RunFrames(1);
     }
     ~FirstCourse() {
         std::error_code ec;

@@ -11,6 +11,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
+#include "engine/gui/button.h"
 #include "engine/gui/gui_camera.h"
 #include "engine/gui/gui_system.h"
 #include "engine/gui/sprite.h"
@@ -147,6 +148,13 @@ class HudScreenshot : public ::testing::TestWithParam<Param> {
 TEST_P(HudScreenshot, AimingScreenStrikeBannerPauseAndBallMenus) {
     hud->ShowMainGUI();
     Shoot("aiming");
+    // Language variants follow the device: the pause menu's title is the "_jp" or "_en" picture.
+    const std::string suffix = std::string(GetParam().lang) == "ja" ? "_jp" : "_en";
+    Sprite* title = world->Find("HUD")->transform().Find("PauseGUI/Title")->gameObject().GetComponent<Sprite>();
+    hud->ShowPauseMenu();
+    world->Step(1.0f / 60);
+    EXPECT_EQ(title->CurrentSprite(), "moji_pause" + suffix);
+    hud->ClosePauseMenu();
     for (const char* p : {"HUD/MainGUI/PauseButton", "HUD/MainGUI/BallButton", "HUD/MainGUI/PinZoomButton",
                           "HUD/FrameGUI/Row/Box0/Face", "HUD/FrameGUI/Row/Box4/Face",
                           "HUD/FrameGUI/ClearInfo/ScoreMozi"})
@@ -166,7 +174,13 @@ TEST_P(HudScreenshot, AimingScreenStrikeBannerPauseAndBallMenus) {
     ExpectDrawn("HUD/CoinInfo/Icon");  // the coins came along onto the menu
     hud->ClosePauseMenu();
 
+    // The first opening explains the menu; read, the menu itself shows.
     hud->ShowBallSelectMenu();
+    Shoot("ballhelp");
+    ExpectDrawn("HUD/BallSelectGUI/Menu/TutorialWindow/Base");
+    ExpectDrawn("HUD/BallSelectGUI/Menu/TutorialWindow/Next");
+    GameObject& menu = world->Find("HUD")->transform().Find("BallSelectGUI/Menu")->gameObject();
+    for (int page = 0; page < 3; ++page) world->SendMessage(menu, "TouchTutorialNext");  // its Next button
     Shoot("balls");
     // No ball holder in this scene: the power and aim slots read as worn out (under their
     // overlay, with the repair buttons off).
@@ -177,7 +191,7 @@ TEST_P(HudScreenshot, AimingScreenStrikeBannerPauseAndBallMenus) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, HudScreenshot,
-                         ::testing::Values(Param{"en", 540, 960}, Param{"en", 1080, 1920}),
+                         ::testing::Values(Param{"en", 540, 960}, Param{"ja", 540, 960}, Param{"en", 1080, 1920}),
                          [](const auto& info) {
                              return std::string(info.param.lang) + "_" + std::to_string(info.param.w);
                          });

@@ -6,6 +6,7 @@
 #include "engine/gui/sprite.h"
 #include "engine/gui/text_mesh.h"
 #include "game/hud/result_frame_score.h"
+#include "game/menus/course_label.h"
 #include "game/menus/mission_open_window.h"
 #include "game/save/save_data.h"
 #include "game/social/social_manager.h"
@@ -279,6 +280,42 @@ TEST(ResultScreen, MissionOpenMessageInBothLanguages) {
     EXPECT_EQ(MissionOpenWindow::MissionMessage(ClassType::UpDown, 2, false),
               "「UpDown Course No.3」 \nNext course is now realeased!");
     EXPECT_EQ(MissionOpenWindow::MissionMessage(ClassType::Special, 0, true), "「Special Course No.1」 を\n遊べるようになりました");
+}
+
+}  // namespace
+}  // namespace stage_test
+
+namespace stage_test {
+namespace {
+
+TEST(ResultFrameFigures, SevenFramesStandFiveCentredAboveTwoCentred) {
+    engine::World w{engine::WorldConfig{}};
+    w.log().SetCapture(true);
+    w.log().SetStderrLevel(engine::LogLevel::None);
+    auto& sheet = w.CreateGameObject("Row");
+    auto* figures = w.CreateGameObject("Figures").AddComponent<ResultFrameScore>();
+    std::vector<engine::GameObject*> boxes;
+    for (int i = 0; i < 10; ++i) {
+        auto& box = w.CreateGameObject("Box" + std::to_string(i), &sheet.transform());
+        box.transform().SetLocalPosition({float(i) * 96, 0, 2});
+        w.CreateGameObject("Face", &box.transform()).AddComponent<engine::Sprite>()->spriteName = "frame_star_off";
+        box.SetActive(i >= 3);  // a seven-frame stage shows the last seven boxes
+        figures->frameSprite.push_back(&box);
+        boxes.push_back(&box);
+    }
+    figures->SetCenterAligned(figures->frameSprite, {0, 0, 0});
+    const float u = course_label::ExtentOf(*boxes[3]).Width();
+    ASSERT_GT(u, 10.0f);
+    const float h = boxes[3]->transform().children()[0]->gameObject().GetComponent<engine::Sprite>()->GetBounds().size.y;
+    const float xs[] = {-2 * u, -u, 0, u, 2 * u, -u / 2, u / 2};
+    for (int i = 0; i < 7; ++i) {
+        SCOPED_TRACE(i);
+        const engine::Vector3 p = boxes[size_t(3 + i)]->transform().localPosition();
+        EXPECT_NEAR(p.x, xs[i], 0.01f);
+        EXPECT_NEAR(p.y, i < 5 ? h / 2 : -h / 2, 0.01f);
+        EXPECT_EQ(p.z, 2);
+    }
+    EXPECT_EQ(boxes[0]->transform().localPosition().x, 0);  // hidden boxes stay put
 }
 
 }  // namespace

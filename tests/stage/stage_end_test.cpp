@@ -30,7 +30,7 @@ TEST(StageEnd, ClearRunsTheEndCameraThenOpensTheResultAfterFiveSeconds) {
     EXPECT_EQ(s.stage().GetResultStar(), int(ResultStar::Three));
     EXPECT_EQ(s.stage().CurrentCamera(), s.endCamera());
     EXPECT_TRUE(s.log().Has("Player.StartGameClear(Cleared)"));
-    EXPECT_TRUE(s.production()->MissionClearAnimation->activeSelf());
+    EXPECT_TRUE(s.production()->MissionClearAnimation->gameObject().activeSelf());
     EXPECT_TRUE(s.hudObject("productGUI")->activeSelf());
     EXPECT_EQ(s.gm().GetPlayerData().playCount, 1);
     const int turns = s.player()->idleCount;

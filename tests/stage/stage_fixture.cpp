@@ -283,10 +283,17 @@ StageWorld::StageWorld(const StageRecord& record, int playerNo, bool withPlayerC
     }
 
     mProduction = Add<ProductionManager>(w, "Production");
-    mProduction->MissionClearAnimation = panel("MissionClear");
-    mProduction->MissionFaildAnimation = panel("MissionFaild");
-    mProduction->MissionClearAnimation->SetActive(false);
-    mProduction->MissionFaildAnimation->SetActive(false);
+    // Banners that drop in without reporting their end: the tests send the end themselves.
+    auto banner = [&](const char* name) {
+        engine::GameObject* go = panel(name);
+        go->SetActive(false);
+        auto* fall = go->AddComponent<FallBouncingAnimation>();
+        fall->targetPositions = {{0, 150}};
+        fall->moveTimes = {0.3f};
+        return fall;
+    };
+    mProduction->MissionClearAnimation = banner("MissionClear");
+    mProduction->MissionFaildAnimation = banner("MissionFaild");
     mResult = Add<ResultGUIManager>(w, "Result");
 
     if (withPlayerCamera) mPlayerCamera = Add<FakePlayerCamera>(w, "PlayerCamera");

@@ -15,6 +15,8 @@
 #include "game/hud/hud_widget_ports.h"
 #include "game/hud/in_game_gui_manager.h"
 #include "game/hud/production_manager.h"
+#include "game/ui/fall_bouncing_animation.h"
+#include "game/ui/scale_bouncing_animation.h"
 #include "game/hud/result_gui_manager.h"
 #include "game/stage/stage_flow_base.h"
 

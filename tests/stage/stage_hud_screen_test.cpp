@@ -13,9 +13,15 @@ namespace {
 
 using engine::Json;
 
-// A real-HUD stage, started and past its first frame.
+// A real-HUD stage past its ready/go start, the player aiming.
 struct HudStage : StageWorld {
-    explicit HudStage(const StageRecord& r) : StageWorld(r, 0, true, true) { Frames(1); }
+    explicit HudStage(const StageRecord& r, bool started = true) : StageWorld(r, 0, true, true) {
+        gm().SetIsBallSelectUsed(true);  // no first-time explanation over the ball menu
+        Frames(1);
+        if (!started) return;
+        InGameGUIManager::Instance(world())->GameStartReady();
+        Seconds(3.0f);
+    }
     // What the screen shows after one more frame (the summary is written at the frame's end).
     Json Hud() {
         Frames(1);
@@ -154,13 +160,38 @@ TEST(StageHudScreen, PinsDownReadOutFlashesAtEveryFallThenFades) {
     EXPECT_FLOAT_EQ(caption->color.a, 0.0f);
 }
 
+TEST(StageHudScreen, ReadyGoHoldsTimeAndTouchesThenOpensPlay) {
+    StageRecord r;
+    r.limit = LimitType::Time;
+    r.timeLimit = 30;
+    HudStage s(r, false);
+    s.FadeInDone();  // the scene's fade-in has ended: the count would start, but the start is up
+    s.Seconds(1.0f);
+    EXPECT_FALSE(s.stage().IsUpdateTime());
+    EXPECT_EQ(s.Hud()["limit"], 30);
+    InGameGUIManager::Instance(s.world())->GameStartReady();
+    s.Seconds(0.5f);
+    EXPECT_TRUE(s.hudObject("GameStartGUI/TouchMask")->activeSelf());
+    EXPECT_TRUE(s.hudObject("GameStartGUI/Ready")->activeSelf());
+    EXPECT_FALSE(s.hudObject("MainGUI")->activeSelf());
+    s.Seconds(1.0f);
+    EXPECT_FALSE(s.hudObject("GameStartGUI/Ready")->activeSelf());
+    EXPECT_TRUE(s.hudObject("GameStartGUI/Go")->activeSelf());
+    s.Seconds(1.0f);
+    EXPECT_FALSE(s.hudObject("GameStartGUI")->activeSelf());
+    EXPECT_EQ(s.Hud()["panel"], "MainGUI");
+    EXPECT_TRUE(s.stage().IsUpdateTime());
+    s.Seconds(2.0f);
+    EXPECT_EQ(s.Hud()["limit"], 27);  // counting since go (the frame's rounding aside)
+}
+
 TEST(StageHudScreen, TimeLimitShowsWholeSecondsTruncatedOnTheLimitPanel) {
     StageRecord r;
     r.limit = LimitType::Time;
     r.timeLimit = 3.7f;
     r.clear = ClearType::Pin;
     r.clearScore = 0;  // every pin of the course
-    HudStage s(r);
+    HudStage s(r, false);
     EXPECT_FALSE(s.hudObject("FrameGUI")->activeSelf());
     EXPECT_TRUE(s.hudObject("LimitGUI")->activeSelf());
     EXPECT_TRUE(s.hudObject("LimitGUI/TimeIcon")->activeSelf());
@@ -168,7 +199,8 @@ TEST(StageHudScreen, TimeLimitShowsWholeSecondsTruncatedOnTheLimitPanel) {
     EXPECT_EQ(s.Hud()["limit"], 3);
     EXPECT_EQ(s.Hud()["clear"]["target"], 10);  // the course's pins
     EXPECT_TRUE(s.hudObject("LimitGUI/ClearInfo/PinMozi")->activeSelf());
-    s.FadeInDone();
+    InGameGUIManager::Instance(s.world())->GameStartReady();
+    while (s.hudObject("GameStartGUI")->activeSelf()) s.Frames(1);
     s.Seconds(3.0f);  // 0.7 s left
     EXPECT_EQ(s.Hud()["limit"], 0);
 }
