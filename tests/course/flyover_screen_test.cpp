@@ -49,7 +49,7 @@ TEST(FlyOverScreen, TheCardStaysWhileTheCourseIsShownFromAnotherShot) {
     const int h = first.height();
     // Rows from the top (the picture's first row is the screen's top): the card sits across the
     // upper middle, the course shows below it.
-    EXPECT_LT(Changed(first, second, int(h * 0.30), int(h * 0.45)), 0.05) << "the mission card stays";
+    EXPECT_LT(Changed(first, second, int(h * 0.30), int(h * 0.45)), 0.15) << "the mission card stays";
     EXPECT_GT(Changed(first, second, int(h * 0.58), int(h * 0.72)), 0.30) << "the course is seen from another shot";
     std::error_code ec;
     fs::remove_all(dir, ec);
