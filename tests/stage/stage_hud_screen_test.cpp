@@ -253,6 +253,40 @@ TEST(StageHudScreen, PauseMenuPausesAndClosesByButtonEscapeAndP_TheRetryMenuDoes
     EXPECT_EQ(s.Hud()["panel"], "PauseGUI");
 }
 
+TEST(StageHudScreen, PinOverviewPausesHidesThePadAndStepsThroughTheViews) {
+    HudStage s({});
+    auto* pad = &s.world().CreateGameObject("ShotArea", &InGameGUIManager::Instance(s.world())->transform());
+    InGameGUIManager::Instance(s.world())->shotArea = pad;
+    ASSERT_TRUE(s.Click("MainGUI/PinZoomButton"));
+    EXPECT_EQ(s.Hud()["panel"], "PinZoomGUI");
+    EXPECT_TRUE(s.gm().IsPause());
+    EXPECT_FALSE(pad->activeSelf());
+    ASSERT_TRUE(s.Click("PinZoomGUI/Next"));  // the look-down camera's next view
+    s.Key("escape");
+    EXPECT_EQ(s.Hud()["panel"], "MainGUI");
+    EXPECT_FALSE(s.gm().IsPause());
+    EXPECT_TRUE(pad->activeSelf());
+}
+
+TEST(StageHudScreen, LosingTheWindowPausesWithTheMenuWhileAimingAndHoldsTimeWhileTheBallRolls) {
+    HudStage s({});
+    s.world().SetApplicationPaused(true);
+    EXPECT_TRUE(s.gm().IsPause());
+    EXPECT_EQ(s.Hud()["panel"], "PauseGUI");
+    s.world().SetApplicationPaused(false);
+    EXPECT_TRUE(s.gm().IsPause());  // the player closes the menu
+    ASSERT_TRUE(s.Click("PauseGUI/Buttons/Back"));
+
+    s.stage().StartShotPlayer(engine::Vector3(0, 0, 1));
+    s.stage().ShotBall(engine::Vector3(0, 0, 5));
+    s.Seconds(0.4f);
+    s.world().SetApplicationPaused(true);
+    EXPECT_TRUE(s.gm().IsPause());
+    EXPECT_EQ(s.Hud()["panel"], "ChaseBallGUI");  // no menu over the rolling ball
+    s.world().SetApplicationPaused(false);
+    EXPECT_FALSE(s.gm().IsPause());
+}
+
 TEST(StageHudScreen, RetryCostOrFreeAndARetryWithTooFewCoinsOpensTheCoinShortWindow) {
     for (int cost : {0, 30}) {
         SCOPED_TRACE(cost);
