@@ -42,13 +42,11 @@ void TutorialGUIManager::Start() {
         Finish();
         return;
     }
+    RepairSlots();
     ShowWindow(0);
 }
 
 void TutorialGUIManager::Update() {
-    // The slots' own start-up binds them to the save data, so they are filled on the first frame,
-    // after every Start of the scene has run.
-    if (!mRepaired && !mFinished) RepairSlots();
     if (mIsTutorialEnd) {
         mIsTutorialEnd = false;
         if (GameManager* gm = hub::Game(world())) gm->LoadNextScene(NextSceneName);
@@ -60,7 +58,7 @@ void TutorialGUIManager::RepairSlots() {
     for (size_t i = 0; i < repairNum.size(); ++i) {
         BallParam* slot = i < ballParam.size() ? ballParam[i].get() : nullptr;
         if (!slot) continue;
-        slot->LoadData();
+        slot->BindSaveLife();
         repairNum[i] = slot->TutorialRepair();
         world().log().Infof("tutorial: slot {} filled by {}", i, repairNum[i]);
     }

@@ -81,7 +81,7 @@ std::string Windows(int n) {
             "ballParam": ["Slots/Normal", "Slots/Power", "Slots/Aim"], "AllWindows": [)" + list + "]}]}";
     s += R"(, {"name": "Slots", "children": [
           {"name": "Normal", "components": [{"type": "BallParam", "ballType": "Normal"}]},
-          {"name": "Power", "components": [{"type": "BallParam", "ballType": "Power"}]},
+          {"name": "Power", "active": false, "components": [{"type": "BallParam", "ballType": "Power"}]},
           {"name": "Aim", "components": [{"type": "BallParam", "ballType": "Aim"}]}]})";
     return s;
 }
@@ -199,7 +199,9 @@ TEST(TutorialSequencer, TheEndGivesBackTheLivesAndSavesOnce) {
     gm->PowerBallInfo().life = 4;
     t.Run(0.2f);
     ASSERT_TRUE(gm->IsTutorial());
-    auto* power = t.Get<BallParam>("Slots/Power");
+    // The Power slot starts hidden, as the ball holder has it: it is never started on its own.
+    BallParam* power = TutorialGUIManager::Instance(*t.w)->ballParam[1].get();
+    ASSERT_NE(power, nullptr);
     const int maxLife = power->MaxLife();
     ASSERT_GT(maxLife, 4);
     EXPECT_EQ(power->Life(), maxLife);
