@@ -77,27 +77,24 @@ float TutorialStep::SegmentFactor() const {
 }
 
 float TutorialStep::MoveCursorX() {
+    return MoveCursorAxis(0);
+}
+
+void TutorialStep::MoveCursorY() {
+    MoveCursorAxis(1);
+}
+
+float TutorialStep::MoveCursorAxis(int axis) {
     if (!cursor || movePoint.empty() || noCount >= int(movePoint.size())) return 0;
     const MovePoint& seg = movePoint[noCount];
     if (!seg.beforePoint || !seg.afterPoint) return 0;
     auto& tr = cursor->transform();
     engine::Vector3 p = tr.localPosition();
-    const float before = p.x;
-    p.x = engine::mathf::Lerp(seg.beforePoint->localPosition().x, seg.afterPoint->localPosition().x,
-                              SegmentFactor());
+    const float before = p[axis];
+    p[axis] = engine::mathf::Lerp(seg.beforePoint->localPosition()[axis], seg.afterPoint->localPosition()[axis],
+                                  SegmentFactor());
     tr.SetLocalPosition(p);
-    return p.x > before ? 1.0f : p.x < before ? -1.0f : 0.0f;
-}
-
-void TutorialStep::MoveCursorY() {
-    if (!cursor || movePoint.empty() || noCount >= int(movePoint.size())) return;
-    const MovePoint& seg = movePoint[noCount];
-    if (!seg.beforePoint || !seg.afterPoint) return;
-    auto& tr = cursor->transform();
-    engine::Vector3 p = tr.localPosition();
-    p.y = engine::mathf::Lerp(seg.beforePoint->localPosition().y, seg.afterPoint->localPosition().y,
-                              SegmentFactor());
-    tr.SetLocalPosition(p);
+    return p[axis] > before ? 1.0f : p[axis] < before ? -1.0f : 0.0f;
 }
 
 StageFlowBase* TutorialStep::Stage() const {

@@ -74,6 +74,7 @@ class TutorialStep : public engine::Behaviour {
     // in x: +1 grew, -1 shrank, 0 still.
     float MoveCursorX();
     void MoveCursorY();
+    float MoveCursorAxis(int axis);  // 0 = x, 1 = y; the direction of the move
     StageFlowBase* Stage() const;
     Player* StagePlayer() const;
     std::string StepName() const;
