@@ -135,6 +135,13 @@ TEST(StageHudScreen, StrikeRunsShowMarksThenTheCountThenThePerfectGame) {
             auto* count = s.hudObject("ChaseBallGUI/Strike/Row/Count")->GetComponent<game::NumberCounter>();
             EXPECT_EQ(count->DisplayedText(), std::to_string(n));
         }
+        if (n == 1) {  // the banner drops into its place and bounces, then rests there
+            auto& banner = s.hudObject("ChaseBallGUI/Strike")->transform();
+            float highest = 0;
+            for (int i = 0; i < 12; ++i, s.Frames(1)) highest = std::max(highest, banner.position().y);
+            EXPECT_GT(highest, 180.0f);
+            EXPECT_FLOAT_EQ(banner.position().y, 160.0f);
+        }
         ASSERT_TRUE(s.UntilTurnOrEnd());
     }
 }
