@@ -35,6 +35,15 @@ void TutorialPractice::Reflect(engine::TypeInfo<TutorialPractice>& t) {
 void TutorialPractice::SetUp() {
     if (auto* player = StagePlayer()) player->StartIdle();
     ShowVanishObjects(false);
+    // Reached by the skip, the guide before it never ran: put the view back (the skip may have
+    // left the pin overview open) and start the ready/go it would have started.
+    if (gameStart && !gameStart->IsRunning()) {
+        if (world().FindObjectOfType<InGameGUIManager>())
+            if (auto* hud = InGameGUIManager::Instance(world())) hud->ClosePinZoom();
+        if (auto* stage = Stage()) stage->TutorialStartPlayerCamera();
+        gameStart->gameObject().SetActive(true);
+        gameStart->ReadyStart();
+    }
 }
 
 void TutorialPracticeGuide::Reflect(engine::TypeInfo<TutorialPracticeGuide>& t) {
