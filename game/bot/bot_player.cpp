@@ -142,7 +142,9 @@ bool BotPlayer::ReadyToThrow(engine::World& world) {
 }
 
 bool BotPlayer::LeavesResult(const ResultGUIManager& result, const std::string& pressed) {
-    // What a player reads off the screen: no bonus or release window will come up after this.
+    // What a player reads off the screen: no bonus, release or notice window will come up after this.
+    if (pressed == "NextAchievement") return result.LastAchievementShown();
+    if (result.AchievementsPending()) return false;
     if (pressed == "CloseUnlock") return true;
     if (pressed == "CloseBonus") return !result.IsUnlock();
     if (pressed == "PressedOK") return result.IsWindowEnd() || (!result.IsBonus() && !result.IsUnlock());
