@@ -10,6 +10,7 @@
 
 #include "engine/core/log.h"
 #include "game/social/local_game_service.h"
+#include "support/short_course.h"
 
 namespace {
 
@@ -18,24 +19,9 @@ using nlohmann::json;
 
 class LeaderboardGame : public ::testing::Test {
   protected:
-    void SetUp() override {
-        root = fs::temp_directory_path() / ("social_game_" + std::to_string(::getpid()));
-        fs::remove_all(root);
-        fs::create_directories(root);
-        // The built-in assets with the first course cut to two frames, for speed.
-        fs::copy(STRIKE_SOURCE_ASSETS, root / "assets", fs::copy_options::recursive);
-        std::ifstream in(root / "assets" / "Stage" / "StageInfo100.json");
-        json record = json::parse(in);
-        in.close();
-        record["_FrameLimit"] = 2;
-        record["_ClearScore"] = 0;
-        record["_ResultFrameLimit"] = {40, 25, 0, 0};
-        std::ofstream(root / "assets" / "Stage" / "StageInfo100.json") << record.dump(1);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(root, ec);
-    }
+    // The built-in assets with the first course cut to two frames, for speed.
+    testsupport::ShortFirstCourse course{"social_game", 0, {40, 25, 0, 0}};
+    const fs::path& root = course.root();
 
     // Plays one game in a data folder whose service file says whether the player was signed in.
     json Play(const std::string& name, bool signedIn) {
@@ -64,7 +50,6 @@ class LeaderboardGame : public ::testing::Test {
         return service.Leaderboard("strikeisles.flat.100");
     }
 
-    fs::path root;
 };
 
 TEST_F(LeaderboardGame, ASignedInGameLeavesItsScoreOnTheCourseBoard) {
