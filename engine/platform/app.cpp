@@ -94,6 +94,7 @@ std::string AppUsage() {
            "  --bot                    let the bot play\n"
            "  --bot-skill X            bot skill 0..1\n"
            "  --bot-courses N          stages the bot plays, choosing from the menus, before it quits (default 1)\n"
+           "  --bot-skip-tutorial      the bot skips the tutorial's explanations\n"
            "  --screenshot FILE        write a PNG of one frame\n"
            "  --screenshot-frame N     which frame (default 1)\n"
            "  --summary FILE           write a JSON summary at exit\n"
@@ -176,6 +177,8 @@ std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args, 
             if (!need(i, v)) return std::nullopt;
             if (!ParseDouble(v, f) || (f != 0 && (f < 1 || f > 1000))) { error = "--fps: '" + v + "' must be 0 (uncapped) or 1 to 1000"; return std::nullopt; }
             o.fps = f;
+        } else if (a == "--bot-skip-tutorial") {
+            o.botSkipTutorial = true;
         } else if (a == "--bot-skill") {
             double s;
             if (!need(i, v)) return std::nullopt;

@@ -25,6 +25,7 @@ struct AppOptions {
     bool bot = false;
     double botSkill = 0.7;
     int botCourses = 1;  // stages the bot plays before it quits
+    bool botSkipTutorial = false;  // the bot presses the tutorial's skip button
     std::string screenshot;
     long screenshotFrame = 1;
     std::string summary;

@@ -16,6 +16,7 @@
 #include "engine/core/ref.h"
 #include "engine/input/input_script.h"
 #include "game/bot/bot_screen_tapper.h"
+#include "game/bot/bot_tutorial.h"
 
 namespace engine {
 class GameObject;
@@ -41,6 +42,9 @@ class BotPlayer final : public engine::InputFeed {
     // False when the menu bot takes the run on through the result to the next course.
     bool quitAfterStage = true;
     bool StageEnded() const { return mPhase == Phase::Ended; }
+
+    // How it goes through the tutorial (told to skip it or not).
+    BotTutorial& Tutorial() { return mTutorial; }
 
     int ThrowsMade() const { return mThrows; }
     int FlicksMade() const { return mFlicks; }
@@ -108,6 +112,7 @@ class BotPlayer final : public engine::InputFeed {
 
     // The screens before and after the throws.
     BotScreenTapper mScreens;
+    BotTutorial mTutorial;
     static constexpr float kMaxResultWait = 30.0f;  // game seconds after the end before giving up on a result screen
     float mResultWait = 0;
 };

@@ -19,6 +19,7 @@ namespace {
 
 constexpr const char* kTitle = "Title";
 constexpr const char* kStageSelect = "StageSelect";
+constexpr const char* kTutorialScene = "Stage000";
 constexpr float kLookSeconds = 0.4f;  // a person's moment between two presses
 
 // "Root/Child/Object": how the bot names what it taps.
@@ -121,8 +122,11 @@ void MenuBot::OnSceneChanged(engine::World& world, const std::string& scene) {
     if (mStage) mThrows += mStage->ThrowsMade(), mFlicks += mStage->FlicksMade(), mWalks += mStage->WalksMade();
     mStage = std::make_unique<BotPlayer>(mSeed + 7919u * uint32_t(mPlayed), mSkill);
     mStage->quitAfterStage = !mStartedInMenus;
+    mStage->Tutorial().skipTutorial = skipTutorial;
     mHaveResult = false;
     mSinceEnd = 0;
+    // The tutorial is no course of the list: its player goes through it, nothing is counted.
+    if (scene == kTutorialScene) return;
     if (!mInStage) {
         // Started right in a stage (or a retry): the course is what the game manager says.
         mInStage = true;

@@ -31,6 +31,8 @@ class MenuBot final : public engine::InputFeed {
 
     // Game seconds on a stage after its end before giving up on a way back to the stage select.
     float returnTimeout = 90.0f;
+    // Press the tutorial's skip button instead of reading it through.
+    bool skipTutorial = false;
 
   private:
     struct Choice {
