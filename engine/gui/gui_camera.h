@@ -30,6 +30,10 @@ class GuiCamera final : public Behaviour {
     float PixelScale() const;
     // Visible size in GUI units.
     Vector2 ViewSize() const;
+    // Visible size over the native resolution, per axis: how far a layout made for the native
+    // screen must stretch to reach the edges (target / native under PixelPerfect; 1 on the
+    // fitted axis and at least 1 on the other under FitNative).
+    Vector2 LayoutScale() const { return ViewSize() / NativeResolution(); }
     // Screen pixels (origin bottom-left, y up) to GUI world units and back.
     Vector2 ScreenToGui(Vector2 screen) const;
     Vector2 GuiToScreen(Vector3 gui) const;

@@ -54,7 +54,7 @@ bool SdlInputFeed::Handle(const SDL_Event& e, Input& input, const ScreenGeometry
     auto mouse = [&](int x, int y) {
         float sx = float(g.drawableWidth) / float(std::max(g.windowWidth, 1));
         float sy = float(g.drawableHeight) / float(std::max(g.windowHeight, 1));
-        return Vector2(float(x) * sx, float(g.drawableHeight - 1) - float(y) * sy);
+        return g.fit.ToLayout(Vector2(float(x) * sx, float(g.drawableHeight - 1) - float(y) * sy));
     };
     switch (e.type) {
         case SDL_MOUSEMOTION: {
@@ -91,7 +91,8 @@ bool SdlInputFeed::Handle(const SDL_Event& e, Input& input, const ScreenGeometry
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
             if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) return true;  // ours come from the mouse above
-            Vector2 p(e.tfinger.x * float(g.drawableWidth), (1.0f - e.tfinger.y) * float(g.drawableHeight));
+            Vector2 p = g.fit.ToLayout(
+                Vector2(e.tfinger.x * float(g.drawableWidth), (1.0f - e.tfinger.y) * float(g.drawableHeight)));
             int slot = FingerSlot(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
             if (slot < 0) return true;
             if (e.type == SDL_FINGERDOWN)

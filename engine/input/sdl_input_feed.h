@@ -1,6 +1,8 @@
 #pragma once
-// SDL events into the world's Input. Positions become pixels of the drawable with the origin
-// at the bottom-left, y up (pixel row 0 is the bottom row). Real fingers are touches on every
+// SDL events into the world's Input. Positions become pixels of the game's screen with the
+// origin at the bottom-left, y up (pixel row 0 is the bottom row): window units to drawable
+// pixels, then back through the screen fit of a resized window (a press in a bar lands outside
+// 0..width or 0..height). Real fingers are touches on every
 // platform (ids 0, 1, ... in order of landing); the mouse is the mouse, and on the emulated
 // phones (Input::mouseMakesTouches) its primary button also makes touch 0, as a finger would.
 // Escape and the Android back key both arrive as the key "escape".
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/core/screen_fit.h"
 
 union SDL_Event;
 
@@ -20,6 +23,7 @@ class Input;
 struct ScreenGeometry {
     int windowWidth = 1, windowHeight = 1;      // what SDL mouse events are measured in
     int drawableWidth = 1, drawableHeight = 1;  // pixels
+    ScreenFit fit;                              // the game's screen in the drawable
 };
 
 class SdlInputFeed {

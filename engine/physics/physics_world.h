@@ -192,6 +192,7 @@ class PhysicsWorld {
     // ---- simulation ----
     void Step(float dt);
     int StepCount() const { return mStepCount; }
+    size_t BodyCount() const { return mBodies.size(); }
     // Events since the last call, in order.
     std::vector<PairEvent> TakeEvents();
     bool HasEvents() const { return !mEvents.empty(); }

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <random>
 
 #include "engine/core/scene_loader.h"
 #include "engine/input/input_script.h"
@@ -74,6 +75,12 @@ static std::string DefaultDataDir() {
     return s;
 }
 
+static uint32_t ClockSeed() {
+    const auto ticks = std::chrono::high_resolution_clock::now().time_since_epoch().count();
+    const auto mixed = uint64_t(ticks) * 0x9E3779B97F4A7C15ull;
+    return uint32_t(mixed >> 32) ^ uint32_t(std::random_device{}());
+}
+
 // Creates the missing folders of `dir`, each private to the user, as the platform's own per-user
 // folder is; folders that exist are left as they are.
 static bool CreatePrivateFolders(const std::filesystem::path& dir) {
@@ -109,9 +116,10 @@ static bool CanWriteSummary(const std::string& path, std::string& why) {
 }
 
 static bool WriteSummary(const std::string& path, World& world, const std::string& scene, long frames,
-                         double wallSeconds) {
+                         double wallSeconds, uint32_t seed) {
     Json j;
     j["scene"] = world.activeSceneName().empty() ? scene : world.activeSceneName();
+    j["seed"] = seed;
     j["frames"] = frames;
     j["gameSeconds"] = world.time().time;
     j["errors"] = world.log().ErrorCount();
@@ -161,6 +169,9 @@ int RunApp(const std::vector<std::string>& args) {
     if (o.seed) {
         cfg.seed = *o.seed;
         cfg.fixedClock = o.headless;
+    } else {
+        // Each launch plays differently; the seed is logged and summarised so a run can be repeated.
+        cfg.seed = ClockSeed();
     }
     if (!o.summary.empty()) {
         std::string why;
@@ -177,6 +188,7 @@ int RunApp(const std::vector<std::string>& args) {
     LogLevel level = LogLevel::Warning;
     ParseLogLevel(o.logLevel, level);
     world.log().SetStderrLevel(level);
+    world.log().Info("random seed " + std::to_string(cfg.seed));
     if (!o.logFile.empty() && !world.log().OpenFile(o.logFile)) {
         std::fprintf(stderr, "strike-isles: --log: cannot write '%s'\n", o.logFile.c_str());
         return 2;
@@ -204,7 +216,7 @@ int RunApp(const std::vector<std::string>& args) {
         return SDL_OpenURL(url.c_str()) == 0;
     };
     pf.quit = [&world] { world.RequestQuit(); };
-    world.Add(std::make_unique<RunSummary>());
+    world.Add(std::make_unique<RunSummary>()).wanted = !o.summary.empty();
 
     std::unique_ptr<Host> host;
     if (o.headless || !WindowedFactory()) {
@@ -260,7 +272,7 @@ int RunApp(const std::vector<std::string>& args) {
         ++frames;
     }
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-    if (!o.summary.empty() && !WriteSummary(o.summary, world, scene, frames, wall)) {
+    if (!o.summary.empty() && !WriteSummary(o.summary, world, scene, frames, wall, cfg.seed)) {
         std::fprintf(stderr, "strike-isles: --summary: cannot write '%s'\n", o.summary.c_str());
         return 1;
     }

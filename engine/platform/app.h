@@ -44,6 +44,8 @@ std::string AppUsage();
 // Figures a game contributes to the run summary ("game" object) and measured costs ("perf").
 class RunSummary : public Service {
 public:
+    // False when the run writes no summary: contributors whose figures cost work may skip them.
+    bool wanted = true;
     Json game = Json::object();
     Json perf = Json::object();
 };

@@ -173,6 +173,14 @@ const std::vector<OptionSpec>& Specs() {
          }},
         {"--fullscreen", "", "start fullscreen (F11 or Alt+Enter toggles)",
          [](AppOptions& o, const std::string&, std::string&) { return o.fullscreen = true; }},
+        {"--fps", "N", "window frame cap (default: the display's refresh rate, 0: uncapped)",
+         [](AppOptions& o, const std::string& v, std::string& why) {
+             double f;
+             if (!ParseDouble(v, f) || (f != 0 && (f < 1 || f > 1000)))
+                 return Refuse(why, "must be 0 (uncapped) or 1 to 1000");
+             o.fps = f;
+             return true;
+         }},
         {"--dump-scene", "", "print the loaded scene as JSON and exit",
          [](AppOptions& o, const std::string&, std::string&) { return o.dumpScene = true; }},
     };

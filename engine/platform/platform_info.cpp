@@ -1,5 +1,11 @@
 #include "engine/platform/platform_info.h"
 
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <vector>
+
 namespace engine {
 
 const char* PlatformKindName(PlatformKind k) {
@@ -8,6 +14,15 @@ const char* PlatformKindName(PlatformKind k) {
         case PlatformKind::IOS: return "ios";
         default: return "desktop";
     }
+}
+
+std::string SystemUserName() {
+    std::vector<char> buf(4096);
+    passwd pw{}, *found = nullptr;
+    if (getpwuid_r(getuid(), &pw, buf.data(), buf.size(), &found) == 0 && found && found->pw_name && *found->pw_name)
+        return found->pw_name;
+    const char* user = std::getenv("USER");
+    return user ? user : "";
 }
 
 }  // namespace engine

@@ -11,6 +11,9 @@ enum class SystemLanguage { English, Japanese, Other };
 
 const char* PlatformKindName(PlatformKind k);
 
+// The name the system user logged in with (desktop); empty when the system does not say.
+std::string SystemUserName();
+
 struct PlatformInfo {
     PlatformKind kind = PlatformKind::Desktop;
     SystemLanguage language = SystemLanguage::English;

@@ -6,6 +6,7 @@
 
 #include "engine/core/world.h"
 #include "engine/input/input_script.h"
+#include "engine/platform/debug_overlay.h"
 #include "engine/render/gl_render_device.h"
 #include "engine/render/render_system.h"
 
@@ -30,8 +31,17 @@ WindowHost::~WindowHost() {
 void WindowHost::UpdateGeometry(World& world) {
     mWindow->WindowSize(mGeometry.windowWidth, mGeometry.windowHeight);
     mWindow->DrawableSize(mGeometry.drawableWidth, mGeometry.drawableHeight);
-    world.platform().screenWidth = mGeometry.drawableWidth;
-    world.platform().screenHeight = mGeometry.drawableHeight;
+    // The game lays itself out once, for the size the window started with; later sizes show
+    // that screen fitted into the window, and pointers are mapped back through the same fit.
+    if (mLayoutWidth == 0) {
+        mLayoutWidth = mGeometry.drawableWidth;
+        mLayoutHeight = mGeometry.drawableHeight;
+    }
+    world.platform().screenWidth = mLayoutWidth;
+    world.platform().screenHeight = mLayoutHeight;
+    mGeometry.fit = ScreenFit::Make(mLayoutWidth, mLayoutHeight, mGeometry.drawableWidth, mGeometry.drawableHeight);
+    if (auto* rs = world.Get<RenderSystem>())
+        if (rs->device()) rs->device()->SetScreenFit(mGeometry.fit);
 }
 
 bool WindowHost::Init(World& world, const AppOptions& o, std::string& error) {
@@ -158,6 +168,15 @@ bool WindowHost::BeginFrame(World& world, float& dt) {
                                       (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)))) {
                     mWindow->ToggleFullscreen();
                     UpdateGeometry(world);
+                    break;
+                }
+                // Developer keys, not the game's: the overlay and the language switch.
+                if (!e.key.repeat && e.key.keysym.sym == SDLK_F3) {
+                    DebugOverlay::Toggle(world);
+                    break;
+                }
+                if (!e.key.repeat && e.key.keysym.sym == SDLK_F4) {
+                    DebugOverlay::ToggleLanguage(world);
                     break;
                 }
                 mFeed.Handle(e, world.input(), mGeometry);

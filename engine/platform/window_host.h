@@ -1,10 +1,12 @@
 #pragma once
 // The windowed mode of the app: an SDL window with a GL device, real frame times, SDL events
-// into Input (plus the --input script on top), F11 / Alt+Enter for fullscreen, focus loss and
-// minimising as OnApplicationPause(true) and back as OnApplicationPause(false), the close
-// button and quit requests ending the run. Frames are paced (see FramePacer): at the cap, slowed
-// while a paused game stands still, and none at all while the window is minimised or hidden.
-// Registered with the app shell at start-up.
+// into Input (plus the --input script on top), F11 / Alt+Enter for fullscreen, F3 for the debug
+// overlay and F4 for the language switch (DebugOverlay), focus loss and minimising as
+// OnApplicationPause(true) and back as OnApplicationPause(false), the close button and quit
+// requests ending the run. The game's screen keeps the size the window started with; a resized
+// window shows it scaled to fit and centred (ScreenFit). Frames are paced (see FramePacer): at
+// the cap, slowed while a paused game stands still, and none at all while the window is
+// minimised or hidden. Registered with the app shell at start-up.
 #include <SDL_events.h>
 
 #include <chrono>
@@ -27,6 +29,8 @@ class WindowHost final : public Host {
     void EndFrame(World& world) override;
 
     Window* window() const { return mWindow.get(); }
+    // The game's screen in the window now (identity until the window changes size).
+    const ScreenFit& screenFit() const { return mGeometry.fit; }
     static std::chrono::steady_clock::time_point ProcessStart();
 
   private:
@@ -39,6 +43,7 @@ class WindowHost final : public Host {
     std::unique_ptr<Window> mWindow;
     SdlInputFeed mFeed;
     ScreenGeometry mGeometry;
+    int mLayoutWidth = 0, mLayoutHeight = 0;  // the drawable's size at start: the game's screen
     uint64_t mLastCounter = 0;
     bool mFirstFrame = true;
     bool mPresented = false;

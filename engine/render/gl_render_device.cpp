@@ -263,6 +263,18 @@ void GlRenderDevice::DestroyRenderTarget(uint32_t target) {
     mStats.targets = int(mTargets.size());
 }
 
+void GlRenderDevice::BeginFrame() {
+    RenderDevice::BeginFrame();
+    if (mFit.IsIdentity()) return;
+    // The bars beside the fitted screen: nothing else ever draws there.
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, mFit.drawableWidth, mFit.drawableHeight);
+    glClearColor(0, 0, 0, 1);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT);
+}
+
 void GlRenderDevice::BeginPass(const PassDesc& pass) {
     mPass = pass;
     int w = mBackWidth, h = mBackHeight;
@@ -277,6 +289,11 @@ void GlRenderDevice::BeginPass(const PassDesc& pass) {
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     int vx = pass.viewport[0], vy = pass.viewport[1], vw = pass.viewport[2], vh = pass.viewport[3];
     if (vw <= 0 || vh <= 0) vx = vy = 0, vw = w, vh = h;
+    if (!fbo && !mFit.IsIdentity()) {
+        int r[4];
+        mFit.MapRect(vx, vy, vw, vh, r);
+        vx = r[0], vy = r[1], vw = r[2], vh = r[3];
+    }
     glViewport(vx, vy, vw, vh);
     ++mStats.passes;
     if (pass.clearColor || pass.clearDepth) {

@@ -29,6 +29,7 @@ class GlRenderDevice : public RenderDevice {
     uint32_t RenderTargetTexture(uint32_t target) const override;
     void DestroyRenderTarget(uint32_t target) override;
     void SetBackBufferSize(int width, int height) override { mBackWidth = width, mBackHeight = height; }
+    void BeginFrame() override;
     void BeginPass(const PassDesc& pass) override;
     void Draw(const DrawItem& item) override;
     void DrawSky() override;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/core/screen_fit.h"
 #include "engine/render/mesh_data.h"
 
 namespace engine {
@@ -112,8 +113,15 @@ class RenderDevice {
 
     const RenderStats& Stats() const { return mStats; }
 
+    // Where the back buffer (the game's layout screen) sits in the window now: passes to the
+    // screen are drawn through it and the bars beside it are black. The window host sets it
+    // whenever the window changes size. ReadPixels of target 0 reads window pixels.
+    void SetScreenFit(const ScreenFit& fit) { mFit = fit; }
+    const ScreenFit& screenFit() const { return mFit; }
+
   protected:
     RenderStats mStats;
+    ScreenFit mFit;
 };
 
 }  // namespace engine

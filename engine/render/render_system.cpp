@@ -235,7 +235,9 @@ void TakeDueScreenshot(World& world) {
 void RenderSystem::CaptureScreenshotIfDue(World& world) {
     if (mShotFrame > 0 && !mShotDone && world.time().frameCount >= mShotFrame) {
         mShotDone = true;
+        // What the window shows: the fitted screen and its bars after a resize.
         int w = world.platform().screenWidth, h = world.platform().screenHeight;
+        if (!mDevice->screenFit().IsIdentity()) w = mDevice->screenFit().drawableWidth, h = mDevice->screenFit().drawableHeight;
         Image img;
         img.width = w;
         img.height = h;

@@ -3,10 +3,12 @@
 #include <fmt/format.h>
 
 #include "engine/core/world.h"
+#include "engine/platform/app.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/trail_renderer.h"
 #include "game/actors/actor_hub.h"
+#include "game/actors/ground.h"
 
 namespace game {
 
@@ -73,7 +75,17 @@ void Ball::Update() {
 void Ball::FixedUpdate() {
     Vector3 v = Velocity();
     float speed = glm::length(v);
-    if (speed > maxSpeed) SetVelocity(v * (maxSpeed / speed));
+    if (speed > maxSpeed) {
+        v *= maxSpeed / speed;
+        SetVelocity(v);
+    }
+    // The ground's rolling drag (greens and roughs hold the ball; the lane lets it run).
+    if (!mIsShoted || !mContactGround) return;
+    auto* ground = mContactGround->GetComponent<Ground>();
+    const float drag = ground ? ground->RollingDrag() : 0;
+    if (drag <= 0) return;
+    const float keep = std::max(0.0f, 1.0f - drag * world().time().fixedDeltaTime);
+    SetVelocity({v.x * keep, v.y, v.z * keep});
 }
 
 void Ball::AddTorque(Vector3 spinVec) {
@@ -147,13 +159,26 @@ void Ball::OnBound() {
 }
 
 engine::Task Ball::WaitShotEnd() {
+    float shotSeconds = 0, slowSeconds = 0;
     for (;;) {
+        const float dt = world().time().deltaTime;
         Vector3 v = Velocity();
         bool still = glm::dot(v, v) < sleepMagnitude * sleepMagnitude && mContactGround &&
                      !hub::SerchMovePins(world());
         stopCnt = still ? stopCnt + 1 : 0;
         if (mContactGround) mFirstTorque /= 100.0f;
-        if (stopCnt > stopBallCount) {
+        shotSeconds += dt;
+        slowSeconds = glm::dot(v, v) < slowSpeed * slowSpeed ? slowSeconds + dt : 0;
+        const bool limit = shotSeconds >= shotTimeLimit || slowSeconds >= slowTimeLimit;
+        if (stopCnt > stopBallCount || limit) {
+            if (limit) {
+                world().log().Info(fmt::format("Ball Time Limit ({:.1f} s, slow for {:.1f} s)", shotSeconds,
+                                               slowSeconds));
+                if (auto* summary = world().Get<engine::RunSummary>()) {
+                    auto& n = summary->game["throwsEndedByLimit"];
+                    n = n.is_number() ? n.get<int>() + 1 : 1;
+                }
+            }
             stopCnt = 0;
             BodySleep();
             hub::SetActiveBallSpinController(world(), false);
@@ -249,6 +274,17 @@ engine::Task Ball::GatherPinHits() {
 }
 
 void Ball::SetAppearanceTorque(Vector3) {}
+
+void Ball::ApplySlot(float powerScale, float blurScale, float spinScale, float spinBlurScale) {
+    if (mIsSlotApplied) return;
+    mIsSlotApplied = true;
+    powerRate *= powerScale;  // mass = powerRate / maxSpeed stays
+    maxSpeed *= powerScale;
+    blurRate *= blurScale;
+    spinTorquePower *= spinScale;
+    blurSpinRateMin *= spinScale;
+    blurSpinRate *= spinBlurScale;
+}
 
 void Ball::Wait() {
     StopCoroutine("WaitShotEnd");
@@ -369,6 +405,9 @@ void Ball::Reflect(engine::TypeInfo<Ball>& t) {
     t.Field("maxTorqueSpeed", &Ball::maxTorqueSpeed);
     t.Field("pinHitSoundWait", &Ball::pinHitSoundWait);
     t.Field("stopBallCount", &Ball::stopBallCount);
+    t.Field("shotTimeLimit", &Ball::shotTimeLimit);
+    t.Field("slowSpeed", &Ball::slowSpeed);
+    t.Field("slowTimeLimit", &Ball::slowTimeLimit);
     t.Field("autoCurveAddTorque", &Ball::autoCurveAddTorque);
     t.Field("autoCurveAddTorqueSpeed", &Ball::autoCurveAddTorqueSpeed);
     t.Field("autoCurveSpinRate", &Ball::autoCurveSpinRate);

@@ -44,6 +44,12 @@ class Ball final : public BallPort {
     int maxTorqueSpeed = 1800;
     float pinHitSoundWait = 0.15f;
     int stopBallCount = 30;
+    // A throw that never comes to rest (a ball jittering in a gutter) ends as if it rested after
+    // shotTimeLimit game seconds, or once it has moved slower than walking (slowSpeed, m/s) for
+    // slowTimeLimit seconds.
+    float shotTimeLimit = 20;
+    float slowSpeed = 1.0f;
+    float slowTimeLimit = 2;
     float autoCurveAddTorque = 0;
     float autoCurveAddTorqueSpeed = 0;
     float autoCurveSpinRate = 1;
@@ -78,6 +84,8 @@ class Ball final : public BallPort {
     void PlayEffect(int type);
     void RecievePinHitObject();
     void SetAppearanceTorque(engine::Vector3 spinVec);
+    // Makes this kind's ball play as its slot (power, spread, spin factors); once only.
+    void ApplySlot(float powerRate, float blurRate, float spinRate, float spinBlurRate);
 
     // What a collision does to the ball (counted for every collision that begins).
     void OnBound();
@@ -140,6 +148,7 @@ class Ball final : public BallPort {
     engine::Vector3 mShotAutoCurveAddTorqueSpeed{0, 0, 0};
     engine::Ref<BallCameraPort> mBallCamera;
     bool mIsBallCamera = false;
+    bool mIsSlotApplied = false;
 };
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include "engine/core/world.h"
 #include "game/actors/actor_hub.h"
+#include "game/actors/ball.h"
 #include "game/core/game_manager.h"
 
 namespace game {
@@ -13,6 +14,8 @@ void BallParam::LoadData() {
 void BallParam::Start() {
     world().log().Info("BallParam Start");
     LoadData();
+    if (auto* ball = GetComponent<Ball>())
+        ball->ApplySlot(mData->_PowerRate, mData->_BlurRate, mData->_SpinRate, mData->_SpinBlurRate);
     if (GameManager* gm = hub::Game(world())) {
         BallInfo& info = ballType == BallParamType::Power ? gm->PowerBallInfo()
                          : ballType == BallParamType::Aim ? gm->AimBallInfo()

@@ -35,6 +35,13 @@ std::shared_ptr<const BallParamExcelData> BallParamExcelData::Load(engine::Asset
         assets.log().Errorf("{}.json: field '_RepairCost': {} is below 0; using 0", path, data->_RepairCost);
         data->_RepairCost = 0;
     }
+    for (auto [name, value] : {std::pair{"_PowerRate", &data->_PowerRate}, std::pair{"_BlurRate", &data->_BlurRate},
+                               std::pair{"_SpinRate", &data->_SpinRate},
+                               std::pair{"_SpinBlurRate", &data->_SpinBlurRate}}) {
+        if (*value > 0) continue;
+        assets.log().Errorf("{}.json: field '{}': {} is not above 0; using 1", path, name, *value);
+        *value = 1;
+    }
     return data;
 }
 

@@ -15,6 +15,26 @@ namespace game {
 void Ground::Reflect(engine::TypeInfo<Ground>& t) {
     t.Field("parent", &Ground::parent);
     t.Field("groundType", &Ground::type);  // "type" names the component in scene files
+    t.Field("rollingDrag", &Ground::rollingDrag);
+}
+
+float Ground::RollingDragOf(Type type) {
+    switch (type) {
+        case Type::Green:
+            return 0.35f;
+        case Type::Fairway:
+            return 0.15f;
+        case Type::Rough:
+            return 1.0f;
+        case Type::Bunker:
+            return 2.0f;
+        case Type::Rock:
+            return 0.3f;
+        case Type::Stone:
+            return 0.1f;
+        default:  // the wooden lane and deck, water and holes
+            return 0.0f;
+    }
 }
 
 Ground::Effect Ground::EffectOf(Type type) {

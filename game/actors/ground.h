@@ -1,7 +1,8 @@
 #pragma once
 // Ground: a surface volume (a trigger on the course). When the ball enters it, it plays the ball's
 // effect for the kind of ground and, on water, the splash sound for the ball's weight. Rolling and
-// bounce per surface come from the surfaces' physic materials, not from here.
+// bounce per surface come from the surfaces' physic materials; the volume adds the ground's own
+// rolling drag, which the physics materials cannot give.
 #include <vector>
 
 #include "engine/core/component.h"
@@ -27,6 +28,12 @@ class Ground final : public engine::Behaviour {
 
     engine::Ref<engine::Transform> parent;  // the island piece (for designers; not read)
     Type type = Type::Green;
+    // Extra slowing (per second) of a ball rolling through the volume; below 0: by the kind of
+    // ground, so a green holds the ball and the lane lets it run.
+    float rollingDrag = -1;
+
+    float RollingDrag() const { return rollingDrag >= 0 ? rollingDrag : RollingDragOf(type); }
+    static float RollingDragOf(Type type);
 
     static void Reflect(engine::TypeInfo<Ground>& t);
     void OnTriggerEnter(engine::Collider& other) override;

@@ -44,8 +44,13 @@ void Pin::Start() {
 void Pin::Update() {
     if (!mIsAlive || hub::IsResult(world())) return;
     if (IsTilted(transform().localEulerAngles(), standAngle)) PinDown();
-    if (IsOffSpot(transform().localPosition(), mIsHitLane, pinDownFar)) PinDown();
+    if (IsOffSpot(transform().localPosition(), IsOnLane(), pinDownFar)) PinDown();
     if (IsHit(BodyVelocity(), soundHitMagnitude)) CallPinHitSound();
+}
+
+bool Pin::IsLying() const {
+    return mIsAlive && (IsTilted(transform().localEulerAngles(), standAngle) ||
+                        IsOffSpot(transform().localPosition(), IsOnLane(), pinDownFar));
 }
 
 void Pin::Reset() {
@@ -117,6 +122,14 @@ void Pin::WakeUp() {
     if (auto* rb = Body()) rb->WakeUp();
 }
 
+bool Pin::IsTipping() const {
+    auto* rb = Body();
+    if (!mIsAlive || !rb || rb->isKinematic) return false;
+    Vector3 v = rb->velocity(), w = rb->angularVelocity();
+    float m2 = sleepMagnitude * sleepMagnitude;
+    return glm::dot(v, v) >= m2 || glm::dot(w, w) >= m2;
+}
+
 bool Pin::IsSleep() const {
     auto* rb = Body();
     if (!rb) return true;
@@ -150,12 +163,32 @@ void Pin::OnTriggerEnter(engine::Collider& other) {
     rb->AddForce((dir * strength + Vector3(0, upRate, 0)) * r, engine::ForceMode::Force);
 }
 
+// Each of the pin's colliders touches the lane on its own, and a pin standing on its small base
+// rocks in and out of contact every few frames: count the contacts, and let a standing pin keep the
+// lane for a moment after the last one ends.
 void Pin::OnCollisionEnter(const engine::Collision& c) {
-    if (c.gameObject && c.gameObject->CompareTag("Lane")) mIsHitLane = true;
+    if (!c.gameObject || !c.gameObject->CompareTag("Lane")) return;
+    ++mLaneContacts;
+    mIsHitLane = true;
 }
 
 void Pin::OnCollisionExit(const engine::Collision& c) {
-    if (c.gameObject && c.gameObject->CompareTag("Lane")) mIsHitLane = false;
+    if (!c.gameObject || !c.gameObject->CompareTag("Lane")) return;
+    if (--mLaneContacts > 0) return;
+    mLaneContacts = 0;
+    mIsHitLane = false;
+    mLaneLeftTime = world().time().time;
+}
+
+void Pin::OnDisable() {
+    // Hidden, it touches nothing; no contact end is reported for that.
+    mLaneContacts = 0;
+    mIsHitLane = false;
+    mLaneLeftTime = -1;
+}
+
+bool Pin::IsOnLane() const {
+    return mIsHitLane || (mLaneLeftTime >= 0 && world().time().time - mLaneLeftTime < kLaneContactGrace);
 }
 
 // ---- look (renderer) ----

@@ -35,7 +35,14 @@ class Pin final : public engine::Behaviour {
     bool IsAlive() const { return mIsAlive; }
     bool IsGold() const { return mIsGold; }
     bool IsHitLane() const { return mIsHitLane; }
+    // In contact with the lane, or was until a moment ago (kLaneContactGrace).
+    bool IsOnLane() const;
+    static constexpr double kLaneContactGrace = 0.06;  // game seconds: a few frames of rocking
     bool IsCallHitSound() const { return mIsCallHitSound; }
+    // Standing by its report but lying by the fall rules (tilted, or off its spot off the lane).
+    bool IsLying() const;
+    // Standing but still moving or turning: it may yet fall (IsSleep accepts either speed low).
+    bool IsTipping() const;
 
     void Awake() override;
     void Start() override;
@@ -43,6 +50,7 @@ class Pin final : public engine::Behaviour {
     void OnTriggerEnter(engine::Collider& other) override;
     void OnCollisionEnter(const engine::Collision& collision) override;
     void OnCollisionExit(const engine::Collision& collision) override;
+    void OnDisable() override;
 
     void Reset();
     void ResetPosition();
@@ -70,6 +78,8 @@ class Pin final : public engine::Behaviour {
     bool mIsGold = false;
     bool mIsCallHitSound = false;
     bool mIsHitLane = false;
+    int mLaneContacts = 0;      // lane contacts of the pin's colliders now
+    double mLaneLeftTime = -1;  // game time the last one ended; -1: none since set up
 };
 
 }  // namespace game

@@ -127,6 +127,33 @@ void PinManager::ArrangementPins() {
     }
 }
 
+int PinManager::CountLyingPins() const {
+    int n = 0;
+    for (auto& set : mPins)
+        if (set) ForEachPin(*set, [&](Pin& p) { n += p.gameObject().activeInHierarchy() && p.IsLying(); });
+    return n;
+}
+
+int PinManager::DownLyingPins() {
+    int n = 0;
+    for (auto& set : mPins) {
+        if (!set) continue;
+        ForEachPin(*set, [&](Pin& p) {
+            if (!p.gameObject().activeInHierarchy() || !p.IsLying()) return;
+            p.PinDown();
+            ++n;
+        });
+    }
+    return n;
+}
+
+bool PinManager::AnyPinTipping() const {
+    bool tipping = false;
+    for (auto& set : mPins)
+        if (set) ForEachPin(*set, [&](Pin& p) { tipping |= p.gameObject().activeInHierarchy() && p.IsTipping(); });
+    return tipping;
+}
+
 void PinManager::ChangeGoldPins() {
     int p = hub::GoldPinRandom(world());
     if (p == 0 || mMaxPins == 0) return;

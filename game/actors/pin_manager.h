@@ -23,6 +23,9 @@ class PinManager final : public PinManagerPort {
     void ResetPins() override;
     void ArrangementPins() override;
     void ChangeGoldPins() override;
+    int CountLyingPins() const override;
+    int DownLyingPins() override;
+    bool AnyPinTipping() const override;
     void SetKinematicAllPins(bool kinematic_flg);
     void SetKinematicPins(const std::vector<Pins*>& targetPins, bool kinematic_flg);
 

@@ -12,6 +12,8 @@
 #include "game/actors/ball_spin_controller.h"
 #include "game/actors/pin.h"
 #include "game/actors/player.h"
+#include "game/hud/in_game_gui_manager.h"
+#include "game/hud/result_gui_manager.h"
 #include "game/hud/shot_area_button.h"
 #include "game/stage/stage_flow_base.h"
 
@@ -132,8 +134,18 @@ bool BotPlayer::ReadyToThrow(engine::World& world) {
     if (!player || !ball || ball->IsShoted()) return false;
     if (!player->IsWait() || player->IsUpdateOrbitTouch() || player->IsWaitingRelease()) return false;
     if (!stage->GetIsPlayerCameraActive()) return false;
+    // A person waits for the aiming screen (after the ready/go start, with no menu up).
+    if (auto* hud = world.FindObjectOfType<InGameGUIManager>(); hud && hud->mainGUI && !hud->IsAiming()) return false;
     Vector2 knob, half;
     return PadOnScreen(world, knob, half);
+}
+
+bool BotPlayer::LeavesResult(const ResultGUIManager& result, const std::string& pressed) {
+    // What a player reads off the screen: no bonus or release window will come up after this.
+    if (pressed == "CloseUnlock") return true;
+    if (pressed == "CloseBonus") return !result.IsUnlock();
+    if (pressed == "PressedOK") return result.IsWindowEnd() || (!result.IsBonus() && !result.IsUnlock());
+    return false;
 }
 
 void BotPlayer::Feed(engine::World& world, float dt) {
@@ -151,17 +163,39 @@ void BotPlayer::Feed(engine::World& world, float dt) {
     auto* stage = Stage(world);
     if (!stage) return;
 
+    // The mission card and the result screen's buttons are tapped as a person taps them.
+    const bool tapping = mScreens.Feed(world, gameDt, [this, &world](int kind, Vector2 pos) { Touch(world, kind, pos); });
+
     if (stage->IsGameClear() || stage->IsGameOver()) {
-        if (mFingerDown) Touch(world, 2, mFingerPos);
+        if (mFingerDown && !tapping) Touch(world, 2, mFingerPos);
         if (mPhase != Phase::Ended) {
             mPhase = Phase::Ended;
             mEndTimer = quitDelay;
+            mResultWait = 0;
             world.log().Infof("bot: the stage has ended after {} throws (score {})", mThrows, stage->Score());
+        }
+        // A clear pressed through its result screen is the end of the run: the press that leaves
+        // is handled in this frame, and the run stops before the next stage starts, so the stage's
+        // figures stay in the summary (the saves already hold what the result paid).
+        auto* result = world.FindObjectOfType<ResultGUIManager>(true);
+        if (result && stage->IsGameClear() && mScreens.ReleasedThisFrame() && LeavesResult(*result, mScreens.LastPressed())) {
+            world.log().Info("bot: leaving the result screen");
+            world.RequestQuit();
+            return;
+        }
+        // It waits for the result screen (banners, the star rank take a while) and while there is
+        // something to press; with nothing left for a while, it stops.
+        mResultWait += gameDt;
+        const bool resultPending = result && !result->IsOpen() && mResultWait < kMaxResultWait;
+        if (tapping || resultPending) {
+            mEndTimer = quitDelay;
+            return;
         }
         mEndTimer -= gameDt;
         if (mEndTimer <= 0) world.RequestQuit();
         return;
     }
+    if (tapping) return;
 
     switch (mPhase) {
         case Phase::Watch:

@@ -9,11 +9,13 @@
 // scatter, how often and how well it steers, and how fast it learns its release offset.
 #include <deque>
 #include <optional>
+#include <string>
 
 #include "engine/core/math.h"
 #include "engine/core/random.h"
 #include "engine/core/ref.h"
 #include "engine/input/input_script.h"
+#include "game/bot/bot_screen_tapper.h"
 
 namespace engine {
 class GameObject;
@@ -23,6 +25,7 @@ class GuiCamera;
 namespace game {
 
 class StageFlowBase;
+class ResultGUIManager;
 class Player;
 class ShotAreaButton;
 class BallSpinController;
@@ -48,6 +51,7 @@ class BotPlayer final : public engine::InputFeed {
     };
 
     void Touch(engine::World& world, int kind, engine::Vector2 pos);
+    static bool LeavesResult(const ResultGUIManager& result, const std::string& pressed);
     bool ReadyToThrow(engine::World& world);
     void PlanTurn(engine::World& world);
     void QueueDrag(engine::Vector2 from, engine::Vector2 to, int moveFrames, int holdFrames);
@@ -98,6 +102,11 @@ class BotPlayer final : public engine::InputFeed {
     int mBiasSamples = 0;
 
     int mThrows = 0, mFlicks = 0, mWalks = 0;
+
+    // The screens before and after the throws.
+    BotScreenTapper mScreens;
+    static constexpr float kMaxResultWait = 30.0f;  // game seconds after the end before giving up on a result screen
+    float mResultWait = 0;
 };
 
 }  // namespace game

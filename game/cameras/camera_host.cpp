@@ -1,12 +1,14 @@
 #include "game/cameras/camera_host.h"
 
 #include "engine/core/world.h"
+#include "game/actors/pin_manager.h"
 #include "game/cameras/ball_camera.h"
 #include "game/cameras/game_end_camera.h"
 #include "game/cameras/lookdown_camera.h"
 #include "game/cameras/pin_zoom_camera.h"
 #include "game/cameras/player_camera.h"
 #include "game/stage/stage_flow_base.h"
+#include "game/ui/app_info.h"
 
 namespace game {
 
@@ -32,9 +34,26 @@ class StageCameraHost final : public CameraHost {
     void RegisterLookdownCamera(LookdownCamera& c) override {
         if (auto* s = Stage(c.world())) s->RegisterLookdownCamera(&c);
     }
+    float ResolutionScaleY() const override { return AppInfo::ScaleOf(mWorld).y; }
     bool IsGameOver() const override {
         StageFlowBase* s = Stage(mWorld);
         return s && s->IsGameOver();
+    }
+    // The pin manager's sets, in its look-down order.
+    int PinSetCount() const override {
+        PinManager* m = PinManager::Find(mWorld);
+        return m ? m->MaxPins() : 0;
+    }
+    engine::Transform* PinSet(int index) const override {
+        PinManager* m = PinManager::Find(mWorld);
+        if (!m || index < 0 || index >= m->MaxPins()) return nullptr;
+        engine::GameObject* set = m->GetPins(index);
+        return set ? &set->transform() : nullptr;
+    }
+    int AliveCount(int index) const override {
+        PinManager* m = PinManager::Find(mWorld);
+        if (!m || index < 0 || index >= m->MaxPins()) return 0;
+        return m->AliveCount(index);
     }
 
   private:

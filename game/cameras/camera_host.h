@@ -4,9 +4,8 @@
 // lists the pin sets in look-down order, and the application information gives the GUI scale.
 //
 // A world without a host service of its own gets the stage host: it forwards to the scene's stage
-// controller when there is one (and does nothing otherwise). Tests install their own host.
-// Not wired yet: the pin sets (the pin manager is not there yet: no sets, so the look-down view
-// stays on the whole map) and the GUI scale (1 until the application information exists).
+// controller and pin manager when there are (and does nothing otherwise). Tests install their own
+// host. The GUI scale is AppInfo's.
 #include "engine/core/service.h"
 
 namespace engine {

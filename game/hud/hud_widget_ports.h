@@ -1,10 +1,12 @@
 #pragma once
-// What the in-game HUD manager forwards to on its panels. The widgets themselves (number counters,
-// frame sheet, clear display, menus, banners, start sequence) derive from these ports; the manager
-// skips any the scene leaves unset.
+// What the in-game HUD manager forwards to on its panels. The widgets themselves (NumberCounter,
+// FrameGUI, ClearInfoData, LimitGUI, PauseMenu, ChaseBallGUI, BallSelectMenu, GameStartGUI) derive
+// from these ports, so the stage controller's tests can record the calls with stand-ins; the
+// manager skips any the scene leaves unset.
 #include <string>
 
 #include "engine/core/component.h"
+#include "engine/core/game_object.h"
 #include "game/stage/stage_types.h"
 
 namespace game {
@@ -13,7 +15,14 @@ class NumberCounterPort : public engine::Behaviour {
   public:
     virtual void SetNum(int num) = 0;
     virtual void SetInfinity() = 0;
+    virtual void SetSpecial(const std::string& /*spriteName*/) {}
+    // Shows or hides the counter (a real counter keeps its leading zeros hidden).
+    virtual void SetActive(bool active);
 };
+
+inline void NumberCounterPort::SetActive(bool active) {
+    gameObject().SetActive(active);
+}
 
 class ClearInfoDataPort : public engine::Behaviour {
   public:
@@ -61,12 +70,6 @@ class BallSelectMenuPort : public engine::Behaviour {
 class GameStartGUIPort : public engine::Behaviour {
   public:
     virtual void ReadyStart() = 0;
-};
-
-// A sprite whose face is chosen by name (the equipped-ball button).
-class SpriteNamePort : public engine::Behaviour {
-  public:
-    virtual void SetSpriteName(const std::string& name) = 0;
 };
 
 }  // namespace game

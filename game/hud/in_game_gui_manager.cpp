@@ -1,18 +1,15 @@
 #include "game/hud/in_game_gui_manager.h"
 
 #include "engine/core/game_object.h"
+#include "game/hud/hud_objects.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "game/core/game_manager.h"
+#include "game/ui/fade.h"
+#include "game/menus/ball_select_menu.h"
 #include "game/stage/stage_flow_base.h"
 
 namespace game {
-
-namespace {
-void SetShown(const engine::Ref<engine::GameObject>& go, bool shown) {
-    if (go) go->SetActive(shown);
-}
-}  // namespace
 
 void InGameGUIManager::Reflect(engine::TypeInfo<InGameGUIManager>& t) {
     t.Field("idleGUI", &InGameGUIManager::idleGUI);
@@ -39,6 +36,7 @@ void InGameGUIManager::Reflect(engine::TypeInfo<InGameGUIManager>& t) {
     t.Field("cleaarInfo", &InGameGUIManager::cleaarInfo);
     t.Field("retryOKButton", &InGameGUIManager::retryOKButton);
     t.Field("retireOKButton", &InGameGUIManager::retireOKButton);
+    t.Field("startOnFadeIn", &InGameGUIManager::startOnFadeIn);
     // Buttons of the HUD.
     t.Method("ShowBallSelectMenu", &InGameGUIManager::ShowBallSelectMenu);
     t.Method("CloseBallSelectMenu", &InGameGUIManager::CloseBallSelectMenu);
@@ -55,9 +53,19 @@ void InGameGUIManager::Reflect(engine::TypeInfo<InGameGUIManager>& t) {
 ENGINE_REGISTER_COMPONENT(InGameGUIManager);
 
 void InGameGUIManager::Start() {
-    // The retry and retire OK buttons are pointed at the controller by the scene data ("Restart",
-    // "GotoTitle" on the controller's object) until the GUI toolkit's buttons can be retargeted here.
     auto* stage = StageFlowBase::Instance(world());
+    // The OK buttons of the retry and retire windows call the controller ("Restart", "GotoTitle":
+    // the method names are the buttons' own settings).
+    for (auto* ok : {&retryOKButton, &retireOKButton})
+        if (*ok && stage) (*ok)->SetTarget(&stage->gameObject());
+    if (CoinInfo) {
+        mCoinHome = CoinInfo->transform().parent();
+        mCoinHomePosition = CoinInfo->transform().localPosition();
+    }
+    WarnUnset("mainGUI", bool(mainGUI));
+    WarnUnset("playerCoinNumbers", bool(playerCoinNumbers));
+    WarnUnset("equipBallLife", bool(equipBallLife));
+    WarnUnset("equipBallInfoButton", bool(equipBallInfoButton));
     UpdateBallInfo(stage ? stage->GetCurrentBallType() : BallParamType::Normal);
     RefreshCoins();
     InitGUIOnce();
@@ -109,6 +117,8 @@ void InGameGUIManager::ShowBallSelectMenu() {
 }
 
 void InGameGUIManager::CloseBallSelectMenu() {
+    CoinInfoHome();
+    if (auto* menu = dynamic_cast<BallSelectMenu*>(ballSelectMenu.get())) menu->Close();
     ChangeGUI(mainGUI.get());
     SetPause(false);
 }
@@ -139,6 +149,7 @@ void InGameGUIManager::ShowPauseMenu() {
 }
 
 void InGameGUIManager::ClosePauseMenu() {
+    CoinInfoHome();
     ChangeGUI(mainGUI.get());
     SetPause(false);
 }
@@ -200,7 +211,18 @@ void InGameGUIManager::CloseRepairPleaseWindow() {
 }
 
 void InGameGUIManager::GameStartReady() {
-    if (auto* start = On<GameStartGUIPort>(gameStartGUI)) start->ReadyStart();
+    mPlayStarted = true;
+    if (auto* start = On<GameStartGUIPort>(gameStartGUI))
+        start->ReadyStart();
+    else
+        ShowMainGUI();  // no start sequence in this scene: straight to play
+}
+
+void InGameGUIManager::StartPlayAfterFadeIn() {
+    if (!startOnFadeIn || mPlayStarted) return;
+    auto* fade = Fade::Instance(world());
+    if (fade && fade->IsFading()) return;
+    GameStartReady();
 }
 
 // ---- counters and sheet -----------------------------------------------------------------------
@@ -255,10 +277,10 @@ void InGameGUIManager::UpdateBallInfo(BallParamType slot) {
                              : slot == BallParamType::Power ? "heavy"
                              : slot == BallParamType::Aim   ? "courve"
                                                             : "";
-        equipBallInfoButton->SetSpriteName(std::string("botton_a_ball_") + suffix);
+        equipBallInfoButton->SetSprite(std::string("botton_a_ball_") + suffix);
     }
     if (equipBallLife) {
-        equipBallLife->gameObject().SetActive(true);
+        equipBallLife->SetActive(true);
         auto* gm = GameManager::Instance(world());
         auto* stage = StageFlowBase::Instance(world());
         if (slot == BallParamType::Normal || (gm && gm->IsTutorial())) {
@@ -276,13 +298,31 @@ void InGameGUIManager::MoveCoinInfo(engine::GameObject* anchor) {
     CoinInfo->transform().SetLocalPosition(engine::vec::zero);
 }
 
+// The menus borrow the coin display; back on the main screen it returns to its own place.
+void InGameGUIManager::CoinInfoHome() {
+    if (!CoinInfo || !mCoinHome) return;
+    CoinInfo->transform().SetParent(mCoinHome.get(), false);
+    CoinInfo->transform().SetLocalPosition(mCoinHomePosition);
+}
+
 void InGameGUIManager::RefreshCoins() {
     auto* gm = GameManager::Instance(world());
     if (playerCoinNumbers && gm) playerCoinNumbers->SetNum(gm->PlayerMoney());
 }
 
 void InGameGUIManager::SetPause(bool paused) {
+    mHeldByFocus = false;
     if (auto* gm = GameManager::Instance(world())) gm->SetIsPause(paused);
+}
+
+void InGameGUIManager::WarnUnset(const char* field, bool set) {
+    if (!set) world().log().Errorf("InGameGUIManager '{}': field '{}' is not set; skipped", gameObject().name, field);
+}
+
+engine::GameObject* InGameGUIManager::ShownPanel() const {
+    for (auto* p : {&mainGUI, &pinZoomGUI, &ballSelectGUI, &pauseGUI, &resultGUI, &productGUI, &chaseBallGUI})
+        if (*p && (*p)->activeSelf()) return p->get();
+    return nullptr;
 }
 
 }  // namespace game

@@ -4,14 +4,11 @@
 #include "engine/core/world.h"
 #include "game/core/game_manager.h"
 #include "game/stage/stage_flow_base.h"
+#include "game/ui/auto_scale_sprite.h"
+#include "game/ui/fall_bouncing_animation.h"
+#include "game/ui/scale_bouncing_animation.h"
 
 namespace game {
-
-namespace {
-void Show(const engine::Ref<engine::GameObject>& banner, bool shown) {
-    if (banner) banner->SetActive(shown);
-}
-}  // namespace
 
 void ProductionManager::Reflect(engine::TypeInfo<ProductionManager>& t) {
     t.Field("OBAnimation", &ProductionManager::OBAnimation);
@@ -42,60 +39,88 @@ void ProductionManager::Reflect(engine::TypeInfo<ProductionManager>& t) {
 }
 ENGINE_REGISTER_COMPONENT(ProductionManager);
 
+bool ProductionManager::StartFall(const engine::Ref<FallBouncingAnimation>& banner, const char* name) {
+    if (!banner) {
+        world().log().Errorf("production: no {} banner in the scene", name);
+        return false;
+    }
+    engine::GameObject& go = banner->gameObject();
+    engine::Vector2 scale{1, 1};
+    if (auto* scaler = go.GetComponent<AutoScaleSprite>()) {
+        scaler->Scaling(false);  // once: a banner started again keeps its scale
+        scale = scaler->Scale();
+    }
+    go.SetActive(true);
+    banner->StartAnimation(scale);
+    return true;
+}
+
+void ProductionManager::StartScale(const engine::Ref<ScaleBouncingAnimation>& banner, const char* name) {
+    if (!banner) {
+        world().log().Errorf("production: no {} banner in the scene", name);
+        return;
+    }
+    banner->gameObject().SetActive(true);
+    banner->StartAnimation();
+}
+
 void ProductionManager::StageGameOver() {
     if (auto* stage = StageFlowBase::Instance(world())) stage->GameOver();
 }
 
+// A banner that moves the stage on but is missing from the scene moves it on at once: a lost
+// stage must still reach its result.
 void ProductionManager::StartOBAnimation() {
-    Show(OBAnimation, true);
+    if (!StartFall(OBAnimation, "out-of-bounds")) EndOBAnimation();
 }
 void ProductionManager::EndOBAnimation() {
     StageGameOver();
 }
 void ProductionManager::StartMissionFailfdAnimation() {
-    Show(MissionFaildAnimation, true);
+    if (!StartFall(MissionFaildAnimation, "mission-failed")) EndMissionFailfdAnimation();
 }
 void ProductionManager::EndMissionFailfdAnimation() {
     StageGameOver();
 }
 void ProductionManager::StartMissionClearAnimation() {
-    Show(MissionClearAnimation, true);
+    StartFall(MissionClearAnimation, "mission-clear");
 }
 void ProductionManager::StartFailedAnimation() {
-    Show(FailedAnimation, true);
+    StartFall(FailedAnimation, "failed");
 }
 void ProductionManager::StartTimeOverAnimation() {
-    Show(timeOverAnimation, true);
+    if (!StartFall(timeOverAnimation, "time-over")) EndTimeOverAnimation();
 }
 void ProductionManager::EndTimeOverAnimation() {
     StageGameOver();
 }
 void ProductionManager::StartCourceClearedAnimation() {
-    Show(courceClearedAnimation, true);
+    StartScale(courceClearedAnimation, "course-cleared");
 }
 void ProductionManager::StartHoleInOneAnimation() {
-    Show(holeInOneAnimation, true);
+    StartScale(holeInOneAnimation, "hole-in-one");
 }
 
 void ProductionManager::StartRetryAnimation() {
     if (auto* gm = GameManager::Instance(world())) gm->SetIsPause(true);
-    world().time().timeScale = 1.0f;  // the banner itself plays on
-    Show(retryAnimation, true);
+    // The banner plays on while the game stands still.
+    world().time().timeScale = 1.0f;
+    if (!StartFall(retryAnimation, "retry")) EndRetryAnimation();
 }
 
 void ProductionManager::EndRetryAnimation() {
     if (auto* gm = GameManager::Instance(world())) gm->SetIsPause(false);
-    Show(retryAnimation, false);
+    if (retryAnimation) retryAnimation->gameObject().SetActive(false);
 }
 
 void ProductionManager::StartTutorialAnimation() {
-    Show(TutorialAnimation, true);
+    StartFall(TutorialAnimation, "tutorial");
 }
 void ProductionManager::EndTutorialAnimation() {
-    Show(TutorialAnimation, false);
+    if (TutorialAnimation) TutorialAnimation->gameObject().SetActive(false);
 }
 void ProductionManager::StartTutorialCompletedAnimation() {
-    Show(TutorialCompleted, true);
+    StartScale(TutorialCompleted, "tutorial-completed");
 }
 
 }  // namespace game

@@ -1,25 +1,29 @@
 #pragma once
 // ProductionManager: starts the stage's big banners and, when a banner's animation reports its end
-// by name, moves the stage on. The banners' fall and scale animations are their own components; the
-// manager shows each banner's object when it starts it.
+// by name, moves the stage on. Each banner is an object with its animation: a fall (it drops in and
+// bounces, with the screen's resolution scale) or a scale pop. The animation calls the banner's end
+// operation on the manager; which method, and on which object, is scene data.
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "game/core/singleton_behaviour.h"
 
 namespace game {
 
+class FallBouncingAnimation;
+class ScaleBouncingAnimation;
+
 class ProductionManager : public SingletonBehaviour<ProductionManager> {
   public:
-    engine::Ref<engine::GameObject> OBAnimation;
-    engine::Ref<engine::GameObject> MissionFaildAnimation;
-    engine::Ref<engine::GameObject> MissionClearAnimation;
-    engine::Ref<engine::GameObject> FailedAnimation;
-    engine::Ref<engine::GameObject> timeOverAnimation;
-    engine::Ref<engine::GameObject> courceClearedAnimation;
-    engine::Ref<engine::GameObject> holeInOneAnimation;
-    engine::Ref<engine::GameObject> retryAnimation;
-    engine::Ref<engine::GameObject> TutorialAnimation;
-    engine::Ref<engine::GameObject> TutorialCompleted;
+    engine::Ref<FallBouncingAnimation> OBAnimation;
+    engine::Ref<FallBouncingAnimation> MissionFaildAnimation;
+    engine::Ref<FallBouncingAnimation> MissionClearAnimation;
+    engine::Ref<FallBouncingAnimation> FailedAnimation;
+    engine::Ref<FallBouncingAnimation> timeOverAnimation;
+    engine::Ref<ScaleBouncingAnimation> courceClearedAnimation;
+    engine::Ref<ScaleBouncingAnimation> holeInOneAnimation;
+    engine::Ref<FallBouncingAnimation> retryAnimation;
+    engine::Ref<FallBouncingAnimation> TutorialAnimation;
+    engine::Ref<ScaleBouncingAnimation> TutorialCompleted;
 
     static void Reflect(engine::TypeInfo<ProductionManager>& t);
 
@@ -43,6 +47,9 @@ class ProductionManager : public SingletonBehaviour<ProductionManager> {
     void EndTutorialCompletedAnimation() {}
 
   private:
+    // Shows the banner and drops it in; false when the scene gave none.
+    bool StartFall(const engine::Ref<FallBouncingAnimation>& banner, const char* name);
+    void StartScale(const engine::Ref<ScaleBouncingAnimation>& banner, const char* name);
     void StageGameOver();
 };
 

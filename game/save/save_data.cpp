@@ -105,28 +105,45 @@ bool SaveData::IsLeftAlone(const char* fileName) const {
     return false;
 }
 
-SaveResult SaveData::WriteGameFile(FileId id, const std::vector<uint8_t>& layout) {
+bool SaveData::PendingBytes(FileId id, const std::vector<uint8_t>& layout, std::vector<uint8_t>& bytes) {
     FileState& state = mFiles[id];
-    SaveResult r;
-    r.file = PathOf(kFiles[id].name);
-    if (state.leftAlone) return r;  // reported once, at load
+    if (state.leftAlone) return false;  // reported once, at load
     if (!state.tailKnown) TakeTailFromDisk(id);
-    std::vector<uint8_t> bytes = layout;
+    bytes = layout;
     bytes.insert(bytes.end(), state.tail.begin(), state.tail.end());
     // Unchanged bytes are not written again; the size check notices a file removed meanwhile.
-    if (state.known && state.onDisk == bytes && RegularFileSize(r.file) == (long long)bytes.size()) {
+    if (state.known && state.onDisk == bytes &&
+        RegularFileSize(PathOf(kFiles[id].name)) == (long long)bytes.size()) {
         ++mStats.filesSkipped;
-        return r;
+        return false;
     }
+    return true;
+}
+
+void SaveData::MarkWritten(FileId id, std::vector<uint8_t> bytes) {
+    ++mStats.filesWritten;
+    mFolderDirty = true;
+    mFiles[id].onDisk = std::move(bytes);
+    mFiles[id].known = true;
+}
+
+SaveResult SaveData::WriteGameFile(FileId id, const std::vector<uint8_t>& layout) {
+    SaveResult r;
+    r.file = PathOf(kFiles[id].name);
+    std::vector<uint8_t> bytes;
+    if (!PendingBytes(id, layout, bytes)) return r;
     if (!ReplaceFileAtomically(r.file, bytes, r.error)) {
         r.ok = false;
         return r;
     }
-    ++mStats.filesWritten;
-    mFolderDirty = true;
-    state.onDisk = std::move(bytes);
-    state.known = true;
+    MarkWritten(id, std::move(bytes));
     return r;
+}
+
+SaveTransaction SaveData::Transaction() const {
+    std::vector<std::string> names;
+    for (const GameFile& f : kFiles) names.emplace_back(f.name);
+    return SaveTransaction(mLocation.documentPath, std::move(names));
 }
 
 void SaveData::TakeTailFromDisk(FileId id) {
@@ -174,13 +191,34 @@ SaveResult SaveData::SaveAchievementData() {
 }
 
 SaveResult SaveData::Save() {
-    SaveResult result;
+    std::vector<FileId> ids;
+    std::vector<std::vector<uint8_t>> bytes;
     for (int id = 0; id < FileCount; ++id) {
-        result = WriteGameFile(FileId(id), (this->*kLayoutOf[id])());
-        if (!result) break;  // the later files keep what they held
+        std::vector<uint8_t> b;
+        if (!PendingBytes(FileId(id), (this->*kLayoutOf[id])(), b)) continue;
+        ids.push_back(FileId(id));
+        bytes.push_back(std::move(b));
     }
-    // One folder sync covers every rename of this save, also those before a failure.
-    SyncFolderIfWritten();
+    SaveResult result;
+    if (ids.size() == 1) {
+        result.file = PathOf(kFiles[ids[0]].name);
+        if (ReplaceFileAtomically(result.file, bytes[0], result.error))
+            MarkWritten(ids[0], std::move(bytes[0]));
+        else
+            result.ok = false;
+        // One folder sync covers the rename.
+        SyncFolderIfWritten();
+    } else if (ids.size() > 1) {
+        // Several files change together or not at all: a kill mid-save never leaves the coins in
+        // player.dat without the clear in stage.dat that paid them.
+        std::vector<SaveTransaction::File> files;
+        for (size_t i = 0; i < ids.size(); ++i) files.push_back({PathOf(kFiles[ids[i]].name), &bytes[i]});
+        size_t moved = 0;
+        result = Transaction().Commit(files, moved);
+        for (size_t i = 0; i < moved; ++i) MarkWritten(ids[i], std::move(bytes[i]));
+        ++mStats.folderSyncs;  // the commit's one folder sync
+        mFolderDirty = false;
+    }
     if (result) result.file.clear();
     return result;
 }
@@ -188,6 +226,9 @@ SaveResult SaveData::Save() {
 // ---- loading ----------------------------------------------------------------------------------
 
 void SaveData::Load() {
+    // A save a kill interrupted after its commit is finished first; the temporary files of one
+    // that never committed are stale and go below.
+    Transaction().Recover(mLog);
     for (const GameFile& f : kFiles)
         if (RemoveStaleTemporary(PathOf(f.name)))
             mLog.Info("removed " + TemporaryPathFor(PathOf(f.name)) + ", left by an interrupted save");

@@ -9,8 +9,8 @@
 // Bytes past a file's layout (an earlier, longer layout) are kept through every write.
 //
 // Saving writes, atomically, only the game files whose bytes changed since they were last read
-// or written, and syncs the folder once; the first write error stops the sequence and is
-// returned to the caller. docs/gamecore.md lists what happens to each kind of damaged file.
+// or written; when several changed they are replaced as one commit (save_transaction.h), so a
+// kill leaves the whole old save or the whole new one. A write error is returned to the caller. docs/gamecore.md lists what happens to each kind of damaged file.
 #include <array>
 #include <functional>
 #include <string>
@@ -18,6 +18,7 @@
 #include "engine/core/log.h"
 #include "game/core/game_types.h"
 #include "game/save/save_records.h"
+#include "game/save/save_transaction.h"
 
 namespace game {
 
@@ -95,9 +96,11 @@ class SaveData {
     StageArray* ClassInfo(ClassType c);
     const StageArray* ClassInfo(ClassType c) const;
 
-    // The six game files in order (those whose bytes changed); stops at the first failure.
+    // The six game files in order (those whose bytes changed), several as one commit; an error
+    // before the commit changes no file, one after it stops the call (the next load finishes it).
     SaveResult Save();
-    // Removes temporary files an interrupted save left, then the six game files, then the push file.
+    // Finishes a committed save a kill interrupted, removes temporary files of one that never
+    // committed, then reads the six game files, then the push file.
     void Load();
 
     SaveResult SaveSystemData();
@@ -148,6 +151,10 @@ class SaveData {
 
     // Writes the file unless its bytes are unchanged; the folder sync is left to the caller.
     SaveResult WriteGameFile(FileId id, const std::vector<uint8_t>& layout);
+    // The file's bytes to write (layout and kept tail); false when it is left alone or unchanged.
+    bool PendingBytes(FileId id, const std::vector<uint8_t>& layout, std::vector<uint8_t>& bytes);
+    void MarkWritten(FileId id, std::vector<uint8_t> bytes);
+    SaveTransaction Transaction() const;
     SaveResult SaveOne(FileId id, const std::vector<uint8_t>& layout);
     // The bytes past the layout of a file written before it was ever loaded.
     void TakeTailFromDisk(FileId id);

@@ -112,7 +112,7 @@ ReadStatus ReadSaveFile(const std::string& path, size_t maxBytes, std::vector<ui
     return ReadStatus::Ok;
 }
 
-bool ReplaceFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error) {
+bool WriteTemporaryFor(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error) {
     const std::string tmp = TemporaryPathFor(path);
     int fd = CreateFresh(tmp);
     if (fd < 0) {
@@ -130,6 +130,12 @@ bool ReplaceFileAtomically(const std::string& path, const std::vector<uint8_t>& 
         ::unlink(tmp.c_str());
         return false;
     }
+    return true;
+}
+
+bool ReplaceFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error) {
+    if (!WriteTemporaryFor(path, bytes, error)) return false;
+    const std::string tmp = TemporaryPathFor(path);
     if (::rename(tmp.c_str(), path.c_str()) != 0) {
         error = "cannot replace " + path + ": " + ErrnoText();
         ::unlink(tmp.c_str());

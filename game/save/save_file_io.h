@@ -26,6 +26,10 @@ bool ReplaceFileAtomically(const std::string& path, const std::vector<uint8_t>& 
 // Makes the renames in the folder of `path` durable.
 void SyncFolder(const std::string& path);
 
+// The first half of ReplaceFileAtomically: `bytes` into the temporary file of `path`, synced, not
+// moved into place (a commit of several files moves them once all are written).
+bool WriteTemporaryFor(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error);
+
 // The temporary file ReplaceFileAtomically uses for `path`.
 std::string TemporaryPathFor(const std::string& path);
 // Removes a temporary file a killed save left behind (the entry itself, never what a link names).

@@ -1,5 +1,7 @@
 #include "game/sound/sound_manager.h"
 
+#include "engine/platform/app.h"
+
 namespace game {
 
 void SetAudioClipInfo::Reflect(engine::RecordInfo<SetAudioClipInfo>& r) {
@@ -111,6 +113,11 @@ bool SoundManager::PlaySE(const std::string& seName, float volume) {
     voice->SetVolume(mSEVolume * volume);
     voice->SetLoop(it->second.isLoop);
     voice->Play();
+    // The run summary tells how often each effect was heard.
+    if (auto* summary = world().Get<engine::RunSummary>()) {
+        auto& played = summary->game["soundsPlayed"][seName];
+        played = played.is_number() ? played.get<int>() + 1 : 1;
+    }
     return true;
 }
 

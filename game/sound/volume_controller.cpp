@@ -5,6 +5,7 @@
 #include "engine/gui/sprite.h"
 #include "game/core/game_manager.h"
 #include "game/sound/sound_manager.h"
+#include "game/ui/app_info.h"
 
 namespace game {
 
@@ -13,8 +14,9 @@ void VolumeController::Start() {
         button->OnDown.Subscribe([this](engine::Button& b) { ButtonDownController(b); }, this);
         button->OnAutoFire.Subscribe([this](engine::Button& b) { ButtonAutoFireController(b); }, this);
     }
-    // The GUI's resolution scale is not available yet; until it is the slider is laid out at the
-    // base resolution (scale 1).
+    // The slider's ends and bar are laid out at the base resolution; they follow the screen by
+    // the smaller of the GUI's scale factors.
+    mResolutionScale = AppInfo::ScaleMinOf(world());
     GameManager* gm = GameManager::Instance(world());
     if (!gm) return;
     SetVolume(volumeType == VolumeType::SE ? gm->SEVolume() : gm->BGMVolume());

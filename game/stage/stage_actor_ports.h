@@ -123,6 +123,12 @@ class PinManagerPort : public engine::Behaviour {
     virtual void ResetPins() = 0;
     virtual void ArrangementPins() = 0;
     virtual void ChangeGoldPins() = 0;
+    // Pins still standing by their reports that lie on the deck now.
+    virtual int CountLyingPins() const = 0;
+    // Reports each of those down (a pin that lies when its throw is scored is down); returns how many.
+    virtual int DownLyingPins() = 0;
+    // Some standing pin is still turning and may yet fall.
+    virtual bool AnyPinTipping() const = 0;
 };
 
 class RoundShadowPort : public engine::Behaviour {

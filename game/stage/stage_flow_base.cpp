@@ -148,7 +148,9 @@ void StageFlowBase::PublishSummary() {
                                    double(mFrameCount), double(mStrikeCount), double(mSpareCount),
                                    double(mPinDownTotalCount), double(mGoldPinDownTotalCount), double(mCoin),
                                    double(mShotCount), double(mElapsedTime), double(mIsGameClear),
-                                   double(mIsGameOver), double(mResultStar), double(mFrameLimit)};
+                                   double(mIsGameOver), double(mResultStar), double(mFrameLimit),
+                                   double(mLyingPinsAtScoring), double(mLyingPinsUncounted),
+                                   mLongestThrowSeconds};
     for (int f = 0; f < mFrameLimit; ++f) figures.push_back(mFrameTable.FrameScore(f));
     if (figures == mPublishedFigures && summary->game.contains("stage")) return;
     mPublishedFigures = std::move(figures);
@@ -165,6 +167,9 @@ void StageFlowBase::PublishSummary() {
     g["spares"] = mSpareCount;
     g["pinsDown"] = mPinDownTotalCount;
     g["goldPins"] = mGoldPinDownTotalCount;
+    g["lyingPinsAtScoring"] = mLyingPinsAtScoring;
+    g["lyingPinsUncounted"] = mLyingPinsUncounted;
+    g["longestThrowSeconds"] = mLongestThrowSeconds;
     g["coins"] = mCoin;
     g["shots"] = mShotCount;
     g["elapsedTime"] = mElapsedTime;
@@ -299,6 +304,7 @@ void StageFlowBase::StartShotPlayer(engine::Vector3 power) {
 }
 
 void StageFlowBase::ShotBall(engine::Vector3 force) {
+    mShotReleaseTime = world().time().time;
     if (mBallSelecter) mBallSelecter->transform().SetParent(nullptr, true);
     if (mBall) mBall->Shot(force);
     if (mBallCamera) mBallCamera->SetMoveDirection(force);
@@ -321,6 +327,10 @@ engine::Task StageFlowBase::StartBallCamera() {
 
 void StageFlowBase::ScoreResult() {
     if (mIsResult) return;
+    if (mShotReleaseTime >= 0) {
+        mLongestThrowSeconds = std::max(mLongestThrowSeconds, world().time().time - mShotReleaseTime);
+        mShotReleaseTime = -1;
+    }
     SetActiveBallSpinController(false);
     if (mBall) mBall->StopWaitShotEnd();
     StopCoroutine(kBallCameraSequence);

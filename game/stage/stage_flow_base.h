@@ -169,6 +169,12 @@ class StageFlowBase : public SingletonBehaviour<StageFlowBase> {
     void SetPinOneShotCountMax(int n) { mPinOneShotCountMax = n; }
     int PinDownTotalCount() const { return mPinDownTotalCount; }
     int GoldPinDownTotalCount() const { return mGoldPinDownTotalCount; }
+    // Pins found lying, though never reported down, when a throw was scored (counted down then), and
+    // those still lying when the pins were set up again (left uncounted: should stay 0).
+    int LyingPinsAtScoring() const { return mLyingPinsAtScoring; }
+    int LyingPinsUncounted() const { return mLyingPinsUncounted; }
+    // Game seconds from the release to the scoring, longest over the stage.
+    double LongestThrowSeconds() const { return mLongestThrowSeconds; }
     int FrameScore(int frame) const { return mFrameTable.FrameScore(frame); }
     bool IsResult() const { return mIsResult; }
     bool IsUpdateTime() const { return mIsUpdateTime; }
@@ -204,6 +210,8 @@ class StageFlowBase : public SingletonBehaviour<StageFlowBase> {
     void UpdateResultLimitStroke();
     AnimatorResultParam EvaluateTimeOrStrokeThrow();
     void CalcResultLimitFrameScore();
+    void CountLyingPins();
+    void NoteLyingPinsLeft();
 
     // Stage end (stage_flow_end.cpp).
     engine::Task UpdateTime();
@@ -240,6 +248,11 @@ class StageFlowBase : public SingletonBehaviour<StageFlowBase> {
     int mPinOneShotCountMax = 0;
     int mPinDownTotalCount = 0;
     int mGoldPinDownTotalCount = 0;
+    int mLyingPinsAtScoring = 0;
+    int mLyingPinsUncounted = 0;
+    bool mIsCountingLyingPins = false;
+    double mShotReleaseTime = -1;  // game time of the release of the throw in flight, -1 for none
+    double mLongestThrowSeconds = 0;
     int mStrikeCount = 0;
     int mContinuityStrikeCount = 0;
     int mSpareCount = 0;

@@ -133,7 +133,9 @@ void StageFlowBase::GotoTitle() {
     if (mStageLeft) return;  // a retry or an exit is already on its way
     mStageLeft = true;
     mIsResultEnd = true;
-    mNextScene = "StageSelect";
+    // Until the game has its stage select, leaving a stage plays the same course again.
+    const bool hasStageSelect = world().assets().Exists("Scenes/StageSelect", {".json"});
+    mNextScene = hasStageSelect ? "StageSelect" : world().activeSceneName();
     if (auto* hud = Hud()) hud->VanishiPauseMenu();
     world().log().Info("GotoTitle");
 }

@@ -13,6 +13,10 @@
 
 namespace game {
 
+namespace {
+constexpr float kTippingWait = 4.0f;  // game seconds the scoring waits at most for turning pins
+}
+
 // ---- pins -------------------------------------------------------------------------------------
 
 void StageFlowBase::ResetPins() {
@@ -36,9 +40,25 @@ void StageFlowBase::RecievePinReset() {
     }
 }
 
+// A pin still tipping when the throw is scored is held by its fall watch; if it lies by then it is
+// down all the same, or the set-up after scoring would stand it up again uncounted.
+void StageFlowBase::CountLyingPins() {
+    auto* pins = Pins();
+    if (!pins) return;
+    mIsCountingLyingPins = true;
+    const int n = pins->DownLyingPins();
+    mIsCountingLyingPins = false;
+    mLyingPinsAtScoring += n;
+    if (n > 0) world().log().Info("lying pins counted " + std::to_string(n));
+}
+
+void StageFlowBase::NoteLyingPinsLeft() {
+    if (auto* pins = Pins()) mLyingPinsUncounted += pins->CountLyingPins();
+}
+
 bool StageFlowBase::RecievePinDown(BaseEventData& eventData) {
     // The pins hold their reports while a throw is scored; one that slips through would count twice.
-    if (mIsResult) return true;
+    if (mIsResult && !mIsCountingLyingPins) return true;
     auto* data = dynamic_cast<PinDownEventData*>(&eventData);
     if (!data) return true;
     auto* gm = GameManager::Instance(world());
@@ -111,8 +131,17 @@ engine::Task StageFlowBase::ScoreSequence() {
     mIsUpdateTime = false;
     // After time-over the empty throw is scored at once, without the waits.
     const bool rushed = mData._LimitType == LimitType::Time && mIsTimeOver;
-    if (!rushed) co_await engine::Seconds{1.0f};
+    if (!rushed) {
+        co_await engine::Seconds{1.0f};
+        // Pins still turning may yet lie down: give them a moment, not for ever.
+        for (float t = 0; t < kTippingWait; t += world().time().deltaTime) {
+            auto* pins = Pins();
+            if (!pins || !pins->AnyPinTipping()) break;
+            co_await engine::NextFrame{};
+        }
+    }
 
+    CountLyingPins();
     mPinDownTotalCount += mPinOneShotCount;
     switch (mData._LimitType) {
         case LimitType::Frame:
@@ -145,6 +174,7 @@ engine::Task StageFlowBase::ScoreSequence() {
     PostIslandStart();
     if (mBallSpinController) mBallSpinController->StopSpin();
 
+    NoteLyingPinsLeft();
     if (mIsGameClear || mIsGameOver) {
         // The last throw's coins and pins are kept even when the run ends before the result
         // screen saves again.

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <ctime>
 
+#include "engine/gui/gui_camera.h"
+
 namespace game {
 
 namespace {
@@ -148,6 +150,13 @@ const std::vector<std::vector<int>>& Utility::BinomialTable() {
         return t;
     }();
     return table;
+}
+
+engine::Vector2 Utility::GetResolutionScale(engine::World& world) {
+    engine::GameObject* go = world.Find("GUICamera");
+    auto* cam = go ? go->GetComponent<engine::GuiCamera>() : nullptr;
+    if (!cam) return {1, 1};
+    return cam->LayoutScale();
 }
 
 }  // namespace game

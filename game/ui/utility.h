@@ -1,7 +1,7 @@
 #pragma once
 // Utility: stateless helpers offered to the whole game: wall-clock-seeded random numbers, a
 // shuffle, circle hit tests, decimal rounding, and point lists along Bezier and cubic Hermite
-// curves.
+// curves, and the GUI camera's resolution scale.
 #include <optional>
 #include <vector>
 
@@ -54,6 +54,10 @@ class Utility {
                                                                const engine::Vector3& pointEnd,
                                                                const engine::Vector3& normalEnd,
                                                                int devideNum);
+
+    // The scene's GUI camera ("GUICamera"): visible size in GUI units over its native resolution,
+    // per axis; with a PixelPerfect camera that is target pixels / native. (1, 1) without one.
+    static engine::Vector2 GetResolutionScale(engine::World& world);
 
     // Row k holds C(k, 0) .. C(k, k), k = 0 .. 11.
     static const std::vector<std::vector<int>>& BinomialTable();

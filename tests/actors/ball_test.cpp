@@ -171,6 +171,34 @@ TEST(BallWatch, AWobblingStandingPinRestartsTheCount) {
     EXPECT_TRUE(s.w.Logged("Pin Not Sleep"));
 }
 
+// A ball that never rests still ends its throw: jittering in a gutter, after two seconds slower
+// than walking; kept rolling round, after twenty seconds in all; then the usual second.
+TEST(BallWatch, AThrowThatNeverRestsEndsAtItsLimit) {
+    struct Case {
+        float speed;      // forced every frame, the direction turning 3 rad/s (a 0.6 pull flips it)
+        bool jitter;      // flip the direction every frame instead
+        float endsAfter;  // seconds from the release to the score, the drop from the hand aside
+    };
+    for (const Case& c : {Case{0.6f, true, 2 + 1}, Case{3.0f, false, 20 + 1}}) {
+        SCOPED_TRACE(c.speed);
+        LaneScene s("Bawling", 1, false);
+        Release(s, {0, 0, 1});
+        auto* rb = s.ball->GetComponent<Rigidbody>();
+        int frames = 0;
+        for (; frames < 60 * 30 && s.w.stage->scoreResultCalls == 0; ++frames) {
+            const float a = 3.0f * frames / 60;
+            const Vector3 v = c.jitter ? Vector3(frames % 2 ? c.speed : -c.speed, 0, 0)
+                                       : c.speed * Vector3(std::cos(a), 0, std::sin(a));
+            rb->SetVelocity({v.x, rb->velocity().y, v.z});
+            s.w->Step(1.0f / 60);
+        }
+        EXPECT_EQ(s.w.stage->scoreResultCalls, 1);
+        EXPECT_GE(frames / 60.0f, c.endsAfter);
+        EXPECT_LE(frames / 60.0f, c.endsAfter + 0.6f);
+        EXPECT_TRUE(s.w.Logged("Ball Time Limit"));
+    }
+}
+
 TEST(BallWatch, BelowTheSeaLevelTheShotIsScoredAtOnce) {
     LaneScene s("Soccer", 1, false);
     s.ball->transform().SetParent(nullptr);

@@ -17,20 +17,30 @@ struct LaneScene {
     game::Ball* ball = nullptr;
     game::PinManager* pins = nullptr;
 
-    explicit LaneScene(const std::string& kind, uint32_t seed = 7, bool withPins = true) : w(seed) {
+    // The lane runs from 7 m behind the start point for `laneLength` metres.
+    explicit LaneScene(const std::string& kind, uint32_t seed = 7, bool withPins = true,
+                       float pinDistance = kPinDistance, float laneLength = 30, float laneWidth = 6,
+                       const char* groundType = "Green")
+        : w(seed) {
         engine::PhysicsSystem::Install(*w);
         using engine::Json;
+        const float mid = laneLength / 2 - 7;
         Json objects = Json::array();
-        objects.push_back(Json::parse(R"({"name": "Lane", "tag": "Lane", "layer": "Ground",
-          "transform": {"position": [0, -0.1, 8]},
-          "components": [{"type": "BoxCollider", "size": [6.0, 0.2, 30], "material": "Prefab/Pin/LaneTest"}]})"));
-        objects.push_back(Json::parse(R"({"name": "Green", "transform": {"position": [0, 0.5, 8]},
-          "components": [{"type": "BoxCollider", "isTrigger": true, "size": [6.2, 1.2, 30]},
-                         {"type": "Ground", "groundType": 0}]})"));
+        Json lane = Json::parse(R"({"name": "Lane", "tag": "Lane", "layer": "Ground",
+          "components": [{"type": "BoxCollider", "material": "Prefab/Pin/LaneTest"}]})");
+        lane["transform"]["position"] = {0, -0.1, mid};
+        lane["components"][0]["size"] = {laneWidth, 0.2, laneLength};
+        objects.push_back(lane);
+        Json green = Json::parse(R"({"name": "Green",
+          "components": [{"type": "BoxCollider", "isTrigger": true}, {"type": "Ground"}]})");
+        green["transform"]["position"] = {0, 0.5, mid};
+        green["components"][0]["size"] = {laneWidth + 0.2f, 1.2, laneLength};
+        green["components"][1]["groundType"] = groundType;
+        objects.push_back(green);
         if (withPins)
             objects.push_back({{"template", "Prefab/Pin/PinSet"},
                                {"name", "Pins"},
-                               {"transform", {{"position", {0, 0, kPinDistance}}}}});
+                               {"transform", {{"position", {0, 0, pinDistance}}}}});
         objects.push_back(Json::parse(R"({"name": "PinManager", "components": [{"type": "PinManager"}]})"));
         objects.push_back({{"name", "Hand"},
                            {"transform", {{"position", {0, 0.4, 0}}}},

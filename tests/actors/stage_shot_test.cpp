@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "engine/physics/physics_system.h"
+#include "engine/physics/rigidbody.h"
 #include "game/actors/ball.h"
 #include "game/actors/ball_selecter.h"
 #include "game/actors/pin.h"
@@ -36,26 +37,39 @@ const char* kScene = R"({"objects": [
      {"template": "Prefab/Ball/BallHolderBawling", "name": "BallHolder"}]}
 ]})";
 
+// The scene above on real physics, seeded; the scored shot is saved into a folder of its own.
+struct StageShotWorld {
+    World w;
+    std::filesystem::path saveDir;
+    explicit StageShotWorld(uint32_t seed) : w(Config(seed)) {
+        w.log().SetCapture(true);
+        w.log().SetStderrLevel(LogLevel::None);
+        saveDir = std::filesystem::temp_directory_path() /
+                  ("strike-actors-save-" + std::to_string(::getpid()) + "-" + std::to_string(seed));
+        std::filesystem::create_directories(saveDir);
+        w.platform().dataDirectory = saveDir.string() + "/";
+        PhysicsSystem::Install(w);
+        EXPECT_TRUE(w.LoadSceneFromJson(Json::parse(kScene), "stage-shot"));
+    }
+    ~StageShotWorld() {
+        std::error_code ec;
+        std::filesystem::remove_all(saveDir, ec);
+    }
+    static WorldConfig Config(uint32_t seed) {
+        WorldConfig cfg;
+        cfg.seed = seed;
+        cfg.fixedClock = true;
+        return cfg;
+    }
+};
+
 TEST(StageShot, AScriptedThrowKnocksPinsThatReachTheControllerAndIsScored) {
-    WorldConfig cfg;
-    cfg.seed = 104;
-    cfg.fixedClock = true;
-    World w(cfg);
-    w.log().SetCapture(true);
-    w.log().SetStderrLevel(LogLevel::None);
-    // The scored shot is saved: into a folder of the test's own.
-    auto saveDir =
-        std::filesystem::temp_directory_path() / ("strike-actors-save-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(saveDir);
-    w.platform().dataDirectory = saveDir.string() + "/";
-    PhysicsSystem::Install(w);
-    Json scene = Json::parse(kScene);
-    ASSERT_TRUE(w.LoadSceneFromJson(scene, "stage-shot"));
+    StageShotWorld s(104);
+    World& w = s.w;
     auto* holder = w.FindObjectOfType<game::BallSelecter>();
+    // The pins' hit reports reach the ball through the receiver its template carries.
     auto* ball = holder->CurrentBall();
-    // The pins' hit reports reach the ball through a receiver on it, as a stage scene wires them.
-    auto* receiver = ball->gameObject().AddComponent<game::EventReceiver>();
-    receiver->_RecieveInfoArray.push_back({"PinHitObject", "RecievePinHitObject"});
+    ASSERT_NE(ball->GetComponent<game::EventReceiver>(), nullptr);
     auto* stage = game::StageFlowBase::Instance(w);
     ASSERT_NE(stage, nullptr);
     w.RunFrames(30);
@@ -83,8 +97,36 @@ TEST(StageShot, AScriptedThrowKnocksPinsThatReachTheControllerAndIsScored) {
     for (int i = 0; i < 60 * 8 && stage->IsCoroutineRunning("ScoreSequence"); ++i) w.Step(1.0f / 60);
     EXPECT_FALSE(stage->IsCoroutineRunning("ScoreSequence"));
     EXPECT_GT(stage->Score(), 0);
-    std::error_code ec;
-    std::filesystem::remove_all(saveDir, ec);
+}
+
+// A pin that tips over while the throw is being scored is held by its fall watch; when it lies by
+// the time the throw is scored it counts as down, and the set-up after scoring does not stand it up.
+TEST(StageShot, APinLyingWhenTheThrowIsScoredCountsDownAndIsNotStoodUpAgain) {
+    StageShotWorld s(5);
+    World& w = s.w;
+    auto* stage = game::StageFlowBase::Instance(w);
+    w.RunFrames(30);
+    ASSERT_EQ(stage->PinCount(), 10);
+
+    stage->ScoreResult();  // the ball has rested short of the pins
+    game::Pin* pin = w.FindObjectsOfType<game::Pin>().front();
+    const Quaternion tilt = quat::Euler(70, 0, 0);
+    pin->transform().SetLocalRotation(tilt);
+    auto* body = pin->GetComponent<Rigidbody>();
+    body->SetRotation(pin->transform().rotation());
+    body->WakeUp();
+    w.Step(1.0f / 60);
+    EXPECT_TRUE(pin->IsAlive());  // not reported while the throw is scored
+
+    for (int i = 0; i < 60 * 12 && stage->IsCoroutineRunning("ScoreSequence"); ++i) w.Step(1.0f / 60);
+    ASSERT_FALSE(stage->IsCoroutineRunning("ScoreSequence"));
+    EXPECT_FALSE(pin->IsAlive());
+    EXPECT_EQ(stage->PinDownTotalCount(), 1);
+    EXPECT_EQ(stage->Coin(), 1);
+    EXPECT_EQ(stage->PinCount(), 9);
+    EXPECT_FALSE(pin->gameObject().activeSelf());  // hidden by the re-arrangement, not stood up
+    EXPECT_EQ(stage->LyingPinsAtScoring(), 1);
+    EXPECT_EQ(stage->LyingPinsUncounted(), 0);
 }
 
 }  // namespace

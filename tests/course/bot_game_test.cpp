@@ -39,18 +39,26 @@ class BotGame : public ::testing::Test {
         fs::remove_all(root, ec);
     }
 
-    // Runs one game; returns the summary.
-    json Run(const std::string& name, int seed) {
+    // Runs one game; returns the summary. A negative seed leaves --seed out; with a log file the
+    // informational lines go there.
+    json Run(const std::string& name, int seed, const fs::path& logFile = {}) {
         const fs::path summary = root / (name + ".json");
-        const std::string cmd = std::string(STRIKE_EXECUTABLE) +
-                                " --headless --scene Stage100 --bot --seed " + std::to_string(seed) +
+        const std::string seedOption = seed >= 0 ? " --seed " + std::to_string(seed) : "";
+        const std::string log = logFile.empty() ? " --log-level none >/dev/null 2>&1"
+                                                : " --log-level info >" + logFile.string() + " 2>&1";
+        const std::string cmd = std::string(STRIKE_EXECUTABLE) + " --headless --scene Stage100 --bot" + seedOption +
                                 " --assets " + (root / "assets").string() + " --data-dir " +
-                                (root / name).string() + " --summary " + summary.string() +
-                                " --seconds 600 --log-level none >/dev/null 2>&1";
+                                (root / name).string() + " --summary " + summary.string() + " --seconds 600" + log;
         EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
         std::ifstream in(summary);
         EXPECT_TRUE(in.good()) << summary;
         return in.good() ? json::parse(in) : json::object();
+    }
+
+    // The course's bonus coins for a rank, as its record gives them.
+    int BonusCoin(int rank) {
+        std::ifstream in(root / "assets" / "Stage" / "StageInfo100.json");
+        return json::parse(in)["_ClearReward"]["bonusCoin"][size_t(rank)].get<int>();
     }
 
     fs::path root;
@@ -61,7 +69,8 @@ TEST_F(BotGame, PlaysTheStageToItsEndScoredAsBowlingAndRepeatsWithItsSeed) {
     ASSERT_TRUE(first.contains("game"));
     const json& g = first["game"];
     EXPECT_EQ(g["stage"], "Stage100");
-    // The bot ended the run once the stage was over, well before the time limit of the run.
+    // The bot ended the run once it had pressed through the stage's result, well before the time
+    // limit of the run.
     EXPECT_TRUE(g["cleared"].get<bool>() != g["lost"].get<bool>()) << g.dump();
     EXPECT_LT(first["gameSeconds"].get<double>(), 590.0);
     EXPECT_EQ(g["frame"], 1);  // the last of the two frames
@@ -85,6 +94,14 @@ TEST_F(BotGame, PlaysTheStageToItsEndScoredAsBowlingAndRepeatsWithItsSeed) {
     EXPECT_LE(g["pinsDown"].get<int>(), 10 * shots);
     EXPECT_LE(g["strikes"].get<int>() + g["spares"].get<int>(), shots);
     EXPECT_EQ(g["coins"], g["pinsDown"]);  // one coin a pin: no gold pins on this course
+    // Every pin lying when its throw was scored was counted; no throw outlasted its limit; the
+    // pins' crash sounded whenever pins went down.
+    EXPECT_EQ(g["lyingPinsUncounted"], 0);
+    EXPECT_LE(g["longestThrowSeconds"].get<double>(), 20.0 + 0.5);
+    if (g["pinsDown"].get<int>() > 0) {
+        const json& sounds = g["soundsPlayed"];
+        EXPECT_GT(sounds.value("Pin00", 0) + sounds.value("Pin01", 0), 0) << sounds.dump();
+    }
     if (g["cleared"].get<bool>()) {
         EXPECT_GE(g["score"].get<int>(), 5);
         EXPECT_GE(g["starRank"].get<int>(), 0);
@@ -102,15 +119,44 @@ TEST_F(BotGame, PlaysTheStageToItsEndScoredAsBowlingAndRepeatsWithItsSeed) {
     const json second = Run("second", 7);
     EXPECT_EQ(second["game"], first["game"]);
 
-    // The save files hold the coins the pins paid and the pins knocked down.
+    // The save files hold the coins the pins paid, the pins knocked down and, after a clear that
+    // the bot pressed through on the result screen, the play, the clear rank and the star bonus.
     engine::Log log;
     log.SetStderrLevel(engine::LogLevel::None);
     game::SaveLocation where;
     where.documentPath = (root / "first").string() + "/";
     game::SaveData save(log, where);
     save.Load();
-    EXPECT_EQ(save.playerData.money, game::PlayerData::firstMoney + g["coins"].get<int>());
     EXPECT_EQ(save.playerData.totalPinCount, g["pinsDown"].get<int>());
+    if (g["cleared"].get<bool>()) {
+        const int rank = g["starRank"].get<int>();
+        const int bonus = rank < 3 ? BonusCoin(rank) : 0;
+        EXPECT_EQ(save.playerData.money, game::PlayerData::firstMoney + g["coins"].get<int>() + bonus);
+        EXPECT_EQ(save.playerData.playCount, 1);
+        EXPECT_EQ(save.flatClassInfo[0].clearRank, 3 - rank);
+    } else {
+        EXPECT_EQ(save.playerData.money, game::PlayerData::firstMoney + g["coins"].get<int>());
+        EXPECT_EQ(save.playerData.playCount, 0);
+    }
+}
+
+TEST_F(BotGame, ALostStageEndsInTheRetryMenu) {
+    // A target no two frames can reach.
+    std::ifstream in(root / "assets" / "Stage" / "StageInfo100.json");
+    json record = json::parse(in);
+    in.close();
+    record["_ClearScore"] = 61;
+    std::ofstream(root / "assets" / "Stage" / "StageInfo100.json") << record.dump(1);
+    const fs::path logFile = root / "lost.log";
+    const json g = Run("lost", 7, logFile)["game"];
+    EXPECT_TRUE(g["lost"].get<bool>()) << g.dump();
+    std::ifstream logIn(logFile);
+    const std::string log((std::istreambuf_iterator<char>(logIn)), std::istreambuf_iterator<char>());
+    // The failure banner, the result screen, OK, and the retry menu is where the run stays.
+    for (const char* line : {"MissionFaild", "GameOver", "StarRank -1", "bot: pressed PressedOK"})
+        EXPECT_NE(log.find(line), std::string::npos) << line;
+    EXPECT_EQ(log.find("GotoTitle"), std::string::npos);
+    EXPECT_EQ(log.find("LoadNextScene"), std::string::npos);
 }
 
 TEST_F(BotGame, AnotherSeedPlaysAnotherGame) {
@@ -118,6 +164,14 @@ TEST_F(BotGame, AnotherSeedPlaysAnotherGame) {
     std::set<std::string> games;
     for (int seed : {1, 2, 3}) games.insert(Run("seed" + std::to_string(seed), seed)["game"].dump());
     EXPECT_GT(games.size(), 1u);
+}
+
+TEST_F(BotGame, WithoutASeedEveryLaunchPlaysDifferently) {
+    // The same bot, the game's own random seeded from the clock: the throws' spread differs.
+    const json a = Run("clock-a", -1), b = Run("clock-b", -1);
+    EXPECT_NE(a["seed"], b["seed"]);
+    EXPECT_NE(a["game"].dump(), b["game"].dump());
+    EXPECT_EQ(Run("seeded", 5)["seed"], 5);
 }
 
 }  // namespace

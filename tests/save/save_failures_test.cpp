@@ -176,18 +176,12 @@ TEST(BadSaveFiles, AKillInTheMiddleOfASaveLeavesEveryFileWhole) {
     std::mt19937 rng(99);
     int partialSeen = 0;
     for (int round = 0; round < 25; ++round) {
-        pid_t pid = fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            for (;;) {
+        KillWhileSaving(
+            [&] {
                 b.Save();
                 a.Save();
-            }
-        }
-        ::usleep(useconds_t(1000 + rng() % 30000));
-        ::kill(pid, SIGKILL);
-        int status = 0;
-        ::waitpid(pid, &status, 0);
+            },
+            useconds_t(1000 + rng() % 30000));
         int fromB = 0;
         for (const auto& f : kFiles) {
             Bytes now = ReadBytes(dir.Path(f));

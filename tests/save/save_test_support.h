@@ -1,11 +1,14 @@
 #pragma once
 // A scratch folder per test and byte helpers for the save-file tests.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -53,6 +56,20 @@ inline void Int(Bytes& b, int32_t v) {
 }
 inline void Zeros(Bytes& b, size_t n) {
     b.insert(b.end(), n, 0);
+}
+
+// Runs `saveForever` in a child process and kills it with SIGKILL after `delayUs` microseconds,
+// as a phone's system kills a game in the middle of whatever it was writing.
+inline void KillWhileSaving(const std::function<void()>& saveForever, useconds_t delayUs) {
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        for (;;) saveForever();
+    }
+    ::usleep(delayUs);
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
 }
 
 inline game::SaveLocation At(const ScratchDir& d) {

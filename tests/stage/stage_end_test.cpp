@@ -2,6 +2,8 @@
 // leaving for stage select, a bad frame limit, and the run summary's figures.
 #include "stage_fixture.h"
 
+#include <filesystem>
+
 #include "engine/core/game_object.h"
 #include "engine/platform/app.h"
 
@@ -28,7 +30,7 @@ TEST(StageEnd, ClearRunsTheEndCameraThenOpensTheResultAfterFiveSeconds) {
     EXPECT_EQ(s.stage().GetResultStar(), int(ResultStar::Three));
     EXPECT_EQ(s.stage().CurrentCamera(), s.endCamera());
     EXPECT_TRUE(s.log().Has("Player.StartGameClear(Cleared)"));
-    EXPECT_TRUE(s.production()->MissionClearAnimation->activeSelf());
+    EXPECT_TRUE(s.production()->MissionClearAnimation->gameObject().activeSelf());
     EXPECT_TRUE(s.hudObject("productGUI")->activeSelf());
     EXPECT_EQ(s.gm().GetPlayerData().playCount, 1);
     const int turns = s.player()->idleCount;
@@ -82,13 +84,19 @@ TEST(StageEnd, TutorialClearMovesTheTutorialOnInsteadOfShowingResults) {
 }
 
 TEST(StageEnd, GotoTitleSavesAndLoadsStageSelectOnTheNextFrame) {
-    StageWorld s({});
-    s.Frames(1);
-    s.stage().GotoTitle();
-    EXPECT_TRUE(s.log().Has("Pause.VanishButton"));
-    EXPECT_FALSE(s.world().log().ContainsPart("LoadNextScene:"));
-    s.Frames(1);
-    EXPECT_TRUE(s.world().log().Contains("LoadNextScene:StageSelect"));
+    for (bool hasStageSelect : {true, false}) {
+        SCOPED_TRACE(hasStageSelect ? "with stage select" : "before stage select exists");
+        StageWorld s({});
+        if (!hasStageSelect) std::filesystem::remove(s.assetRoot() / "Scenes" / "StageSelect.json");
+        s.Frames(1);
+        s.stage().GotoTitle();
+        EXPECT_TRUE(s.log().Has("Pause.VanishButton"));
+        EXPECT_FALSE(s.world().log().ContainsPart("LoadNextScene:"));
+        s.Frames(1);
+        // Until the game has a stage select, the same course is played again.
+        EXPECT_TRUE(s.world().log().Contains("LoadNextScene:" + (hasStageSelect ? std::string("StageSelect")
+                                                                                 : s.sceneName())));
+    }
 }
 
 TEST(StageBadInput, FrameLimitOutsideTheTablesIsClampedWithOneErrorNamingTheRecord) {

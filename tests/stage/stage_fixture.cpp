@@ -1,5 +1,8 @@
 #include "stage_fixture.h"
 
+#include "engine/gui/button.h"
+#include "engine/gui/gui_camera.h"
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -46,6 +49,9 @@ engine::Json RecordJson(const StageRecord& r) {
     j["_ClearScore"] = r.clearScore;
     j["_IsContinuityStrike"] = r.continuityStrike;
     j["_IsNotPinReset"] = r.notPinReset;
+    j["_ClearReward"] = {{"bonusCoin", r.bonus}};
+    j["_IsScoreMission"] = r.scoreMission;
+    j["_LeaderBoardID"] = r.leaderboardID;
     return j;
 }
 
@@ -143,6 +149,15 @@ void FakePinManager::ResetPins() {
 void FakePinManager::ArrangementPins() {
     Record(world(), "Pins.ArrangementPins");
 }
+int FakePinManager::DownLyingPins() {
+    auto* data = GetComponent<PinDownEventData>();
+    if (!data) data = gameObject().AddComponent<PinDownEventData>();
+    data->_Coin = 1;
+    const int n = lying;
+    for (int i = 0; i < n; ++i) EventManager::Instance(world())->TriggerEvent(*data);
+    lying = 0;
+    return n;
+}
 void FakePinManager::ChangeGoldPins() {
     Record(world(), "Pins.ChangeGoldPins");
 }
@@ -207,18 +222,20 @@ ENGINE_REGISTER_COMPONENT(RecPauseMenu);
 
 // ---- the stage --------------------------------------------------------------------------------
 
-StageWorld::StageWorld(const StageRecord& record, int playerNo, bool withPlayerCamera) {
+StageWorld::StageWorld(const StageRecord& record, int playerNo, bool withPlayerCamera, bool realHud) {
     static int serial = 0;
     mRoot = std::filesystem::temp_directory_path() /
             ("stage_test_" + std::to_string(::getpid()) + "_" + std::to_string(++serial));
     mScene = "Stage101";
     WriteFile(mRoot / "Scenes" / (mScene + ".json"), R"({ "objects": [] })");
+    WriteFile(mRoot / "Scenes" / "StageSelect.json", R"({ "objects": [] })");
     WriteFile(mRoot / "Stage" / "StageInfo101.json", RecordJson(record).dump());
     WriteFile(mRoot / "Prefab" / "TestPlayer.json",
               R"({ "name": "Player", "components": [ { "type": "FakePlayer" } ] })");
 
     engine::WorldConfig config;
     config.assetRoots = {mRoot};
+    if (realHud) config.assetRoots.insert(config.assetRoots.end(), {STRIKE_SOURCE_ASSETS, STRIKE_GENERATED_ASSETS});
     config.fixedClock = true;
     mWorld = std::make_unique<engine::World>(config);
     auto& w = *mWorld;
@@ -237,33 +254,46 @@ StageWorld::StageWorld(const StageRecord& record, int playerNo, bool withPlayerC
     mGm->GetPlayerData().money = 100;
     Add<EventManager>(w, "EventManager");
 
-    // The HUD: the real manager over recording widgets.
-    auto* hud = Add<InGameGUIManager>(w, "HUD");
-    auto panel = [&](const char* name) { return &w.CreateGameObject(name, &hud->transform()); };
-    hud->mainGUI = panel("mainGUI");
-    hud->pinZoomGUI = panel("pinZoomGUI");
-    hud->ballSelectGUI = panel("ballSelectGUI");
-    hud->pauseGUI = panel("pauseGUI");
-    hud->pauseGUI->AddComponent<RecPauseMenu>();
-    hud->resultGUI = panel("resultGUI");
-    hud->productGUI = panel("productGUI");
-    hud->chaseBallGUI = panel("chaseBallGUI");
-    hud->chaseBallGUI->AddComponent<RecChaseBall>();
-    hud->subInfoGUI = panel("subInfoGUI");
-    hud->repairPleaseWindow = panel("repairPleaseWindow");
-    hud->repairPleaseWindow->SetActive(false);
-    hud->frameGUI = panel("frameGUI");
-    hud->frameGUI->AddComponent<RecFrameGUI>()->clearInfo = hud->frameGUI->AddComponent<RecClearInfo>();
-    hud->limitGUI = panel("limitGUI");
-    hud->limitGUI->AddComponent<RecLimitGUI>()->clearInfo = hud->limitGUI->AddComponent<RecClearInfo>();
-    mLimitCounter = panel("limitNumbers")->AddComponent<RecCounter>();
-    hud->limitNumbers = mLimitCounter;
+    // The recording HUD's panels (and the production banners) hang under "HUD"; with the real HUD
+    // the banners get a holder of their own.
+    engine::Transform* panels = realHud ? &w.CreateGameObject("Banners").transform() : nullptr;
+    auto panel = [&](const char* name) { return &w.CreateGameObject(name, panels); };
+    if (!realHud) {
+        // The HUD: the real manager over recording widgets.
+        auto* hud = Add<InGameGUIManager>(w, "HUD");
+        panels = &hud->transform();
+        hud->mainGUI = panel("mainGUI");
+        hud->pinZoomGUI = panel("pinZoomGUI");
+        hud->ballSelectGUI = panel("ballSelectGUI");
+        hud->pauseGUI = panel("pauseGUI");
+        hud->pauseGUI->AddComponent<RecPauseMenu>();
+        hud->resultGUI = panel("resultGUI");
+        hud->productGUI = panel("productGUI");
+        hud->chaseBallGUI = panel("chaseBallGUI");
+        hud->chaseBallGUI->AddComponent<RecChaseBall>();
+        hud->subInfoGUI = panel("subInfoGUI");
+        hud->repairPleaseWindow = panel("repairPleaseWindow");
+        hud->repairPleaseWindow->SetActive(false);
+        hud->frameGUI = panel("frameGUI");
+        hud->frameGUI->AddComponent<RecFrameGUI>()->clearInfo = hud->frameGUI->AddComponent<RecClearInfo>();
+        hud->limitGUI = panel("limitGUI");
+        hud->limitGUI->AddComponent<RecLimitGUI>()->clearInfo = hud->limitGUI->AddComponent<RecClearInfo>();
+        mLimitCounter = panel("limitNumbers")->AddComponent<RecCounter>();
+        hud->limitNumbers = mLimitCounter;
+    }
 
     mProduction = Add<ProductionManager>(w, "Production");
-    mProduction->MissionClearAnimation = panel("MissionClear");
-    mProduction->MissionFaildAnimation = panel("MissionFaild");
-    mProduction->MissionClearAnimation->SetActive(false);
-    mProduction->MissionFaildAnimation->SetActive(false);
+    // Banners that drop in without reporting their end: the tests send the end themselves.
+    auto banner = [&](const char* name) {
+        engine::GameObject* go = panel(name);
+        go->SetActive(false);
+        auto* fall = go->AddComponent<FallBouncingAnimation>();
+        fall->targetPositions = {{0, 150}};
+        fall->moveTimes = {0.3f};
+        return fall;
+    };
+    mProduction->MissionClearAnimation = banner("MissionClear");
+    mProduction->MissionFaildAnimation = banner("MissionFaild");
     mResult = Add<ResultGUIManager>(w, "Result");
 
     if (withPlayerCamera) mPlayerCamera = Add<FakePlayerCamera>(w, "PlayerCamera");
@@ -280,6 +310,28 @@ StageWorld::StageWorld(const StageRecord& record, int playerNo, bool withPlayerC
     mStage->player_girl = mStage->player_boy;
     auto& startPoint = w.CreateGameObject("Island").transform();
     mStage->RegisterStartPoint(&w.CreateGameObject("StartPoint", &startPoint).transform());
+    if (realHud) {
+        // After the controller, as stage scenes order them: the HUD reads the stage record.
+        w.CreateGameObject("GUICamera").AddComponent<engine::GuiCamera>();
+        auto tpl = w.assets().Load<engine::Template>("Prefab/Gui/Hud");
+        EXPECT_TRUE(tpl);
+        if (tpl) w.Instantiate(*tpl, engine::vec::zero, engine::quat::Identity());
+    }
+}
+
+bool StageWorld::Click(const char* path) {
+    auto* hud = InGameGUIManager::Instance(*mWorld);
+    auto* t = hud ? hud->transform().Find(path) : nullptr;
+    auto* button = t ? t->gameObject().GetComponent<engine::Button>() : nullptr;
+    if (!button || !button->IsTouchable()) return false;
+    button->Press(1, engine::Vector2(0, 0), engine::Vector2(0, 0));
+    button->Release(engine::Vector2(0, 0), engine::Vector2(0, 0), true, false);
+    return true;
+}
+
+engine::Json StageWorld::HudSummary() const {
+    auto* summary = mWorld->Get<engine::RunSummary>();
+    return summary && summary->game.contains("hud") ? summary->game["hud"] : engine::Json::object();
 }
 
 StageWorld::~StageWorld() {

@@ -15,6 +15,8 @@
 #include "game/hud/hud_widget_ports.h"
 #include "game/hud/in_game_gui_manager.h"
 #include "game/hud/production_manager.h"
+#include "game/ui/fall_bouncing_animation.h"
+#include "game/ui/scale_bouncing_animation.h"
 #include "game/hud/result_gui_manager.h"
 #include "game/stage/stage_flow_base.h"
 
@@ -73,7 +75,10 @@ class FakeBallSelecter : public BallSelecterPort {
     void Start() override;
     void ChangeBall(BallParamType slot) override { current = slot; }
     int RepairBall(BallParamType slot, int money) override;
-    int GetRepairCost(BallParamType) const override { return 5; }
+    // A fixed 5, or costPerLife for each missing life when set (all or nothing, as the holder does).
+    int GetRepairCost(BallParamType slot) const override {
+        return costPerLife ? costPerLife * (3 - life[int(slot)]) : 5;
+    }
     int GetLife(BallParamType slot) const override { return life[int(slot)]; }
     int GetMaxLife(BallParamType) const override { return 3; }
     float GetBlurSpinRateMin(BallParamType) const override { return 1; }
@@ -83,6 +88,7 @@ class FakeBallSelecter : public BallSelecterPort {
     void SetBallCamera(BallCameraPort*) override {}
     BallParamType current = BallParamType::Normal;
     int life[3] = {0, 3, 3};
+    int costPerLife = 0;
 };
 
 class FakeSpin : public BallSpinControllerPort {
@@ -137,8 +143,12 @@ class FakePinManager : public PinManagerPort {
     void ResetPins() override;
     void ArrangementPins() override;
     void ChangeGoldPins() override;
+    int CountLyingPins() const override { return lying; }
+    int DownLyingPins() override;
+    bool AnyPinTipping() const override { return false; }
     void ReportResets();
     int maxPin = 10;
+    int lying = 0;  // pins that tip over unreported while the throw is scored
 };
 
 class FakeTutorial : public TutorialPort {
@@ -214,13 +224,19 @@ struct StageRecord {
     std::vector<int> frameStars = {200, 150, 100, 0};
     std::vector<float> timeStars = {30, 45, 60, 0};
     std::vector<int> strokeStars = {3, 5, 8, 0};
+    std::vector<int> bonus = {0, 0, 0, 0};  // coins by ResultStar
+    bool scoreMission = false;
+    std::string leaderboardID;
 };
 
 class StageWorld {
   public:
     static constexpr float kDt = 0.05f;  // a coarse headless frame keeps the long waits cheap
 
-    explicit StageWorld(const StageRecord& record, int playerNo = 0, bool withPlayerCamera = true);
+    // `realHud`: the game's HUD template (Prefab/Gui/Hud) with a GUI camera instead of the
+    // recording widgets, so tests see what a player would.
+    explicit StageWorld(const StageRecord& record, int playerNo = 0, bool withPlayerCamera = true,
+                        bool realHud = false);
     ~StageWorld();
 
     engine::World& world() { return *mWorld; }
@@ -229,6 +245,8 @@ class StageWorld {
     FakePlayer* player() const;
     CallLog& log() { return *mLog; }
     const std::string& sceneName() const { return mScene; }
+    std::filesystem::path saveDir() const { return mRoot / "save"; }
+    std::filesystem::path assetRoot() const { return mRoot; }
 
     void Frames(int n);
     void Seconds(float s);
@@ -247,6 +265,11 @@ class StageWorld {
     }
 
     engine::GameObject* hudObject(const char* name) const;
+    // A click on the button at `path` below the HUD, as the touch router delivers one; false when
+    // there is no such button or it cannot be touched (hidden).
+    bool Click(const char* path);
+    // The summary's "hud" object as it stands after the last frame.
+    engine::Json HudSummary() const;
     RecCounter* limitCounter() const { return mLimitCounter.get(); }
     ProductionManager* production() const { return mProduction.get(); }
     ResultGUIManager* result() const { return mResult.get(); }

@@ -80,7 +80,7 @@ TEST(StageTimeLimit, TimeRunningOutWhileWaitingScoresAnEmptyThrowAtOnceAndLoses)
     EXPECT_TRUE(s.stage().IsGameOver());
     EXPECT_TRUE(s.log().Has("Chase.SetResult(Miss)"));
     EXPECT_TRUE(s.world().log().Contains("MissionFaild"));
-    EXPECT_TRUE(s.production()->MissionFaildAnimation->activeSelf());
+    EXPECT_TRUE(s.production()->MissionFaildAnimation->gameObject().activeSelf());
     EXPECT_TRUE(s.hudObject("productGUI")->activeSelf());
     EXPECT_EQ(s.stage().GetResultStar(), kNoResultStar);
     const float elapsed = s.stage().ElapsedTime();

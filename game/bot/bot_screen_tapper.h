@@ -1,0 +1,42 @@
+#pragma once
+// BotScreenTapper: what the bot does on the screens around a throw: it dismisses the mission card
+// over the fly-over and presses through the result screen (OK, the bonus window, the release
+// window), tapping each button where a person would, never calling the game directly.
+#include <functional>
+#include <string>
+
+#include "engine/core/math.h"
+
+namespace engine {
+class World;
+class Button;
+}  // namespace engine
+
+namespace game {
+
+class BotScreenTapper {
+  public:
+    // kind: 0 down, 1 move, 2 up; pos in screen pixels, origin bottom-left.
+    using TouchFn = std::function<void(int kind, engine::Vector2 pos)>;
+
+    // Taps the first shown button bound to one of the stage's screen methods. True while it is
+    // busy with a tap (the caller then leaves the finger alone this frame).
+    bool Feed(engine::World& world, float dt, const TouchFn& touch);
+
+    // The last method it pressed ("PressedOK", "CloseBonus", ...); empty before the first.
+    const std::string& LastPressed() const { return mLastPressed; }
+    // True in the frame whose touch lifts the finger from a button: the game handles that press
+    // during this frame.
+    bool ReleasedThisFrame() const { return mReleased; }
+
+  private:
+    engine::Button* FindButton(engine::World& world, std::string& method) const;
+    int mUpIn = -1;       // frames until the finger lifts; -1: no tap under way
+    float mWait = 0;      // seconds to look at a screen before tapping
+    std::string mPending;
+    std::string mLastPressed;
+    engine::Vector2 mAt{0, 0};
+    bool mReleased = false;
+};
+
+}  // namespace game

@@ -1,0 +1,158 @@
+// The first course loaded as the game opens it, in process: what its scene data must give the
+// actors and cameras (the pin deck counts as lane, the coin pays when the ball flies through it,
+// the look-down tour frames the pin set while it has standing pins).
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "engine/core/world.h"
+#include "engine/gui/gui_camera.h"
+#include "engine/input/input_script.h"
+#include "engine/physics/physics_system.h"
+#include "engine/physics/rigidbody.h"
+#include "game/actors/ball.h"
+#include "game/actors/ball_selecter.h"
+#include "game/actors/coin.h"
+#include "game/actors/pin.h"
+#include "game/actors/pin_manager.h"
+#include "game/cameras/lookdown_camera.h"
+#include "game/actors/player.h"
+#include "game/core/game_manager.h"
+#include "game/hud/in_game_gui_manager.h"
+#include "game/hud/shot_area_button.h"
+#include "game/stage/stage_flow_base.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct FirstCourse {
+    engine::World w;
+    fs::path dir = fs::temp_directory_path() / ("strike-first-course-" + std::to_string(::getpid()));
+    engine::InputScriptPlayer script;
+    explicit FirstCourse(uint32_t seed = 0x5eed) : w(Config(seed)) {
+        w.log().SetCapture(true);
+        w.log().SetStderrLevel(engine::LogLevel::None);
+        fs::create_directories(dir);
+        w.platform().dataDirectory = dir.string() + "/";
+        engine::PhysicsSystem::Install(w);
+        EXPECT_TRUE(w.LoadSceneNow("Stage100"));
+        w.RunFrames(90);  // the fade-in; the pins settle on their spots
+        // Then the ready/go start, until the player may aim.
+        auto* hud = w.FindObjectOfType<game::InGameGUIManager>();
+        for (int i = 0; i < 60 * 5 && hud && !hud->IsAiming(); ++i) w.RunFrames(1);
+    }
+    ~FirstCourse() {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+    static engine::WorldConfig Config(uint32_t seed) {
+        engine::WorldConfig cfg;
+        cfg.seed = seed;
+        cfg.fixedClock = true;
+        return cfg;
+    }
+    // A pull of the shot pad's knob by (dx, dy) half pad sizes, held, then released.
+    void Pull(float dx, float dy) {
+        auto* player = w.FindObjectOfType<game::Player>();
+        auto* cam = w.Find("GUICamera")->GetComponent<engine::GuiCamera>();
+        auto* pad = w.FindObjectOfType<game::ShotAreaButton>();
+        const engine::Vector2 half = pad->HalfSize();
+        const engine::Vector2 from = cam->GuiToScreen(player->DefaultShotCursorPos());
+        const engine::Vector2 to =
+            cam->GuiToScreen(player->DefaultShotCursorPos() + engine::Vector3(dx * half.x, dy * half.y, 0));
+        const long f = w.time().frameCount;
+        engine::Json ev = engine::Json::array(
+            {{{"frame", f + 1}, {"type", "touchDown"}, {"position", {from.x, from.y}}},
+             {{"frame", f + 2}, {"type", "touchMove"}, {"position", {to.x, to.y}}},
+             {{"frame", f + 14}, {"type", "touchUp"}, {"position", {to.x, to.y}}}});
+        std::string error;
+        ASSERT_TRUE(script.Load(engine::Json{{"events", ev}}, "pull", error)) << error;
+        Run(16);
+    }
+    void Run(int frames) {
+        for (int i = 0; i < frames; ++i) {
+            w.input().BeginFrame();
+            script.Apply(w, 1.0f / 60);
+            w.Step(1.0f / 60);
+        }
+    }
+};
+
+TEST(FirstCourse, APinSlidingUprightOverThePinDeckIsNotDown) {
+    FirstCourse c;
+    auto pins = c.w.FindObjectsOfType<game::Pin>();
+    ASSERT_EQ(pins.size(), 10u);
+    // Slid upright along the deck, well past the off-spot distance, a pin stays standing: the
+    // deck counts as lane.
+    game::Pin* pin = pins.front();
+    auto* body = pin->GetComponent<engine::Rigidbody>();
+    body->WakeUp();
+    c.w.RunFrames(5);  // awake, it touches the deck
+    EXPECT_TRUE(pin->IsOnLane());
+    body->SetPosition(body->position() + engine::Vector3(0, 0, 0.3f));
+    c.w.RunFrames(30);
+    EXPECT_GT(glm::length(pin->transform().localPosition()), pin->pinDownFar);
+    EXPECT_TRUE(pin->IsAlive());
+}
+
+TEST(FirstCourse, TheCoinPaysOnceWhenTheBallFliesThroughIt) {
+    FirstCourse c;
+    auto* coin = c.w.FindObjectOfType<game::Coin>();
+    auto* gm = game::GameManager::Instance(c.w);
+    ASSERT_TRUE(coin && gm);
+    const int money = gm->PlayerMoney();
+    const int pays = coin->coinNum;
+    // The ball, out of the hand, dropped through the coin.
+    auto* ball = c.w.FindObjectOfType<game::BallSelecter>()->CurrentBall();
+    ball->transform().SetParent(nullptr, true);
+    ball->Shot({0, 0, 0});
+    ball->GetComponent<engine::Rigidbody>()->SetPosition(coin->transform().position() + engine::Vector3(0, 0.6f, 0));
+    c.w.RunFrames(40);
+    EXPECT_EQ(gm->PlayerMoney(), money + pays);
+    EXPECT_EQ(c.w.FindObjectOfType<game::Coin>(), nullptr);
+}
+
+TEST(FirstCourse, TheLookDownTourFramesThePinSetUntilItsPinsAreDown) {
+    FirstCourse c;
+    auto* look = c.w.FindObjectOfType<game::LookdownCamera>(true);
+    auto* manager = game::PinManager::Find(c.w);
+    ASSERT_TRUE(look && manager);
+    ASSERT_EQ(manager->MaxPins(), 1);
+    look->SetActive(true);
+    c.w.RunFrames(2);
+    look->ChangeTarget();
+    EXPECT_TRUE(look->IsTargetPins());
+    EXPECT_EQ(look->TargetPinsIndex(), 0);
+    c.w.RunFor(look->moveTime + 0.1f);
+    const engine::Vector3 set = manager->GetPins(0)->transform().position();
+    EXPECT_NEAR(look->transform().position().x, set.x, 1e-3);
+    EXPECT_NEAR(look->transform().position().z, set.z, 1e-3);
+    look->ChangeTarget();  // no further set: back to the whole map
+    EXPECT_FALSE(look->IsTargetPins());
+    c.w.RunFor(look->moveTime + 0.1f);
+
+    for (auto* p : c.w.FindObjectsOfType<game::Pin>()) p->PinDown();
+    look->ChangeTarget();  // every pin down: the whole map stays
+    EXPECT_FALSE(look->IsTargetPins());
+}
+
+// A new player's first throw: the knob pulled straight down at middle power. On the first course
+// it must reach the pins, whatever the throw's spread and the ball's automatic curve do.
+TEST(FirstCourse, AStraightMiddlePullReachesThePins) {
+    int reached = 0;
+    const int seeds = 6;
+    for (uint32_t seed = 1; seed <= seeds; ++seed) {
+        FirstCourse c(seed);
+        auto* stage = game::StageFlowBase::Instance(c.w);
+        ASSERT_TRUE(c.w.FindObjectOfType<game::Player>()->IsWait());
+        c.Pull(0, -0.5f);
+        for (int i = 0; i < 60 * 25 && !stage->IsResult(); ++i) c.Run(1);
+        ASSERT_TRUE(stage->IsResult()) << "seed " << seed;
+        reached += stage->PinOneShotCount() > 0;
+    }
+    EXPECT_EQ(reached, seeds);
+}
+
+}  // namespace
