@@ -56,7 +56,21 @@ INSTANTIATE_TEST_SUITE_P(
                       // 36000 frames would take minutes: the summary is checked first.
                       OptionCase{"--scene Sample --frames 36000 --summary /no-such-folder/s.json",
                                  "--summary: cannot write '/no-such-folder/s.json'"},
-                      OptionCase{"--scene Sample --frames 36000 --summary /tmp", "--summary: cannot write '/tmp': it is a folder"}));
+                      OptionCase{"--scene Sample --frames 36000 --summary /tmp", "--summary: cannot write '/tmp': it is a folder"},
+                      OptionCase{"--scene Sample --frames 1 --fps 5000", "--fps: '5000' must be 0 (uncapped) or 1 to 1000"}));
+
+TEST(Options, EveryOptionOfTheUsageIsTakenWithAGoodValue) {
+    const fs::path dir = fs::temp_directory_path() / ("strike-options-ok-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    GameRun r = RunGame("--headless --scene Sample --frames 3 --seconds 9 --dt 0.02 --seed 4 --lang ja --platform android"
+                        " --data-dir " + (dir / "data").string() + " --bot-skill 0.5 --screenshot-frame 2 --summary " +
+                        (dir / "s.json").string() + " --log-level error --log " + (dir / "log.txt").string() +
+                        " --window 320x480 --fps 30");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(fs::exists(dir / "s.json"));
+    fs::remove_all(dir);
+}
 
 TEST(Console, ShowsWarningsAndErrorsByDefaultAndTheInformationWhenAsked) {
     const fs::path data = fs::temp_directory_path() / ("strike-console-" + std::to_string(::getpid()));
