@@ -145,7 +145,15 @@ std::shared_ptr<AudioClip> AssetTraits<AudioClip>::LoadFile(Assets&, const std::
         log.Error("audio clip " + file.string() + ": cannot read the file");
         return nullptr;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // One read of the whole file: a character at a time costs more than the decoding.
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    std::vector<uint8_t> bytes(size > 0 ? size_t(size) : 0);
+    if (size < 0 || !in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()))) {
+        log.Error("audio clip " + file.string() + ": cannot read the file");
+        return nullptr;
+    }
     std::string error;
     auto clip = AudioClip::FromBytes(std::move(bytes), error);
     if (!clip) log.Error("audio clip " + file.string() + ": " + error);

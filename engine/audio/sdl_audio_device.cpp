@@ -32,7 +32,10 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(Log& log) {
         return nullptr;
     }
     Mix_Init(MIX_INIT_OGG);
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    // The mix is mono at the rate the sounds are made in (nothing pans): a decoded clip then
+    // takes what its file takes. A stereo mix would double every clip, and SDL's conversion
+    // buffer keeps four times the file for a clip it has converted.
+    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 1, 1024) != 0) {
         log.Warning(std::string("audio: cannot open the audio device: ") + Mix_GetError());
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);

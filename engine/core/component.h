@@ -1,6 +1,7 @@
 #pragma once
 // Component: anything on a GameObject. Behaviour: a component with `enabled` and the lifecycle
 // hooks the world calls (see docs/architecture.md for the order within a frame).
+#include <cstdint>
 #include <string>
 
 #include "engine/core/object.h"
@@ -57,20 +58,23 @@ public:
 
     // Lifecycle hooks. Awake once; OnEnable/OnDisable on each change; Start once before the first
     // Update; OnDestroy when destroyed (only if Awake ran).
+    // The per-frame and per-contact hooks below note, the first time the empty default runs,
+    // that this behaviour does not have them, and the frame stops calling them. So an override
+    // must not call the base version.
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void FixedUpdate() {}
-    virtual void LateUpdate() {}
+    virtual void Update() { mMissingHooks |= kNoUpdate; }
+    virtual void FixedUpdate() { mMissingHooks |= kNoFixedUpdate; }
+    virtual void LateUpdate() { mMissingHooks |= kNoLateUpdate; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
-    virtual void OnTriggerEnter(Collider&) {}
-    virtual void OnTriggerStay(Collider&) {}
-    virtual void OnTriggerExit(Collider&) {}
-    virtual void OnCollisionEnter(const Collision&) {}
-    virtual void OnCollisionExit(const Collision&) {}
+    virtual void OnTriggerEnter(Collider&) { mMissingHooks |= kNoTriggerEnter; }
+    virtual void OnTriggerStay(Collider&) { mMissingHooks |= kNoTriggerStay; }
+    virtual void OnTriggerExit(Collider&) { mMissingHooks |= kNoTriggerExit; }
+    virtual void OnCollisionEnter(const Collision&) { mMissingHooks |= kNoCollisionEnter; }
+    virtual void OnCollisionExit(const Collision&) { mMissingHooks |= kNoCollisionExit; }
     virtual void OnPreRender() {}
     virtual void OnPostRender() {}
 
@@ -85,11 +89,25 @@ public:
 
     static void Reflect(engine::TypeInfo<Behaviour>&) {}
 
+    enum MissingHook : uint8_t {
+        kNoUpdate = 1,
+        kNoFixedUpdate = 2,
+        kNoLateUpdate = 4,
+        kNoTriggerEnter = 8,
+        kNoTriggerStay = 16,
+        kNoTriggerExit = 32,
+        kNoCollisionEnter = 64,
+        kNoCollisionExit = 128,
+    };
+    // True once the hook's empty default has run: calling it again would do nothing.
+    bool LacksHook(MissingHook h) const { return (mMissingHooks & h) != 0; }
+
 protected:
     Behaviour() = default;
 
 private:
     friend class World;
+    uint8_t mMissingHooks = 0;
     bool mEnabled = true;
     bool mStarted = false;
     bool mStartQueued = false;

@@ -456,7 +456,8 @@ void World::RunFixedSteps(float dt) {
         size_t n = mBehaviours.size();
         for (size_t i = 0; i < n; ++i) {
             Behaviour* b = mBehaviours[i];
-            if (b && b->mStarted && b->mEnabledCalled) b->FixedUpdate();
+            if (b && b->mStarted && b->mEnabledCalled && !(b->mMissingHooks & Behaviour::kNoFixedUpdate))
+                b->FixedUpdate();
         }
         for (auto* s : mSubsystems) s->FixedStep(*this, step);
         n = mBehaviours.size();
@@ -501,7 +502,7 @@ void World::Step(float realDt) {
     size_t n = mBehaviours.size();
     for (size_t i = 0; i < n; ++i) {
         Behaviour* b = mBehaviours[i];
-        if (b && b->mStarted && b->mEnabledCalled) b->Update();
+        if (b && b->mStarted && b->mEnabledCalled && !(b->mMissingHooks & Behaviour::kNoUpdate)) b->Update();
     }
     RunSequences();
     for (auto* s : mSubsystems) s->LateFrame(*this, FramePhase::Tweens);
@@ -509,7 +510,8 @@ void World::Step(float realDt) {
     n = mBehaviours.size();
     for (size_t i = 0; i < n; ++i) {
         Behaviour* b = mBehaviours[i];
-        if (b && b->mStarted && b->mEnabledCalled) b->LateUpdate();
+        if (b && b->mStarted && b->mEnabledCalled && !(b->mMissingHooks & Behaviour::kNoLateUpdate))
+            b->LateUpdate();
     }
     for (auto* s : mSubsystems) s->Render(*this);
     EndOfFrame();

@@ -38,6 +38,7 @@ class Collider : public Behaviour {
   private:
     friend class PhysicsSystem;
     bool mRegistered = false;
+    uint64_t mRegisteredOrder = 0;  // when it was registered: the order of the system's list
     bool mIsController = false;  // a CharacterController: its own upright kinematic body  // wanted in the
                                  // simulation (built once its fields are valid)
     physics::ColliderId mColliderId = 0;

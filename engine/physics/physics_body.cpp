@@ -237,6 +237,7 @@ void Body::PlaceTriggers() {
 
 void Body::RemoveFromWorld() {
     btDiscreteDynamicsWorld* w = mWorld->bulletWorld();
+    mWorld->LayerChanged(mLayer);
     if (mRigid && mInWorld) w->removeRigidBody(mRigid.get());
     mInWorld = false;
     for (auto* c : mColliders)
@@ -248,6 +249,7 @@ void Body::RemoveFromWorld() {
 
 void Body::AddToWorld() {
     btDiscreteDynamicsWorld* w = mWorld->bulletWorld();
+    mWorld->LayerChanged(mLayer);
     const int group = int(1u << mLayer);
     const int mask = int(mWorld->settings().collide[size_t(mLayer)]);
     bool solid = !mChildren.empty();

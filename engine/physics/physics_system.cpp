@@ -143,32 +143,47 @@ PhysicsSystem& PhysicsSystem::Install(World& world) {
 void PhysicsSystem::RegisterExisting(GameObject& go) {
     if (!go.activeInHierarchy() || go.IsDestroyPending()) return;
     for (auto& c : go.components()) {
-        if (auto* col = dynamic_cast<Collider*>(c.get()); col && col->enabled()) Register(*col);
-        if (auto* rb = dynamic_cast<Rigidbody*>(c.get())) Register(*rb);
+        const Role role = RoleOf(*c);
+        if (role == Role::Collider && static_cast<Collider*>(c.get())->enabled())
+            Register(*static_cast<Collider*>(c.get()));
+        if (role == Role::Rigidbody) Register(*static_cast<Rigidbody*>(c.get()));
     }
     for (auto* child : go.transform().children()) RegisterExisting(child->gameObject());
+}
+
+PhysicsSystem::Role PhysicsSystem::RoleOf(const Component& c) {
+    const ComponentTypeInfo* type = c.GetTypeInfo();
+    if (type)
+        if (auto it = mRoles.find(type); it != mRoles.end()) return it->second;
+    const Role role = dynamic_cast<const Rigidbody*>(&c)  ? Role::Rigidbody
+                      : dynamic_cast<const Collider*>(&c) ? Role::Collider
+                                                          : Role::Other;
+    if (type) mRoles.emplace(type, role);
+    return role;
 }
 
 // ---- subsystem hooks ------------------------------------------------------------------------------
 
 void PhysicsSystem::ComponentAdded(Component& c) {
     ForgetReceivers(c.gameObject());
-    if (auto* rb = dynamic_cast<Rigidbody*>(&c)) Register(*rb);
+    if (RoleOf(c) == Role::Rigidbody) Register(static_cast<Rigidbody&>(c));
 }
 
 void PhysicsSystem::ComponentRemoved(Component& c) {
     ForgetReceivers(c.gameObject());
-    if (auto* rb = dynamic_cast<Rigidbody*>(&c))
-        Unregister(*rb);
-    else if (auto* col = dynamic_cast<Collider*>(&c))
-        Unregister(*col);
+    const Role role = RoleOf(c);
+    if (role == Role::Rigidbody)
+        Unregister(static_cast<Rigidbody&>(c));
+    else if (role == Role::Collider)
+        Unregister(static_cast<Collider&>(c));
 }
 
 void PhysicsSystem::ActiveChanged(GameObject& go) {
     ForgetReceivers(go);
     // Colliders follow their OnEnable/OnDisable; a rigid body follows its object.
     for (auto& c : go.components())
-        if (auto* rb = dynamic_cast<Rigidbody*>(c.get())) {
+        if (RoleOf(*c) == Role::Rigidbody) {
+            auto* rb = static_cast<Rigidbody*>(c.get());
             if (go.activeInHierarchy() && !go.IsDestroyPending())
                 Register(*rb);
             else
@@ -179,9 +194,9 @@ void PhysicsSystem::ActiveChanged(GameObject& go) {
 // ---- registration ---------------------------------------------------------------------------------
 
 Rigidbody* PhysicsSystem::AttachmentFor(const Collider& c) const {
-    if (IsController(c)) return nullptr;
+    if (IsController(c) || mBodyOf.empty()) return nullptr;
     for (const Transform* t = &c.transform(); t; t = t->parent())
-        if (auto* rb = t->gameObject().GetComponent<Rigidbody>(); rb && rb->InSimulation()) return rb;
+        if (auto it = mBodyOf.find(&t->gameObject()); it != mBodyOf.end()) return it->second;
     return nullptr;
 }
 
@@ -314,6 +329,7 @@ void PhysicsSystem::Detach(Collider& c) {
 void PhysicsSystem::Register(Collider& c) {
     if (c.mRegistered || !c.gameObject().activeInHierarchy() || c.gameObject().IsDestroyPending()) return;
     c.mRegistered = true;
+    c.mRegisteredOrder = mNextColliderOrder++;
     c.mIsController = dynamic_cast<CharacterController*>(&c) != nullptr;
     c.mLastError.clear();
     mColliders.push_back(&c);
@@ -338,12 +354,16 @@ void PhysicsSystem::Register(Rigidbody& rb) {
     rb.mAppliedKinematic = rb.isKinematic;
     rb.mSeenVersion = t.Version();
     mRigidbodies.push_back(&rb);
+    mBodyOf.try_emplace(&go, &rb);  // the object's first rigid body in, as GetComponent would give
     rb.ApplyFields();
     if (rb.mHaveInertia) rb.mSim->SetInertiaTensor(rb.mInertia);
-    // Colliders already in as static (or on an outer body) that belong to this body now.
+    // Colliders already in as static (or on an outer body) that belong to this body now: only
+    // those at or below its object can, taken in the order they were registered.
     std::vector<Collider*> adopt;
-    for (auto* c : mColliders)
-        if (AttachmentFor(*c) == &rb) adopt.push_back(c);
+    CollectRegistered(go, adopt);
+    std::sort(adopt.begin(), adopt.end(),
+              [](const Collider* a, const Collider* b) { return a->mRegisteredOrder < b->mRegisteredOrder; });
+    std::erase_if(adopt, [&](Collider* c) { return AttachmentFor(*c) != &rb; });
     for (auto* c : adopt) {
         Detach(*c);
         Attach(*c);
@@ -360,11 +380,27 @@ void PhysicsSystem::Unregister(Rigidbody& rb) {
     mPhys->DestroyBody(rb.mBodyId);
     rb.mBodyId = 0;
     rb.mSim = nullptr;
+    if (auto it = mBodyOf.find(&rb.gameObject()); it != mBodyOf.end() && it->second == &rb) {
+        mBodyOf.erase(it);
+        // Another rigid body on the same object still in the simulation takes over.
+        for (auto& c : rb.gameObject().components())
+            if (c.get() != &rb && RoleOf(*c) == Role::Rigidbody && static_cast<Rigidbody*>(c.get())->InSimulation()) {
+                mBodyOf.emplace(&rb.gameObject(), static_cast<Rigidbody*>(c.get()));
+                break;
+            }
+    }
     mRigidbodies.erase(std::remove(mRigidbodies.begin(), mRigidbodies.end(), &rb), mRigidbodies.end());
     // Colliders that stay (the body went, not their objects) become static or join an outer body.
     for (auto* c : mine)
         if (c->gameObject().activeInHierarchy() && !c->gameObject().IsDestroyPending()) Attach(*c);
     DispatchPending();
+}
+
+void PhysicsSystem::CollectRegistered(const GameObject& go, std::vector<Collider*>& out) {
+    for (auto& c : go.components())
+        if (RoleOf(*c) == Role::Collider && static_cast<Collider*>(c.get())->mRegistered)
+            out.push_back(static_cast<Collider*>(c.get()));
+    for (auto* child : go.transform().children()) CollectRegistered(child->gameObject(), out);
 }
 
 void PhysicsSystem::TeleportFromTransform(Rigidbody& rb) {
@@ -518,11 +554,16 @@ void PhysicsSystem::Deliver(GameObject& go, Hook hook, Collider& other, const Co
         }
     }
     if (entry->list->empty()) return;
+    const Behaviour::MissingHook missing = hook == Hook::TriggerEnter     ? Behaviour::kNoTriggerEnter
+                                           : hook == Hook::TriggerStay    ? Behaviour::kNoTriggerStay
+                                           : hook == Hook::TriggerExit    ? Behaviour::kNoTriggerExit
+                                           : hook == Hook::CollisionEnter ? Behaviour::kNoCollisionEnter
+                                                                          : Behaviour::kNoCollisionExit;
     // Held for the loop: a handler that adds or removes a component drops the cached entry.
     const std::shared_ptr<const std::vector<Ref<Behaviour>>> receivers = entry->list;
     for (auto& r : *receivers) {
         Behaviour* b = r.get();
-        if (!b || !b->isActiveAndEnabled()) continue;
+        if (!b || b->LacksHook(missing) || !b->isActiveAndEnabled()) continue;
         switch (hook) {
             case Hook::TriggerEnter:
                 b->OnTriggerEnter(other);
@@ -648,6 +689,11 @@ std::vector<RaycastHit> Physics::RaycastAll(World& world, const Vector3& origin,
                                             QueryTriggerInteraction triggers) {
     auto* p = world.Get<PhysicsSystem>();
     return p ? p->RaycastAll(origin, direction, maxDistance, layerMask, triggers) : std::vector<RaycastHit>{};
+}
+
+uint64_t Physics::LayersVersion(World& world, uint32_t layerMask) {
+    auto* p = world.Get<PhysicsSystem>();
+    return p ? p->physicsWorld().LayersVersion(layerMask) : 0;
 }
 
 }  // namespace engine

@@ -29,6 +29,7 @@ class CharacterController;
 class Component;
 class Behaviour;
 class GameObject;
+struct ComponentTypeInfo;
 
 class PhysicsSystem final : public Service, public Subsystem {
   public:
@@ -67,6 +68,8 @@ class PhysicsSystem final : public Service, public Subsystem {
 
   private:
     static bool IsController(const Collider& c);
+    enum class Role : uint8_t { Other, Collider, Rigidbody };
+    Role RoleOf(const Component& c);
     void SyncBeforeStep();
     void SyncAfterStep();
     void SyncCollider(Collider& c);
@@ -74,6 +77,7 @@ class PhysicsSystem final : public Service, public Subsystem {
     void Attach(Collider& c, bool quiet = false);
     void Detach(Collider& c);
     Rigidbody* AttachmentFor(const Collider& c) const;
+    void CollectRegistered(const GameObject& go, std::vector<Collider*>& out);
     void RelativePose(Collider& c);
     bool BuildShape(Collider& c, physics::ShapeDesc& out, bool quiet = false);
     void DispatchPending();
@@ -87,7 +91,13 @@ class PhysicsSystem final : public Service, public Subsystem {
     World& mWorld;
     std::unique_ptr<physics::PhysicsWorld> mPhys;
     std::vector<Rigidbody*> mRigidbodies;  // registration order, which is the world's order
-    std::vector<Collider*> mColliders;
+    std::vector<Collider*> mColliders;       // registration order
+    uint64_t mNextColliderOrder = 1;
+    // The rigid body in the simulation on each object that has one: attachments are found by
+    // walking up the parents without looking through components.
+    std::unordered_map<const GameObject*, Rigidbody*> mBodyOf;
+    // What each registered component type is to physics, found by one cast per type.
+    std::unordered_map<const ComponentTypeInfo*, Role> mRoles;
     std::map<physics::ColliderId, Collider*> mById;
     std::map<physics::ColliderId, Collider*> mRetired;  // removed, until their exits are out
     int mDispatchDepth = 0;
@@ -115,6 +125,9 @@ struct Physics {
         World& world, const Vector3& origin, const Vector3& direction, float maxDistance = INFINITY,
         uint32_t layerMask = DefaultRaycastLayers,
         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    // Changes whenever anything on those layers is added, removed or moved: a caller that cast
+    // the same ray when it last read the same value may keep that answer.
+    static uint64_t LayersVersion(World& world, uint32_t layerMask);
 };
 
 }  // namespace engine

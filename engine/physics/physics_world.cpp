@@ -103,6 +103,13 @@ PhysicsWorld::~PhysicsWorld() {
     mColliders.clear();
 }
 
+uint64_t PhysicsWorld::LayersVersion(uint32_t layerMask) const {
+    uint64_t sum = 0;  // each counter only grows, so the sum changes whenever one does
+    for (size_t l = 0; l < 32; ++l)
+        if ((layerMask >> l) & 1u) sum += mLayerVersions[l];
+    return sum;
+}
+
 btDiscreteDynamicsWorld* PhysicsWorld::bulletWorld() const {
     return &mImpl->world;
 }
@@ -173,6 +180,7 @@ void PhysicsWorld::SetPose(BodyId id, const Vector3& position, const Quaternion&
     if (wake) b->mRigid->getCollisionShape()->getAabb(b->mRigid->getWorldTransform(), oldLo, oldHi);
     b->mPose.origin = position;
     b->mPose.rotation = q;
+    LayerChanged(b->mLayer);
     Body::Frame rf = b->RigidFrame();
     btTransform t(ToBt(rf.rotation), ToBt(rf.origin));
     btRigidBody* rb = b->mRigid.get();
@@ -333,8 +341,10 @@ void PhysicsWorld::Step(float dt) {
         const btTransform& t = b->mRigid->getWorldTransform();
         // Body frame = rigid frame * inverse(centre-of-mass frame).
         Quaternion r = FromBt(t.getRotation()) * glm::inverse(b->mComLocal.rotation);
+        const Body::Frame before = b->mPose;
         b->mPose.rotation = glm::normalize(r);
         b->mPose.origin = FromBt(t.getOrigin()) - b->mPose.rotation * b->mComLocal.origin;
+        if (b->mPose.origin != before.origin || b->mPose.rotation != before.rotation) LayerChanged(b->mLayer);
     }
     ++mStepCount;
     CollectPairs();

@@ -220,6 +220,10 @@ class PhysicsWorld {
     Vector3 CapsulePenetration(BodyId self, float radius, float height, const Vector3& at,
                                const Quaternion& rotation, int layer);
 
+    // Grows whenever a body of one of the layers in the mask is added, removed, rebuilt or
+    // moved: a query over those layers that saw the same value would give the same answer.
+    uint64_t LayersVersion(uint32_t layerMask) const;
+
     btDiscreteDynamicsWorld* bulletWorld() const;
     Log* log() const { return mLog; }
 
@@ -232,6 +236,7 @@ class PhysicsWorld {
     void EmitExitsFor(ColliderId id);
     void Flush();  // rebuilds dirty bodies before a step or a query
     void WakeAround(const btVector3& lo, const btVector3& hi);
+    void LayerChanged(int layer) { ++mLayerVersions[size_t(layer & 31)]; }
     ColliderId ColliderAt(const btCollisionObject* obj, int childIndex) const;
 
     Log* mLog;
@@ -242,6 +247,7 @@ class PhysicsWorld {
     BodyId mNextBody = 1;
     ColliderId mNextCollider = 1;
     int mStepCount = 0;
+    std::array<uint64_t, 32> mLayerVersions{};
 
     struct PairState {
         bool trigger = false;

@@ -6,6 +6,7 @@
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace engine::physics {
@@ -50,6 +51,56 @@ bool SphereBox(const btVector3& centre, btScalar radius, const btBoxShape* box, 
     return (local - nearest).length2() <= radius * radius;
 }
 
+// The closed-form tests below decide only where they are clear of the boundary by this much;
+// nearer, GJK decides as it always did, so no trigger answer differs from what it gave.
+constexpr btScalar kSure = 1e-3f;
+
+// A sphere against a cylinder, as GJK judges them: the centre's distance to the cylinder's core
+// (the shape less its margin) against the sphere's radius plus that margin. False when too
+// close to call.
+bool SphereCylinder(const btVector3& centre, btScalar radius, const btCylinderShape* cyl, const btTransform& tc,
+                    bool& result) {
+    const btVector3 local = tc.invXform(centre);
+    const int up = cyl->getUpAxis();
+    const btScalar margin = cyl->getMargin();
+    const btVector3 core = cyl->getHalfExtentsWithoutMargin();
+    const btScalar coreRadius = core[(up + 1) % 3], coreHalf = core[up];
+    const btScalar u = local[(up + 1) % 3], w = local[(up + 2) % 3];
+    const btScalar out = std::max(btScalar(0), btSqrt(u * u + w * w) - coreRadius);
+    const btScalar over = std::max(btScalar(0), btFabs(local[up]) - coreHalf);
+    const btScalar reach = radius + margin, d2 = out * out + over * over;
+    if (d2 < (reach - kSure) * (reach - kSure)) {
+        result = true;
+        return true;
+    }
+    if (d2 > (reach + kSure) * (reach + kSure)) {
+        result = false;
+        return true;
+    }
+    return false;
+}
+
+// A part against a box, in the box's frame: the part's bounds settle most cases (wholly inside
+// overlaps, wholly outside a face does not); false leaves the rest to GJK.
+bool Boxed(const btConvexShape* part, const btTransform& tp, const btBoxShape* box, const btTransform& tb,
+           bool& result) {
+    const btTransform rel = tb.inverseTimes(tp);
+    const btVector3 h = box->getHalfExtentsWithMargin();
+    btVector3 lo, hi;
+    part->getAabb(rel, lo, hi);
+    if (lo.x() > h.x() || lo.y() > h.y() || lo.z() > h.z() || hi.x() < -h.x() || hi.y() < -h.y() ||
+        hi.z() < -h.z()) {
+        result = false;
+        return true;
+    }
+    if (lo.x() >= -h.x() && lo.y() >= -h.y() && lo.z() >= -h.z() && hi.x() <= h.x() && hi.y() <= h.y() &&
+        hi.z() <= h.z()) {
+        result = true;
+        return true;
+    }
+    return false;
+}
+
 // Overlap of the full shapes (margins included). Spheres and boxes exactly; a part wholly
 // inside a box at once; the rest by GJK on the shapes' cores, never a penetration depth.
 bool Overlap(const btConvexShape* a, const btTransform& ta, const btConvexShape* b, const btTransform& tb) {
@@ -65,29 +116,18 @@ bool Overlap(const btConvexShape* a, const btTransform& ta, const btConvexShape*
     if (typeB == SPHERE_SHAPE_PROXYTYPE && typeA == BOX_SHAPE_PROXYTYPE)
         return SphereBox(tb.getOrigin(), static_cast<const btSphereShape*>(b)->getRadius(),
                          static_cast<const btBoxShape*>(a), ta);
-    // Against a box, the part's bounds in the box's frame settle most cases: wholly inside
-    // overlaps, wholly outside a face does not.
-    auto boxed = [](const btConvexShape* part, const btTransform& tp, const btBoxShape* box,
-                    const btTransform& tb, bool& result) {
-        btVector3 lo, hi;
-        part->getAabb(tb.inverseTimes(tp), lo, hi);
-        const btVector3 h = box->getHalfExtentsWithMargin();
-        if (lo.x() > h.x() || lo.y() > h.y() || lo.z() > h.z() || hi.x() < -h.x() || hi.y() < -h.y() ||
-            hi.z() < -h.z()) {
-            result = false;
-            return true;
-        }
-        if (lo.x() >= -h.x() && lo.y() >= -h.y() && lo.z() >= -h.z() && hi.x() <= h.x() && hi.y() <= h.y() &&
-            hi.z() <= h.z()) {
-            result = true;
-            return true;
-        }
-        return false;
-    };
     bool result = false;
-    if (typeB == BOX_SHAPE_PROXYTYPE && boxed(a, ta, static_cast<const btBoxShape*>(b), tb, result))
+    if (typeA == SPHERE_SHAPE_PROXYTYPE && typeB == CYLINDER_SHAPE_PROXYTYPE &&
+        SphereCylinder(ta.getOrigin(), static_cast<const btSphereShape*>(a)->getRadius(),
+                       static_cast<const btCylinderShape*>(b), tb, result))
         return result;
-    if (typeA == BOX_SHAPE_PROXYTYPE && boxed(b, tb, static_cast<const btBoxShape*>(a), ta, result))
+    if (typeB == SPHERE_SHAPE_PROXYTYPE && typeA == CYLINDER_SHAPE_PROXYTYPE &&
+        SphereCylinder(tb.getOrigin(), static_cast<const btSphereShape*>(b)->getRadius(),
+                       static_cast<const btCylinderShape*>(a), ta, result))
+        return result;
+    if (typeB == BOX_SHAPE_PROXYTYPE && Boxed(a, ta, static_cast<const btBoxShape*>(b), tb, result))
+        return result;
+    if (typeA == BOX_SHAPE_PROXYTYPE && Boxed(b, tb, static_cast<const btBoxShape*>(a), ta, result))
         return result;
     btGjkEpaSolver2::sResults r;
     const btVector3 guess = ta.getOrigin() - tb.getOrigin();
@@ -114,6 +154,7 @@ class TriggerOverlapAlgorithm final : public btCollisionAlgorithm {
             for (auto* m : mManifolds)
                 if (m) m_dispatcher->releaseManifold(m);
             mManifolds.assign(size_t(n0) * size_t(n1), nullptr);
+            mSeen.assign(size_t(n0) * size_t(n1), Seen{});
         }
         // One manifold per pair of parts, as Bullet keeps for compounds: each part is a collider
         // of its own and a manifold holds only four points.
@@ -122,16 +163,28 @@ class TriggerOverlapAlgorithm final : public btCollisionAlgorithm {
             int index0;
             const btConvexShape* p0 = Part(s0, w0->getWorldTransform(), i0, t0, index0);
             btVector3 lo0, hi0;
-            p0->getAabb(t0, lo0, hi0);
+            bool haveBounds0 = false;
             for (int i1 = 0; i1 < n1; ++i1) {
-                btPersistentManifold*& m = mManifolds[size_t(i0) * size_t(n1) + size_t(i1)];
+                const size_t slot = size_t(i0) * size_t(n1) + size_t(i1);
+                btPersistentManifold*& m = mManifolds[slot];
                 if (m) m->clearManifold();
                 btTransform t1;
                 int index1;
                 const btConvexShape* p1 = Part(s1, w1->getWorldTransform(), i1, t1, index1);
-                btVector3 lo1, hi1;
-                p1->getAabb(t1, lo1, hi1);
-                if (!TestAabbAgainstAabb2(lo0, hi0, lo1, hi1) || !Overlap(p0, t0, p1, t1)) continue;
+                // Parts that have not moved since the last step overlap as they did then (a
+                // resting pin in its set's volume, the player in a shot area).
+                Seen& seen = mSeen[slot];
+                if (!seen.valid || seen.p0 != p0 || seen.p1 != p1 || !(seen.t0 == t0) || !(seen.t1 == t1)) {
+                    if (!haveBounds0) {
+                        p0->getAabb(t0, lo0, hi0);
+                        haveBounds0 = true;
+                    }
+                    btVector3 lo1, hi1;
+                    p1->getAabb(t1, lo1, hi1);
+                    seen = Seen{t0, t1, p0, p1, true,
+                                TestAabbAgainstAabb2(lo0, hi0, lo1, hi1) && Overlap(p0, t0, p1, t1)};
+                }
+                if (!seen.overlap) continue;
                 if (!m) m = m_dispatcher->getNewManifold(w0->getCollisionObject(), w1->getCollisionObject());
                 const btVector3 a = t0.getOrigin(), b = t1.getOrigin();
                 btVector3 n = a - b;
@@ -157,7 +210,14 @@ class TriggerOverlapAlgorithm final : public btCollisionAlgorithm {
     }
 
   private:
+    struct Seen {
+        btTransform t0 = btTransform::getIdentity(), t1 = btTransform::getIdentity();
+        const btConvexShape *p0 = nullptr, *p1 = nullptr;
+        bool valid = false;
+        bool overlap = false;
+    };
     std::vector<btPersistentManifold*> mManifolds;  // [part of 0][part of 1]
+    std::vector<Seen> mSeen;                          // the last test of each pair of parts
 };
 
 }  // namespace

@@ -103,7 +103,10 @@ void WindowHost::UpdateIdle(World& world) {
     }
     mLastPicture = rs ? rs->PictureSignature() : 0;
     constexpr int kStillFramesBeforeIdle = 10;
-    mPacer.SetIdle(mStillFrames >= kStillFramesBeforeIdle);
+    bool idle = mStillFrames >= kStillFramesBeforeIdle;
+    if (idle != mPacer.idle())
+        world.log().Debug(idle ? "frame pacing: idle (paused, nothing moving)" : "frame pacing: full rate");
+    mPacer.SetIdle(idle);
 }
 
 bool WindowHost::BeginFrame(World& world, float& dt) {
@@ -209,6 +212,7 @@ void WindowHost::EndFrame(World& world) {
         mPresented = true;
         double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - ProcessStart()).count();
         world.log().Infof("first frame presented {:.3f} s after start", s);
+        if (auto* summary = world.Get<RunSummary>()) summary->perf["firstFramePresentedSeconds"] = s;
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
+#include "engine/render/mipmaps.h"
 #include "engine/render/shaders.h"
 
 namespace engine {
@@ -198,7 +199,7 @@ uint32_t GlRenderDevice::CreateTexture(const TextureDesc& desc, const uint8_t* r
     GLint min = desc.mipmaps ? (desc.filter ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST) : mag;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
-    if (desc.mipmaps && rgba) glGenerateMipmap(GL_TEXTURE_2D);
+    if (desc.mipmaps && rgba) UploadMipmaps(desc.width, desc.height, rgba, false);
     uint32_t id = ++mNext;
     mTextures[id] = t;
     mStats.textures = int(mTextures.size());
@@ -211,7 +212,23 @@ void GlRenderDevice::UpdateTexture(uint32_t texture, const uint8_t* rgba) {
     glBindTexture(GL_TEXTURE_2D, it->second.id);
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, it->second.desc.width, it->second.desc.height, GL_RGBA,
                     GL_UNSIGNED_BYTE, rgba);
-    if (it->second.desc.mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+    if (it->second.desc.mipmaps) UploadMipmaps(it->second.desc.width, it->second.desc.height, rgba, true);
+}
+
+void GlRenderDevice::UploadMipmaps(int width, int height, const uint8_t* rgba, bool replace) {
+    std::vector<uint8_t> level;
+    const uint8_t* src = rgba;
+    int w = width, h = height;
+    for (int l = 1; w > 1 || h > 1; ++l) {
+        int nw, nh;
+        level = HalveRgba(src, w, h, nw, nh);
+        if (replace)
+            glTexSubImage2D(GL_TEXTURE_2D, l, 0, 0, nw, nh, GL_RGBA, GL_UNSIGNED_BYTE, level.data());
+        else
+            glTexImage2D(GL_TEXTURE_2D, l, GL_RGBA8, nw, nh, 0, GL_RGBA, GL_UNSIGNED_BYTE, level.data());
+        w = nw, h = nh;
+        src = level.data();
+    }
 }
 
 void GlRenderDevice::DestroyTexture(uint32_t texture) {

@@ -39,6 +39,8 @@ class GlRenderDevice : public RenderDevice {
   private:
     GlRenderDevice() = default;
     bool Init(std::string& error);
+    // Levels 1.. of the bound texture from level 0's pixels (see mipmaps.h).
+    void UploadMipmaps(int width, int height, const uint8_t* rgba, bool replace);
     struct Mesh {
         unsigned vao = 0, vbo = 0, ibo = 0;
         uint32_t indexCount = 0;

@@ -17,17 +17,26 @@ void GroundShadow::Init(engine::Component& owner) {
 }
 
 void GroundShadow::Place(engine::Component& owner, const engine::Vector3* origin, float raycastOffsetHeight) {
-    engine::RaycastHit hit;
-    const bool found =
-        origin && layerMask &&
-        engine::Physics::Raycast(owner.world(), *origin + engine::Vector3(0, raycastOffsetHeight, 0),
-                                 engine::vec::down, hit, INFINITY, layerMask,
-                                 engine::QueryTriggerInteraction::Ignore);
-    if (found) {
-        owner.transform().SetPositionAndRotation(hit.point,
-                                                 engine::quat::FromToRotation(engine::vec::up, hit.normal));
+    if (!origin || !layerMask) {
+        mCast = false;
+        if (renderer) renderer->SetEnabled(false);
+        return;
     }
-    if (renderer) renderer->SetEnabled(found);
+    const engine::Vector3 from = *origin + engine::Vector3(0, raycastOffsetHeight, 0);
+    const uint64_t ground = engine::Physics::LayersVersion(owner.world(), layerMask);
+    if (!mCast || from != mFrom || ground != mGroundVersion || owner.transform().Version() != mOwnVersion) {
+        engine::RaycastHit hit;
+        mFound = engine::Physics::Raycast(owner.world(), from, engine::vec::down, hit, INFINITY, layerMask,
+                                          engine::QueryTriggerInteraction::Ignore);
+        if (mFound)
+            owner.transform().SetPositionAndRotation(hit.point,
+                                                     engine::quat::FromToRotation(engine::vec::up, hit.normal));
+        mCast = true;
+        mFrom = from;
+        mGroundVersion = ground;
+        mOwnVersion = owner.transform().Version();
+    }
+    if (renderer) renderer->SetEnabled(mFound);
 }
 
 void RoundShadow::Reflect(engine::TypeInfo<RoundShadow>& t) {

@@ -18,8 +18,16 @@ struct GroundShadow {
     uint32_t layerMask = 0;
     // Finds the renderer among the children and the "Ground" layer's mask; logs when there is none.
     void Init(engine::Component& owner);
-    // Casts from origin + (0, offset, 0) down; lays the shadow on the hit or hides it.
+    // Casts from origin + (0, offset, 0) down; lays the shadow on the hit or hides it. The ray is
+    // cast again only when the caster, the shadow or the ground moved since the last one.
     void Place(engine::Component& owner, const engine::Vector3* origin, float raycastOffsetHeight);
+
+  private:
+    bool mCast = false;  // the fields below hold the last ray and what it found
+    bool mFound = false;
+    engine::Vector3 mFrom{0, 0, 0};
+    uint64_t mGroundVersion = 0;
+    uint64_t mOwnVersion = 0;
 };
 
 class RoundShadow final : public RoundShadowPort {

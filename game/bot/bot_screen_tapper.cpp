@@ -43,12 +43,13 @@ bool BotScreenTapper::Feed(engine::World& world, float dt, const TouchFn& touch)
         mWait = kLookTime;
         return false;
     }
+    // Looking at the screen counts as busy: nothing else is touched meanwhile.
     mWait -= dt;
-    if (mWait > 0) return false;
+    if (mWait > 0) return true;
     engine::GuiBounds box;
     auto* camObj = world.Find("GUICamera");
     auto* cam = camObj ? camObj->GetComponent<engine::GuiCamera>() : nullptr;
-    if (!cam || !button->GetHitBounds(box)) return false;
+    if (!cam || !button->GetHitBounds(box)) return true;
     mAt = cam->GuiToScreen(box.center);
     mPending = method;
     touch(0, mAt);

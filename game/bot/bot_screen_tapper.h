@@ -19,8 +19,8 @@ class BotScreenTapper {
     // kind: 0 down, 1 move, 2 up; pos in screen pixels, origin bottom-left.
     using TouchFn = std::function<void(int kind, engine::Vector2 pos)>;
 
-    // Taps the first shown button bound to one of the stage's screen methods. True while it is
-    // busy with a tap (the caller then leaves the finger alone this frame).
+    // Taps the first shown button bound to one of the stage's screen methods. True while such a
+    // button is up (it looks, then taps): the caller then leaves the finger alone this frame.
     bool Feed(engine::World& world, float dt, const TouchFn& touch);
 
     // The last method it pressed ("PressedOK", "CloseBonus", ...); empty before the first.

@@ -6,6 +6,7 @@
 #include "engine/core/world.h"
 #include "game/hud/hud_objects.h"
 #include "game/stage/stage_flow_base.h"
+#include "game/ui/fall_bouncing_animation.h"
 
 namespace game {
 
@@ -22,6 +23,7 @@ void ChaseBallGUI::Reflect(engine::TypeInfo<ChaseBallGUI>& t) {
     t.Field("strikeNum", &ChaseBallGUI::strikeNum);
     t.Field("dispStrikeMark", &ChaseBallGUI::dispStrikeMark);
     t.Field("stringSpriteStrike", &ChaseBallGUI::stringSpriteStrike);
+    t.Field("dropHeight", &ChaseBallGUI::dropHeight);
     t.Method("RecievePinDown", &ChaseBallGUI::RecievePinDown);
 }
 ENGINE_REGISTER_COMPONENT(ChaseBallGUI);
@@ -74,6 +76,8 @@ void ChaseBallGUI::SetResult(ResultType type) {
     ApplyAlpha();
     for (int i = 0; i < int(resultObj.size()); ++i)
         if (resultObj[i]) resultObj[i]->SetActive(i == int(type));
+    const int shown = int(type);
+    if (shown < int(resultObj.size()) && resultObj[shown]) Drop(*resultObj[shown]);
     if (type != ResultType::Strike) return;
 
     auto* stage = StageFlowBase::Instance(world());
@@ -105,6 +109,16 @@ void ChaseBallGUI::SetResult(ResultType type) {
             if (strikeMark[i]) strikeMark[i]->SetActive(true);
     }
     if (stringSpriteStrike) stringSpriteStrike->SetAligned();
+}
+
+// A banner with a fall animation drops into its place from a little above it and bounces.
+void ChaseBallGUI::Drop(engine::GameObject& banner) {
+    auto* fall = banner.GetComponent<FallBouncingAnimation>();
+    if (!fall || fall->targetPositions.empty()) return;
+    const engine::Vector2 rest = fall->targetPositions.front();
+    engine::Vector3 p = banner.transform().position();
+    banner.transform().SetPosition(engine::Vector3(rest.x, rest.y + dropHeight, p.z));
+    fall->StartAnimation(engine::Vector2(1, 1));
 }
 
 int ChaseBallGUI::ShownResult() const {

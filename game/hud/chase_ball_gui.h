@@ -29,6 +29,7 @@ class ChaseBallGUI final : public ChaseBallGUIPort {
     engine::Ref<NumberCounter> strikeNum;
     int dispStrikeMark = 3;
     engine::Ref<StringSprite> stringSpriteStrike;  // re-centres the strike banner's row
+    float dropHeight = 240;  // GUI units a banner with a fall animation drops from
     float pinDownAlpha = 0;
     float startAlphaDownCount = 0;
 
@@ -47,6 +48,7 @@ class ChaseBallGUI final : public ChaseBallGUIPort {
 
   private:
     void ApplyAlpha();
+    void Drop(engine::GameObject& banner);
     engine::Sprite* StrikeBanner() const;
     bool mWarnedNames = false;
 };

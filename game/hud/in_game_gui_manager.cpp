@@ -176,6 +176,7 @@ void InGameGUIManager::ShowReTryCoinShortMenu() {
 
 void InGameGUIManager::ShowPinZoom() {
     ChangeGUI(pinZoomGUI.get());
+    SetShown(shotArea, false);  // the overview is for looking: no throw from under it
     if (auto* stage = StageFlowBase::Instance(world())) stage->SetActiveLookdownCamera(true);
     SetPause(true);
     // The overview still moves its camera while play is held.
@@ -184,6 +185,7 @@ void InGameGUIManager::ShowPinZoom() {
 
 void InGameGUIManager::ClosePinZoom() {
     ChangeGUI(mainGUI.get());
+    SetShown(shotArea, true);
     if (auto* stage = StageFlowBase::Instance(world())) stage->SetActiveLookdownCamera(false);
     SetPause(false);
 }

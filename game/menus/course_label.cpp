@@ -31,6 +31,7 @@ void Show(const engine::Ref<NumberCounterPort>& number, int value) {
 }
 
 std::string NameAt(engine::World& world, const std::vector<std::string>& names, int index, const char* listName) {
+    // An empty entry is a value the scene gives no word on purpose.
     if (index >= 0 && index < int(names.size())) return names[size_t(index)];
     world.log().Errorf("mission label: {} has no entry {} ({} entries)", listName, index, names.size());
     return {};

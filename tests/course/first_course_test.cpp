@@ -16,6 +16,7 @@
 #include "game/actors/coin.h"
 #include "game/actors/pin.h"
 #include "game/actors/pin_manager.h"
+#include "game/cameras/introduction_camera.h"
 #include "game/cameras/lookdown_camera.h"
 #include "game/actors/player.h"
 #include "game/core/game_manager.h"
@@ -39,7 +40,9 @@ struct FirstCourse {
         engine::PhysicsSystem::Install(w);
         EXPECT_TRUE(w.LoadSceneNow("Stage100"));
         w.RunFrames(90);  // the fade-in; the pins settle on their spots
-        // Then the ready/go start, until the player may aim.
+        // The course's fly-over ends with the player's first touch; then the ready/go start, until
+        // the player may aim.
+        if (auto* fly = w.FindObjectOfType<game::IntroductionCamera>()) fly->IntroductionEnd();
         auto* hud = w.FindObjectOfType<game::InGameGUIManager>();
         for (int i = 0; i < 60 * 5 && hud && !hud->IsAiming(); ++i) w.RunFrames(1);
     }

@@ -92,3 +92,42 @@ TEST_P(GlDeviceProfiles, RedCubeInFrontOfTheCamera) {
 
 INSTANTIATE_TEST_SUITE_P(Profiles, GlDeviceProfiles, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "GLES3" : "GL33"; });
+
+// A one-texel black and white checker seen small reads as grey through the mipmap levels made
+// on the CPU; an update of the pixels replaces every level (the far face turns red too).
+TEST(GlDevice, MipmapLevelsAverageAndFollowUpdates) {
+    GlContext gl(160, 120);
+    ASSERT_TRUE(gl.device) << gl.error;
+    constexpr int kSize = 64;
+    std::vector<uint8_t> checker(kSize * kSize * 4);
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            uint8_t v = (x + y) % 2 ? 255 : 0;
+            uint8_t* p = &checker[size_t(y * kSize + x) * 4];
+            p[0] = p[1] = p[2] = v, p[3] = 255;
+        }
+    uint32_t tex = gl.device->CreateTexture(TextureDesc{kSize, kSize, true, true, true}, checker.data());
+    uint32_t cube = gl.device->CreateMesh(meshgen::Box(), false);
+    DrawItem item;
+    item.mesh = cube;
+    item.texture = tex;
+    item.lit = false;
+    item.fog = false;
+    item.model = glm::scale(Matrix4(1.0f), Vector3(0.1f));  // a face about 8 pixels wide
+    auto centre = [&] {
+        gl.device->BeginFrame();
+        gl.device->BeginPass(LookAlongZ(160.0f / 120.0f));
+        gl.device->Draw(item);
+        gl.device->EndPass();
+        return Pixel(*gl.device, 0, 80, 60);
+    };
+    auto grey = centre();
+    for (int c = 0; c < 3; ++c) EXPECT_NEAR(grey[c], 128, 24) << c;
+
+    std::vector<uint8_t> red(kSize * kSize * 4);
+    for (size_t i = 0; i < red.size(); i += 4) red[i] = 255, red[i + 3] = 255;
+    gl.device->UpdateTexture(tex, red.data());
+    EXPECT_EQ(centre(), (std::array<int, 4>{255, 0, 0, 255}));
+    gl.device->DestroyTexture(tex);
+    gl.device->DestroyMesh(cube);
+}

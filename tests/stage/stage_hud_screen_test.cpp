@@ -135,6 +135,13 @@ TEST(StageHudScreen, StrikeRunsShowMarksThenTheCountThenThePerfectGame) {
             auto* count = s.hudObject("ChaseBallGUI/Strike/Row/Count")->GetComponent<game::NumberCounter>();
             EXPECT_EQ(count->DisplayedText(), std::to_string(n));
         }
+        if (n == 1) {  // the banner drops into its place and bounces, then rests there
+            auto& banner = s.hudObject("ChaseBallGUI/Strike")->transform();
+            float highest = 0;
+            for (int i = 0; i < 12; ++i, s.Frames(1)) highest = std::max(highest, banner.position().y);
+            EXPECT_GT(highest, 180.0f);
+            EXPECT_FLOAT_EQ(banner.position().y, 160.0f);
+        }
         ASSERT_TRUE(s.UntilTurnOrEnd());
     }
 }
@@ -251,6 +258,40 @@ TEST(StageHudScreen, PauseMenuPausesAndClosesByButtonEscapeAndP_TheRetryMenuDoes
     EXPECT_FALSE(s.hudObject("PauseGUI/Buttons/Back")->activeSelf());
     s.Key("escape");  // retry mode cannot be left but by retry or retire
     EXPECT_EQ(s.Hud()["panel"], "PauseGUI");
+}
+
+TEST(StageHudScreen, PinOverviewPausesHidesThePadAndStepsThroughTheViews) {
+    HudStage s({});
+    auto* pad = &s.world().CreateGameObject("ShotArea", &InGameGUIManager::Instance(s.world())->transform());
+    InGameGUIManager::Instance(s.world())->shotArea = pad;
+    ASSERT_TRUE(s.Click("MainGUI/PinZoomButton"));
+    EXPECT_EQ(s.Hud()["panel"], "PinZoomGUI");
+    EXPECT_TRUE(s.gm().IsPause());
+    EXPECT_FALSE(pad->activeSelf());
+    ASSERT_TRUE(s.Click("PinZoomGUI/Next"));  // the look-down camera's next view
+    s.Key("escape");
+    EXPECT_EQ(s.Hud()["panel"], "MainGUI");
+    EXPECT_FALSE(s.gm().IsPause());
+    EXPECT_TRUE(pad->activeSelf());
+}
+
+TEST(StageHudScreen, LosingTheWindowPausesWithTheMenuWhileAimingAndHoldsTimeWhileTheBallRolls) {
+    HudStage s({});
+    s.world().SetApplicationPaused(true);
+    EXPECT_TRUE(s.gm().IsPause());
+    EXPECT_EQ(s.Hud()["panel"], "PauseGUI");
+    s.world().SetApplicationPaused(false);
+    EXPECT_TRUE(s.gm().IsPause());  // the player closes the menu
+    ASSERT_TRUE(s.Click("PauseGUI/Buttons/Back"));
+
+    s.stage().StartShotPlayer(engine::Vector3(0, 0, 1));
+    s.stage().ShotBall(engine::Vector3(0, 0, 5));
+    s.Seconds(0.4f);
+    s.world().SetApplicationPaused(true);
+    EXPECT_TRUE(s.gm().IsPause());
+    EXPECT_EQ(s.Hud()["panel"], "ChaseBallGUI");  // no menu over the rolling ball
+    s.world().SetApplicationPaused(false);
+    EXPECT_FALSE(s.gm().IsPause());
 }
 
 TEST(StageHudScreen, RetryCostOrFreeAndARetryWithTooFewCoinsOpensTheCoinShortWindow) {
