@@ -6,7 +6,8 @@
 //   compounds (base box, two cylinders, head sphere) on a box deck inside a trigger volume
 //   that holds the whole set, as the game's pin decks are.
 // Counters: step_median_us and step_p99_us over every step of every throw; the benchmark's own
-// time is one whole 8-second throw (400 steps).
+// time is one whole 8-second throw (400 steps). BM_GamePins, further down, uses the game's own
+// lane, deck and pin templates instead.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -160,7 +161,95 @@ void BM_Throw(benchmark::State& state) {
     state.counters["pins_down_per_throw"] = double(pinsDown) / double(std::max(1L, throws));
 }
 
+// ---- the game's own pins ----------------------------------------------------------------------
+// The first course's lane, pin deck and pin set (the game's pin template, its scripts running),
+// and a bowling ball rolled into the set at 8 m/s. Only the physics system's fixed step is timed
+// (two subsystems around it read the clock), and only the steps with the ball among the pins:
+// from the step it reaches the head pin for 1.2 s, while the pins fly and settle.
+//   BM_GamePins/<offset>: the ball's line, centimetres right of the head pin.
+
+struct Stopwatch final : Subsystem {
+    std::chrono::steady_clock::time_point* mark;
+    std::vector<double>* laps = nullptr;  // null: starts the watch
+    bool* timing;
+    void FixedStep(World&, float) override {
+        const auto now = std::chrono::steady_clock::now();
+        if (!laps)
+            *mark = now;
+        else if (*timing)
+            laps->push_back(std::chrono::duration<double, std::micro>(now - *mark).count());
+    }
+};
+
+void BM_GamePins(benchmark::State& state) {
+    const float offset = float(state.range(0)) / 100.0f;
+    std::vector<double> steps;
+    long pinsDown = 0, throws = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        WorldConfig cfg;
+        cfg.fixedClock = true;
+        auto w = std::make_unique<World>(cfg);
+        w->log().SetStderrLevel(LogLevel::None);
+        std::chrono::steady_clock::time_point mark;
+        bool timing = false;
+        Stopwatch start, stop;
+        start.mark = stop.mark = &mark;
+        start.timing = stop.timing = &timing;
+        stop.laps = &steps;
+        w->AddSubsystem(&start);
+        PhysicsSystem::Install(*w);
+        w->AddSubsystem(&stop);
+        Json objects = Json::array();
+        objects.push_back({{"template", "Prefab/Map/Lane"}, {"transform", {{"position", {0, 0, 12}}}}});
+        objects.push_back({{"template", "Prefab/Map/IslandWood"},
+                           {"transform", {{"position", {0, 0, 19.2}}, {"scale", {0.4, 1, 0.6}}}}});
+        objects.push_back({{"template", "Prefab/Map/Water"},
+                           {"transform", {{"position", {0, -0.4, 10}}, {"scale", {12, 1, 12}}}}});
+        objects.push_back({{"template", "Prefab/Pin/PinSet"}, {"transform", {{"position", {0, 0, 18.9}}}}});
+        objects.push_back(Json::parse(R"({"name": "PinManager", "components": [{"type": "PinManager"}]})"));
+        objects.push_back(Json::parse(R"({"name": "Ball", "tag": "Ball", "layer": "Ball",
+          "transform": {"position": [0, 0.108, 14]},
+          "components": [{"type": "Rigidbody", "mass": 3.0, "drag": 0.35, "angularDrag": 0.05,
+                          "maxAngularVelocity": 150, "collisionDetectionMode": 1,
+                          "sleepVelocity": 1e-08, "sleepAngularVelocity": 1e-08},
+                         {"type": "SphereCollider", "radius": 0.108, "material": "Prefab/Ball/BawlingPhysics"}]})"));
+        objects.back()["transform"]["position"][0] = offset;
+        w->LoadSceneFromJson(Json{{"objects", objects}}, "bench");
+        w->RunFrames(30, 0.02f);  // the pins settle and go to sleep
+        GameObject* ball = w->Find("Ball");
+        auto* rb = ball->GetComponent<Rigidbody>();
+        rb->SetVelocity(Vector3(0, 0, 8));
+        state.ResumeTiming();
+        int among = 0;
+        for (int i = 0; i < 400 && among < 60; ++i) {
+            timing = ball->transform().position().z > 18.9f - 0.25f;
+            among += timing;
+            w->Step(0.02f);  // one frame of one fixed step
+        }
+        state.PauseTiming();
+        for (auto* p : w->FindObjectsOfType<Rigidbody>())
+            if (p->gameObject().tag == "Pin" && p->transform().up().y < 0.7f) ++pinsDown;
+        ++throws;
+        w->RemoveSubsystem(&start);
+        w->RemoveSubsystem(&stop);
+        w.reset();
+        state.ResumeTiming();
+    }
+    std::sort(steps.begin(), steps.end());
+    if (steps.empty()) {
+        state.SkipWithError("the ball never reached the pins");
+        return;
+    }
+    state.counters["step_median_us"] = steps[steps.size() / 2];
+    state.counters["step_p90_us"] = steps[steps.size() * 9 / 10];
+    state.counters["pins_down_per_throw"] = double(pinsDown) / double(std::max(1L, throws));
+}
+
 }  // namespace
+
+// Args: the ball's line in centimetres right of the head pin.
+BENCHMARK(BM_GamePins)->Arg(6)->Arg(0)->Arg(-12)->Arg(20)->Unit(benchmark::kMillisecond);
 
 // Args: pin sets, balls thrown, lane cell size in centimetres, compound pins on a deck.
 BENCHMARK(BM_Throw)

@@ -24,6 +24,7 @@ struct AppOptions {
     std::string inputScript;
     bool bot = false;
     double botSkill = 0.7;
+    bool botSkipTutorial = false;  // the bot presses the tutorial's skip button
     std::string screenshot;
     long screenshotFrame = 1;
     std::string summary;

@@ -123,6 +123,8 @@ const std::vector<OptionSpec>& Specs() {
              return true;
          }},
         {"--bot", "", "let the bot play", [](AppOptions& o, const std::string&, std::string&) { return o.bot = true; }},
+        {"--bot-skip-tutorial", "", "the bot skips the tutorial's explanations",
+         [](AppOptions& o, const std::string&, std::string&) { return o.botSkipTutorial = true; }},
         {"--bot-skill", "X", "bot skill 0..1",
          [](AppOptions& o, const std::string& v, std::string& why) {
              double s;

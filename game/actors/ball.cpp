@@ -47,6 +47,7 @@ void Ball::Update() {
     SetInertia(inertiaTensor);
     if (!mIsShoted) {
         BodySleep();
+        if (appearance && mAppearanceRotation != Vector3(0, 0, 0)) TurnAppearance(dt);
         return;
     }
     AddAngularVelocityChange(mFirstTorque);
@@ -316,6 +317,15 @@ void Ball::TurnAppearance(float dt) {
     float rate = std::min(glm::length(v) * appearanceTorqueRate, float(maxTorqueSpeed));
     if (axis != engine::vec::zero)
         model.SetLocalRotation(engine::quat::AngleAxis(rate * dt, axis) * model.localRotation());
+    // The tutorial's shown spin, about the ball's own axes (radians per second).
+    const float spin = glm::length(mAppearanceRotation);
+    if (spin > 0)
+        model.SetLocalRotation(model.localRotation() *
+                               engine::quat::AngleAxis(glm::degrees(spin * dt), mAppearanceRotation / spin));
+}
+
+void Ball::appearanceRotarion(Vector3 power) {
+    mAppearanceRotation = power;
 }
 
 // ---- body (physics) ----

@@ -84,6 +84,10 @@ class Ball final : public BallPort {
     void PlayEffect(int type);
     void RecievePinHitObject();
     void SetAppearanceTorque(engine::Vector3 spinVec);
+    // Turns the model at `power` radians per second about its own axes (the tutorial shows a spin
+    // on the held ball with it); zero stops it.
+    void appearanceRotarion(engine::Vector3 power);
+    engine::Vector3 AppearanceRotation() const { return mAppearanceRotation; }
     // Makes this kind's ball play as its slot (power, spread, spin factors); once only.
     void ApplySlot(float powerRate, float blurRate, float spinRate, float spinBlurRate);
 
@@ -135,6 +139,7 @@ class Ball final : public BallPort {
 
     engine::Ref<engine::GameObject> mContactGround;
     bool mIsShoted = false;
+    engine::Vector3 mAppearanceRotation{0, 0, 0};
     int boundCnt = 0;
     int stopCnt = 0;
     engine::Vector3 mFirstTorque{0, 0, 0};

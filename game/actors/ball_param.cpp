@@ -16,6 +16,11 @@ void BallParam::Start() {
     LoadData();
     if (auto* ball = GetComponent<Ball>())
         ball->ApplySlot(mData->_PowerRate, mData->_BlurRate, mData->_SpinRate, mData->_SpinBlurRate);
+    BindSaveLife();
+}
+
+void BallParam::BindSaveLife() {
+    LoadData();
     if (GameManager* gm = hub::Game(world())) {
         BallInfo& info = ballType == BallParamType::Power ? gm->PowerBallInfo()
                          : ballType == BallParamType::Aim ? gm->AimBallInfo()

@@ -31,6 +31,9 @@ class BallParam final : public engine::Behaviour {
     // The save record's life field this slot wears (the game manager's ball info). Without one
     // the slot keeps its own, starting at -1 (full at the first load).
     void BindLife(int32_t& life) { mLife = &life; }
+    // Binds the slot to its save record now (Start does it; a slot whose ball starts hidden is
+    // bound only when first shown, and the tutorial fills every slot before that).
+    void BindSaveLife();
     // Loads the data record now (Start does it when not done yet).
     void LoadData();
     // Without a game manager (tools, tests) the tutorial flag is the slot's own.

@@ -435,9 +435,21 @@ void Player::UpdateShotGuide() {
     if (!shotGuide || !shotGuide->activeSelf()) return;
     const float rate = BallValue("powerRate", DefaultPowerRate);
     const float p = rate > 0 ? mShotSpeed / rate : 0;
+    CalcShotGuideScale(p);
+    CalcShotGuideColor(p);
+}
+
+// The guide's length and colour for a power of `percent` (0..1 of the ball's full power); the
+// tutorial shows the guide at set powers through these.
+void Player::CalcShotGuideScale(float percent) {
+    if (!shotGuide) return;
     shotGuide->transform().SetLocalScale(
-        engine::Vector3(shotGuideScaleX, 1, shotGuideMinScaleZ + shotGuideMaxScaleZ * p));
-    const float q = engine::mathf::Clamp01((p - cursorForceCancel) / (1 - cursorForceCancel));
+        engine::Vector3(shotGuideScaleX, 1, shotGuideMinScaleZ + shotGuideMaxScaleZ * percent));
+}
+
+void Player::CalcShotGuideColor(float percent) {
+    if (!shotGuide) return;
+    const float q = engine::mathf::Clamp01((percent - cursorForceCancel) / (1 - cursorForceCancel));
     if (auto* mr = shotGuide->GetComponent<engine::MeshRenderer>()) {
         auto& m = mr->material();
         m.color = engine::Color(q, m.color.g, 1 - q, m.color.a);

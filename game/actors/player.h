@@ -77,6 +77,8 @@ class Player final : public PlayerPort {
     void TutorialPlayerMove(engine::Vector3 moveVector);
     void TutorialRotation(float rotateY);
     void SetActiveShotGuide(bool active);
+    void CalcShotGuideScale(float percent);
+    void CalcShotGuideColor(float percent);
     engine::GameObject* ShotGuide() const { return shotGuide.get(); }
     float ShotAngle() const { return shotAngle; }
     engine::Animator* Animator() const { return animator.get(); }

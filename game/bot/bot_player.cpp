@@ -16,6 +16,7 @@
 #include "game/hud/result_gui_manager.h"
 #include "game/hud/shot_area_button.h"
 #include "game/stage/stage_flow_base.h"
+#include "game/tutorial/tutorial_gui_manager.h"
 
 namespace game {
 
@@ -141,7 +142,9 @@ bool BotPlayer::ReadyToThrow(engine::World& world) {
 }
 
 bool BotPlayer::LeavesResult(const ResultGUIManager& result, const std::string& pressed) {
-    // What a player reads off the screen: no bonus or release window will come up after this.
+    // What a player reads off the screen: no bonus, release or notice window will come up after this.
+    if (pressed == "NextAchievement") return result.LastAchievementShown();
+    if (result.AchievementsPending()) return false;
     if (pressed == "CloseUnlock") return true;
     if (pressed == "CloseBonus") return !result.IsUnlock();
     if (pressed == "PressedOK") return result.IsWindowEnd() || (!result.IsBonus() && !result.IsUnlock());
@@ -162,6 +165,9 @@ void BotPlayer::Feed(engine::World& world, float dt) {
 
     auto* stage = Stage(world);
     if (!stage) return;
+
+    // The tutorial's windows are read and touched first; its practice throw is an ordinary turn.
+    if (mTutorial.Feed(world, gameDt, [this, &world](int kind, Vector2 pos) { Touch(world, kind, pos); })) return;
 
     // The mission card and the result screen's buttons are tapped as a person taps them.
     const bool tapping = mScreens.Feed(world, gameDt, [this, &world](int kind, Vector2 pos) { Touch(world, kind, pos); });
@@ -192,7 +198,8 @@ void BotPlayer::Feed(engine::World& world, float dt) {
             return;
         }
         mEndTimer -= gameDt;
-        if (mEndTimer <= 0) world.RequestQuit();
+        // A practice throw's clear moves the tutorial on: the run goes on with it.
+        if (mEndTimer <= 0 && !TutorialGUIManager::Instance(world)) world.RequestQuit();
         return;
     }
     if (tapping) return;

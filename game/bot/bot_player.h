@@ -16,6 +16,7 @@
 #include "engine/core/ref.h"
 #include "engine/input/input_script.h"
 #include "game/bot/bot_screen_tapper.h"
+#include "game/bot/bot_tutorial.h"
 
 namespace engine {
 class GameObject;
@@ -38,6 +39,9 @@ class BotPlayer final : public engine::InputFeed {
 
     // After the stage has ended, game seconds to wait (banners, star rank) before asking to quit.
     float quitDelay = 6.0f;
+
+    // How it goes through the tutorial (told to skip it or not).
+    BotTutorial& Tutorial() { return mTutorial; }
 
     int ThrowsMade() const { return mThrows; }
     int FlicksMade() const { return mFlicks; }
@@ -105,6 +109,7 @@ class BotPlayer final : public engine::InputFeed {
 
     // The screens before and after the throws.
     BotScreenTapper mScreens;
+    BotTutorial mTutorial;
     static constexpr float kMaxResultWait = 30.0f;  // game seconds after the end before giving up on a result screen
     float mResultWait = 0;
 };

@@ -8,8 +8,9 @@
 namespace game {
 
 namespace {
-// In the order a person meets them: the mission card, then the result screen's windows over OK.
-const char* const kMethods[] = {"IntroductionEnd", "CloseUnlock", "CloseBonus", "PressedOK"};
+// In the order a person meets them: the mission card, then the result screen's windows over OK
+// (the achievement notices come over everything).
+const char* const kMethods[] = {"IntroductionEnd", "NextAchievement", "CloseUnlock", "CloseBonus", "PressedOK"};
 constexpr float kLookTime = 0.8f;  // seconds a person looks at a screen before pressing on
 }  // namespace
 

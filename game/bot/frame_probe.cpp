@@ -17,6 +17,8 @@ double Ms(FrameProbe::Clock::time_point a, FrameProbe::Clock::time_point b) {
 
 void SetUp(engine::World& world, const engine::AppOptions& o) {
     InstallFrameProbe(world, o.bot, o.seed ? *o.seed : 1u, float(o.botSkill));
+    if (auto* probe = dynamic_cast<FrameProbe*>(world.Get<engine::InputFeed>()); probe && probe->Bot())
+        probe->Bot()->Tutorial().skipTutorial = o.botSkipTutorial;
 }
 
 const bool kRegistered = (engine::RegisterWorldSetup(&SetUp), true);

@@ -14,6 +14,9 @@ inline void SetShown(const engine::Ref<engine::GameObject>& go, bool shown) {
     if (go) go->SetActive(shown);
 }
 
+// Shows a window; one with a slide-in (a WindowAnimation) slides in from where the scene put it.
+void OpenHudWindow(const engine::Ref<engine::GameObject>& window);
+
 // "HUD/MainGUI/Coins"
 
 inline std::string HudObjectPath(const engine::GameObject& go) {

@@ -206,7 +206,7 @@ void InGameGUIManager::ShowChaseBallResultGUI(ResultType type) {
 }
 
 void InGameGUIManager::OpenRepairPleaseWindow() {
-    SetShown(repairPleaseWindow, true);
+    OpenHudWindow(repairPleaseWindow);
 }
 void InGameGUIManager::CloseRepairPleaseWindow() {
     SetShown(repairPleaseWindow, false);

@@ -57,19 +57,19 @@ void PauseMenu::SetReTryMode() {
     SetShown(backButton, false);
 }
 void PauseMenu::OpenRetryWindow() {
-    SetShown(retryWindow, true);
+    OpenHudWindow(retryWindow);
 }
 void PauseMenu::CloseRetryWindow() {
     SetShown(retryWindow, false);
 }
 void PauseMenu::OpenRetryCoinShortWindow() {
-    SetShown(retryCoinShortWindow, true);
+    OpenHudWindow(retryCoinShortWindow);
 }
 void PauseMenu::CloseRetryCoinShortWindow() {
     SetShown(retryCoinShortWindow, false);
 }
 void PauseMenu::OpenRetireWindow() {
-    SetShown(retireWindow, true);
+    OpenHudWindow(retireWindow);
 }
 void PauseMenu::CloseRetireWindow() {
     SetShown(retireWindow, false);

@@ -9,6 +9,7 @@
 #include "game/hud/result_frame_score.h"
 #include "game/hud/result_limit_score.h"
 #include "game/menus/mission_open_window.h"
+#include "game/social/achievement_window.h"
 #include "game/social/achievement_reporter.h"
 #include "game/social/social_manager.h"
 #include "game/stage/stage_flow_base.h"
@@ -179,7 +180,19 @@ void ResultGUIManager::PressedOK() {
             return;
         }
     }
+    // Newly unlocked achievements are announced last; the notice window moves on when read.
+    if (!mAchievementsShown && achievementWindow && !mAchievementNames.empty()) {
+        mAchievementsShown = true;
+        for (const auto& name : mAchievementNames) achievementWindow->UnlockAchievement(name);
+        achievementWindow->ShowUnlockAchievement();
+        return;
+    }
     DispAdMobInterstitial();
+}
+
+bool ResultGUIManager::LastAchievementShown() const {
+    const AchievementWindow* w = achievementWindow.get();
+    return w && w->IsShowing() && w->mIndex >= w->UnlockAchievementNum();
 }
 
 bool ResultGUIManager::IsBonus() const {

@@ -21,6 +21,7 @@ class Sprite;
 
 namespace game {
 
+class AchievementWindow;
 class MissionOpenWindow;
 class ResultFrameScore;
 class ResultLimitScore;
@@ -62,7 +63,7 @@ class ResultGUIManager : public SingletonBehaviour<ResultGUIManager> {
     engine::Ref<ResultLimitScore> limitScore;
     engine::Ref<engine::GameObject> framePos;
     engine::Ref<engine::GameObject> frameObj;
-    engine::Ref<engine::GameObject> achievementWindow;
+    engine::Ref<AchievementWindow> achievementWindow;
     std::vector<engine::Ref<engine::GameObject>> vanishObj;  // hidden when OK is pressed
 
     static constexpr const char* StarOnSprite = "result_ster_on";
@@ -94,6 +95,10 @@ class ResultGUIManager : public SingletonBehaviour<ResultGUIManager> {
     int StarCount() const { return mStarCount; }
     bool IsWindowEnd() const { return mIsWindowEnd; }
     bool HasLeft() const { return mLeft; }  // the player has been sent on
+    // Achievement notices still to come after the windows.
+    bool AchievementsPending() const { return !mAchievementsShown && achievementWindow && !mAchievementNames.empty(); }
+    // The notice window is up and its next press closes it (the screen then moves on).
+    bool LastAchievementShown() const;
     // Achievements this stage end reached, for the notice window.
     const std::vector<std::string>& AchievementNames() const { return mAchievementNames; }
 
@@ -114,6 +119,7 @@ class ResultGUIManager : public SingletonBehaviour<ResultGUIManager> {
     bool mBonusPaid = false;  // a second close of the bonus window pays nothing
     bool mLeft = false;       // the screen has sent the player on
     std::vector<std::string> mAchievementNames;
+    bool mAchievementsShown = false;
     float mAdMobInterstitialElapsedTime = 0;
 };
 

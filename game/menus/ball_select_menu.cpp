@@ -154,7 +154,7 @@ void BallSelectMenu::OpenRepairWindowFor(BallParamType slot) {
         auto* stage = StageFlowBase::Instance(world());
         if (stage && repairCost) repairCost->SetNum(stage->GetRepairCost(slot));
     }
-    SetShown(windowSprite, true);
+    OpenHudWindow(windowSprite);
 }
 
 void BallSelectMenu::OpenRepairWindowNormal() {
@@ -185,19 +185,19 @@ void BallSelectMenu::CloseRepairWindow() {
     SetShown(windowSprite, false);
 }
 void BallSelectMenu::OpenRepairCompletionWindow() {
-    SetShown(repairCompletionWindow, true);
+    OpenHudWindow(repairCompletionWindow);
 }
 void BallSelectMenu::CloseRepairCompletionWindow() {
     SetShown(repairCompletionWindow, false);
 }
 void BallSelectMenu::OpenCoinShortWindow() {
-    SetShown(coinShortWindow, true);
+    OpenHudWindow(coinShortWindow);
 }
 void BallSelectMenu::CloseCoinShortWindow() {
     SetShown(coinShortWindow, false);
 }
 void BallSelectMenu::OpenTutorialWindow() {
-    SetShown(tutorialWindow, true);
+    OpenHudWindow(tutorialWindow);
 }
 
 void BallSelectMenu::TouchTutorialNext() {

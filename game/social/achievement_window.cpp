@@ -3,6 +3,7 @@
 #include "engine/gui/text_mesh.h"
 #include "game/ui/auto_text_setter.h"
 #include "game/ui/language.h"
+#include "game/ui/ui_callback.h"
 #include "game/ui/window_animation.h"
 
 namespace game {
@@ -26,8 +27,9 @@ void AchievementWindow::NextAchievement() {
         if (textMesh) textMesh->SetText(GetText(w, path).value_or(std::string()));
         w.log().Info("Achievement Open = " + path);
         ++mIndex;
-    } else if (view) {
-        view->SetActive(false);
+    } else {
+        if (view) view->SetActive(false);
+        CallUiCallback(w, closedTarget, closedMethod);
     }
 }
 
@@ -45,6 +47,8 @@ void AchievementWindow::Reflect(engine::TypeInfo<AchievementWindow>& t) {
     t.Field("view", &AchievementWindow::view);
     t.Field("window", &AchievementWindow::window);
     t.Field("textMesh", &AchievementWindow::textMesh);
+    t.Field("closedTarget", &AchievementWindow::closedTarget);
+    t.Field("closedMethod", &AchievementWindow::closedMethod);
     t.Method("ShowUnlockAchievement", &AchievementWindow::ShowUnlockAchievement);
     t.Method("NextAchievement", &AchievementWindow::NextAchievement);
     t.Method("CloseUnlockAchievement", &AchievementWindow::CloseUnlockAchievement);

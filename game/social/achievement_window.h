@@ -25,6 +25,9 @@ class AchievementWindow final : public engine::Behaviour {
     engine::Ref<engine::GameObject> view;
     engine::Ref<WindowAnimation> window;
     engine::Ref<engine::TextMesh> textMesh;
+    // Called by name when the last notice has been read (the result screen moves on).
+    engine::Ref<engine::GameObject> closedTarget;
+    std::string closedMethod;
 
     std::vector<std::string> mUnlockAchievementList;
     int mIndex = 0;

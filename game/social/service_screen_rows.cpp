@@ -24,6 +24,7 @@ void BuildServiceRows(engine::World& world, engine::Transform& root,
             t->color = cell.color;
             t->outlineColor = {0.04f, 0.1f, 0.25f, 1};
             t->outlineWidth = 2;
+            t->sortingLayer = "ForeGround";
             t->orderInLayer = 62;  // above the screen's panel (60)
             t->anchor = cell.align < 0 ? engine::TextAnchor::MiddleLeft
                         : cell.align > 0 ? engine::TextAnchor::MiddleRight

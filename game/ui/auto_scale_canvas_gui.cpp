@@ -36,7 +36,7 @@ void AutoScaleCanvasGui::Awake() {
     engine::Transform& t = transform();
     ScalePosition(t, positionScalingMode, r, mode3D);
 
-    engine::Vector3 f;
+    engine::Vector3 f(1.0f);  // every mode sets it; an enum value from outside the list leaves the size
     switch (scalingMode) {
         case CanvasScalingMode::UseMin: f = {lo, lo, 1.125f}; break;
         case CanvasScalingMode::UseMax: f = {hi, hi, 1.333333f}; break;

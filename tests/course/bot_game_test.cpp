@@ -11,6 +11,7 @@
 #include <set>
 
 #include "engine/core/log.h"
+#include "support/short_course.h"
 #include "game/save/save_data.h"
 
 namespace {
@@ -20,24 +21,9 @@ using nlohmann::json;
 
 class BotGame : public ::testing::Test {
   protected:
-    void SetUp() override {
-        root = fs::temp_directory_path() / ("course_bot_" + std::to_string(::getpid()));
-        fs::remove_all(root);
-        // The built-in assets with the first course's record cut to two frames, for speed.
-        fs::create_directories(root);
-        fs::copy(STRIKE_SOURCE_ASSETS, root / "assets", fs::copy_options::recursive);
-        std::ifstream in(root / "assets" / "Stage" / "StageInfo100.json");
-        json record = json::parse(in);
-        in.close();
-        record["_FrameLimit"] = 2;
-        record["_ClearScore"] = 5;
-        record["_ResultFrameLimit"] = {40, 25, 5, 0};
-        std::ofstream(root / "assets" / "Stage" / "StageInfo100.json") << record.dump(1);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(root, ec);
-    }
+    // The built-in assets with the first course's record cut to two frames, for speed.
+    testsupport::ShortFirstCourse course{"course_bot", 5, {40, 25, 5, 0}};
+    const fs::path& root = course.root();
 
     // Runs one game; returns the summary. A negative seed leaves --seed out; with a log file the
     // informational lines go there.
@@ -61,7 +47,6 @@ class BotGame : public ::testing::Test {
         return json::parse(in)["_ClearReward"]["bonusCoin"][size_t(rank)].get<int>();
     }
 
-    fs::path root;
 };
 
 TEST_F(BotGame, PlaysTheStageToItsEndScoredAsBowlingAndRepeatsWithItsSeed) {

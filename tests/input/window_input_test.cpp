@@ -83,8 +83,15 @@ TEST(WindowInput, XdotoolClickArrivesAsYUpPixel) {
         SDL_RaiseWindow(h.host.window()->sdl());
         // Wait (bounded) until the X server shows the window: on a loaded machine mapping can lag.
         std::string wid;
-        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        const auto start = std::chrono::steady_clock::now();
+        auto until = start + std::chrono::seconds(20), remap = start + std::chrono::seconds(3);
         while (wid.empty() && std::chrono::steady_clock::now() < until) {
+            // A window made right after another one is sometimes never mapped by Xvfb: map it again.
+            if (std::chrono::steady_clock::now() > remap) {
+                SDL_HideWindow(h.host.window()->sdl());
+                SDL_ShowWindow(h.host.window()->sdl());
+                remap += std::chrono::seconds(3);
+            }
             h.Frame();
             wid = Output("xdotool search --onlyvisible --name '^" + title + "$' 2>/dev/null | head -1");
             if (wid.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(50));

@@ -275,6 +275,17 @@ TEST(StageHudScreen, PinOverviewPausesHidesThePadAndStepsThroughTheViews) {
     EXPECT_TRUE(pad->activeSelf());
 }
 
+TEST(StageHudScreen, RepairPleaseWindowSlidesInOverPlay) {
+    HudStage s({});
+    InGameGUIManager::Instance(s.world())->OpenRepairPleaseWindow();
+    auto& window = s.hudObject("RepairPleaseWindow")->transform();
+    EXPECT_LT(window.position().y, -500.0f);  // from below the screen
+    s.Seconds(0.4f);
+    EXPECT_FLOAT_EQ(window.position().y, 40.0f);
+    ASSERT_TRUE(s.Click("RepairPleaseWindow/OK"));
+    EXPECT_FALSE(s.Hud()["repairPlease"]);
+}
+
 TEST(StageHudScreen, LosingTheWindowPausesWithTheMenuWhileAimingAndHoldsTimeWhileTheBallRolls) {
     HudStage s({});
     s.world().SetApplicationPaused(true);
@@ -359,6 +370,8 @@ TEST(StageHudScreen, BallSelectEquipsAndRepairsAllOrNothing) {
     s.Frames(1);
     EXPECT_EQ(s.stage().GetCurrentBallType(), BallParamType::Power);
     EXPECT_TRUE(s.Hud()["repairPlease"]);
+    // Over the paused menu the window stands in its place at once (it slides in over play).
+    EXPECT_FLOAT_EQ(s.hudObject("RepairPleaseWindow")->transform().position().y, 40.0f);
     s.Key("escape");
     EXPECT_FALSE(s.Hud()["repairPlease"]);
     s.gm().GetPlayerData().money = 50;
