@@ -150,7 +150,7 @@ int PinManager::DownLyingPins() {
 bool PinManager::AnyPinTipping() const {
     bool tipping = false;
     for (auto& set : mPins)
-        if (set) ForEachPin(*set, [&](Pin& p) { tipping |= p.gameObject().activeInHierarchy() && p.IsTipping(); });
+        if (set) ForEachPin(*set, [&](Pin& p) { tipping |= p.gameObject().activeInHierarchy() && p.IsMoving(); });
     return tipping;
 }
 
