@@ -107,10 +107,13 @@ void MenuBot::Feed(engine::World& world, float dt) {
 
 void MenuBot::OnSceneChanged(engine::World& world, const std::string& scene) {
     const bool first = mScene.empty();
+    const bool fromTutorial = mScene == kTutorialScene;
     mScene = scene;
     mLook = 0.6f;  // the new scene fades in first
     if (first) mStartedInMenus = IsMenu(scene);
     if (scene == kStageSelect && mInStage) FinishStage(world);
+    // Started in the tutorial itself: it is done once it has led to the stage select.
+    if (scene == kStageSelect && fromTutorial && !mStartedInMenus) Quit(world, "bot: the tutorial has led to the stage select");
     if (IsMenu(scene)) {
         if (mStage) {
             mThrows += mStage->ThrowsMade(), mFlicks += mStage->FlicksMade(), mWalks += mStage->WalksMade();

@@ -75,7 +75,9 @@ TEST_P(StageEndScreens, MissionCardBannerAndResult) {
         shot.ExpectDrawn(part);
     result->PressedOK();
     shot.Shoot(std::string("result_ok") + Suffix());
-    EXPECT_FALSE(shot.SpriteAt("Result/OK")->IsVisible());
+    // OK hides itself; with nothing more to show the stage moves on to the stage select.
+    engine::Sprite* ok = shot.SpriteAt("Result/OK");
+    EXPECT_TRUE(!ok || !ok->IsVisible());
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, StageEndScreens,

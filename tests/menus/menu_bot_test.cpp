@@ -58,10 +58,11 @@ TEST(MenuBot, FromTheTitleItPlaysCoursesAndTheSummaryMatchesTheSaves) {
     ASSERT_EQ(int(stages.size()), courses) << g.dump(1);
     EXPECT_EQ(g["botStagesPlayed"], courses);
     EXPECT_EQ(s["errors"], 0);
-    // The first course of a fresh save: the free Flat course 1, from the 1000 coins a player starts with.
+    // The first course of a fresh save, after the tutorial: the free Flat course 1, from the 1000
+    // coins a player starts with and what the practice throw's pins paid.
     EXPECT_EQ(stages[0]["class"], "Flat");
     EXPECT_EQ(stages[0]["index"], 0);
-    EXPECT_EQ(stages[0]["coinsBefore"], 1000);
+    EXPECT_GE(stages[0]["coinsBefore"].get<int>(), 1000);
     EXPECT_LT(s["gameSeconds"].get<double>(), 890.0);
     // The analytics of the session, in order: the class, then the course.
     const json& events = g["analytics"];
@@ -91,7 +92,8 @@ TEST(MenuBot, FromTheTitleItPlaysCoursesAndTheSummaryMatchesTheSaves) {
         EXPECT_EQ(m.Gm().GetClearRank(cls, st["index"]), st["clearRank"].get<int>());
         if (st["cleared"].get<bool>()) ++played;
     }
-    EXPECT_EQ(m.Gm().GetPlayerData().playCount, played);
+    EXPECT_TRUE(m.Gm().GetPlayerData().isTutorialPlayed);
+    EXPECT_EQ(m.Gm().GetPlayerData().playCount, played + 1) << "the tutorial's practice clear counts too";
     // Clearing the third Flat course releases the fourth.
     if (courses >= 3) EXPECT_TRUE(m.Gm().IsUnlockStage(game::ClassType::Flat, 3));
     std::error_code ec;

@@ -86,6 +86,8 @@ TEST(Title, FreshPlayerAgreesReadsTheExplanationAndEntersTheTutorialStage) {
 
 TEST(Title, WithoutTheTutorialStageTheExplanationLeadsToTheStageSelectWithAWarning) {
     MenuWorld m;
+    m.CopyGameAssets();
+    m.RemoveAsset("Scenes/Stage000.json");
     m.Start();
     ASSERT_TRUE(m.Load("Title"));
     m.Tap("PrivacyPolicy/Window/Button_Agree");
