@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 
+#include "engine/core/json_text.h"
 #include "engine/core/log.h"
 
 namespace engine {
@@ -273,10 +274,10 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const Json& j, const std:
 std::shared_ptr<AnimationClip> AssetTraits<AnimationClip>::LoadFile(Assets&,
                                                                     const std::filesystem::path& file,
                                                                     Log& log) {
-    std::ifstream in(file);
-    Json j = Json::parse(in, nullptr, false);
-    if (j.is_discarded()) {
-        log.Error("animation clip " + file.string() + ": not valid JSON");
+    Json j;
+    std::string error;
+    if (!ReadJsonFile(file, j, error)) {
+        log.Error("animation clip " + error);
         return nullptr;
     }
     auto clip = AnimationClip::FromJson(j, file.string(), log);

@@ -55,6 +55,7 @@ void Animator::Reset() {
     mCurveCur.assign(c.parameters.size(), 0.0f);
     mCurvePrev.assign(c.parameters.size(), 0.0f);
     BindSlots();
+    if (c.defaultState < 0 || c.defaultState >= int(c.states.size())) return;  // no state to be in
     Enter(c.defaultState, 0, 0);
 }
 

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <map>
 
+#include "engine/core/json_text.h"
 #include "engine/core/log.h"
 
 namespace engine {
@@ -34,6 +35,19 @@ bool Num(const Json& j, const char* key, float& out) {
 
 }  // namespace
 
+namespace {
+// A controller always has a state to be in: animators index the default state without checks.
+void AddEmptyStateIfNone(AnimatorController& c) {
+    if (!c.states.empty()) return;
+    AnimState st;
+    st.name = "Empty";
+    auto empty = std::make_shared<AnimationClip>();
+    empty->length = 1.0f / 60.0f;
+    st.clip = empty;
+    c.states.push_back(std::move(st));
+}
+}  // namespace
+
 std::shared_ptr<AnimatorController> AnimatorController::FromJson(const Json& j, const std::string& label,
                                                                  Log& log, Assets* assets) {
     auto c = std::make_shared<AnimatorController>();
@@ -42,6 +56,7 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const Json& j, 
     };
     if (!j.is_object()) {
         error("controller", "expected an object");
+        AddEmptyStateIfNone(*c);
         return c;
     }
     for (auto it = j.begin(); it != j.end(); ++it)
@@ -141,14 +156,7 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const Json& j, 
         if (!Num(s, "speed", st.speed)) error(where, "speed must be a number");
         c->states.push_back(std::move(st));
     }
-    if (c->states.empty()) {
-        AnimState st;
-        st.name = "Empty";
-        auto empty = std::make_shared<AnimationClip>();
-        empty->length = 1.0f / 60.0f;
-        st.clip = empty;
-        c->states.push_back(std::move(st));
-    }
+    AddEmptyStateIfNone(*c);
     if (j.contains("defaultState")) {
         int d = c->FindState(Str(j, "defaultState"));
         if (d < 0)
@@ -269,10 +277,10 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const Json& j, 
 
 std::shared_ptr<AnimatorController> AssetTraits<AnimatorController>::LoadFile(
     Assets& assets, const std::filesystem::path& file, Log& log) {
-    std::ifstream in(file);
-    Json j = Json::parse(in, nullptr, false);
-    if (j.is_discarded()) {
-        log.Error("animator controller " + file.string() + ": not valid JSON");
+    Json j;
+    std::string error;
+    if (!ReadJsonFile(file, j, error)) {
+        log.Error("animator controller " + error);
         return nullptr;
     }
     return AnimatorController::FromJson(j, file.string(), log, &assets);

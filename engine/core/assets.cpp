@@ -1,8 +1,7 @@
 #include "engine/core/assets.h"
 
-#include <fstream>
-#include <sstream>
 
+#include "engine/core/json_text.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 
@@ -69,28 +68,27 @@ std::optional<std::string> Assets::ReadText(std::string_view path, std::initiali
                                             bool quiet) const {
     auto file = Resolve(path, extensions, quiet);
     if (!file) return std::nullopt;
-    std::ifstream in(*file, std::ios::binary);
-    if (!in) {
-        mLog.Error("asset '" + std::string(path) + "' could not be read");
+    std::string text, error;
+    if (!ReadTextFile(*file, JsonLimits{}.maxBytes, text, error)) {
+        mLog.Error("asset '" + std::string(path) + "' could not be read: " + error);
         return std::nullopt;
     }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    return text;
 }
 
 std::shared_ptr<const Json> Assets::LoadJson(std::string_view path, bool quiet) {
     if (auto it = mJsonCache.find(path); it != mJsonCache.end()) return it->second;
     auto text = ReadText(path, {".json"}, quiet);
     if (!text) return nullptr;
-    try {
-        auto j = std::make_shared<const Json>(Json::parse(*text));
-        mJsonCache.emplace(std::string(path), j);
-        return j;
-    } catch (const Json::parse_error& e) {
-        mLog.Error(std::string(path) + ".json: malformed JSON: " + e.what());
+    Json doc;
+    std::string error;
+    if (!ParseJsonText(*text, std::string(path) + ".json", doc, error)) {
+        mLog.Error(error);
         return nullptr;
     }
+    auto j = std::make_shared<const Json>(std::move(doc));
+    mJsonCache.emplace(std::string(path), j);
+    return j;
 }
 
 void Assets::Unload(std::string_view path) {

@@ -30,9 +30,19 @@ template <class V>
     requires(std::is_integral_v<V> && !std::is_same_v<V, bool>)
 struct FieldCodec<V> {
     static bool Read(const Json& j, V& v, ReadContext& ctx) {
+        using L = std::numeric_limits<V>;
+        if (j.is_number_unsigned()) {
+            auto x = j.get<unsigned long long>();
+            if (x > (unsigned long long)L::max()) {
+                ctx.Error("integer " + std::to_string(x) + " out of range");
+                return false;
+            }
+            v = V(x);
+            return true;
+        }
         if (j.is_number_integer()) {
             auto x = j.get<long long>();
-            if (x < (long long)std::numeric_limits<V>::min() || (x > 0 && (unsigned long long)x > (unsigned long long)std::numeric_limits<V>::max())) {
+            if (x < (long long)L::min() || (x > 0 && (unsigned long long)x > (unsigned long long)L::max())) {
                 ctx.Error("integer " + std::to_string(x) + " out of range");
                 return false;
             }
@@ -41,7 +51,18 @@ struct FieldCodec<V> {
         }
         if (j.is_number_float()) {
             double d = j.get<double>();
-            if (std::isfinite(d) && d == std::floor(d)) { v = V(d); return true; }
+            if (std::isfinite(d) && d == std::floor(d)) {
+                // A whole number written as a float; past the type's range it is clamped (the cast
+                // itself would be undefined).
+                if (d < double(L::min()) || d >= std::ldexp(1.0, L::digits)) {
+                    V clamped = d < 0 ? L::min() : L::max();
+                    ctx.Error("number " + j.dump() + " out of range; using " + std::to_string(clamped));
+                    v = clamped;
+                    return false;
+                }
+                v = V(d);
+                return true;
+            }
         }
         ctx.Error(std::string("expected an integer, got ") + std::string(JsonKindName(j)));
         return false;
@@ -55,7 +76,10 @@ struct FieldCodec<V> {
     static bool Read(const Json& j, V& v, ReadContext& ctx) {
         if (j.is_number()) {
             double d = j.get<double>();
-            if (!std::isfinite(d)) { ctx.Error("not a finite number"); return false; }
+            if (!std::isfinite(d) || std::fabs(d) > double(std::numeric_limits<V>::max())) {
+                ctx.Error("not a finite number");
+                return false;
+            }
             v = V(d);
             return true;
         }
@@ -75,34 +99,48 @@ struct FieldCodec<std::string> {
     static Json Write(const std::string& v, WriteContext&) { return v; }
 };
 
+// Enumerations are read by name or by number, and only values the enumeration names are taken:
+// a number outside them would index past the tables built on it. Every enum a field uses needs
+// ENGINE_ENUM_NAMES.
 template <class E>
     requires std::is_enum_v<E>
 struct FieldCodec<E> {
+    static_assert(EnumNames<E>::defined, "give the enum its names with ENGINE_ENUM_NAMES");
+    static constexpr int Count() { return int(std::size(EnumNames<E>::names)); }
+    static std::string Valid() {
+        std::string valid;
+        for (const char* n : EnumNames<E>::names) valid += std::string(valid.empty() ? "" : ", ") + n;
+        return valid;
+    }
     static bool Read(const Json& j, E& v, ReadContext& ctx) {
-        if (j.is_number_integer()) { v = E(j.get<int>()); return true; }
-        if constexpr (EnumNames<E>::defined) {
-            if (j.is_string()) {
-                auto s = j.get<std::string>();
-                int i = 0;
-                for (const char* n : EnumNames<E>::names) {
-                    if (s == n) { v = E(i); return true; }
-                    ++i;
-                }
-                std::string valid;
-                for (const char* n : EnumNames<E>::names) valid += std::string(valid.empty() ? "" : ", ") + n;
-                ctx.Error("unknown value '" + s + "' (valid: " + valid + ")");
+        if (j.is_number_integer()) {
+            // Non-negative numbers come as unsigned, negative ones as signed.
+            bool inRange = j.is_number_unsigned() ? j.get<unsigned long long>() < (unsigned long long)Count()
+                                                  : j.get<long long>() >= 0 && j.get<long long>() < Count();
+            if (!inRange) {
+                ctx.Error("value " + j.dump() + " is not one of 0-" + std::to_string(Count() - 1) + " (" + Valid() + ")");
                 return false;
             }
+            v = E(j.get<int>());
+            return true;
+        }
+        if (j.is_string()) {
+            auto s = j.get<std::string>();
+            int i = 0;
+            for (const char* n : EnumNames<E>::names) {
+                if (s == n) { v = E(i); return true; }
+                ++i;
+            }
+            ctx.Error("unknown value '" + s + "' (valid: " + Valid() + ")");
+            return false;
         }
         ctx.Error(std::string("expected an enum name or number, got ") + std::string(JsonKindName(j)));
         return false;
     }
     static Json Write(const E& v, WriteContext&) {
-        if constexpr (EnumNames<E>::defined) {
-            int i = int(v);
-            if (i >= 0 && i < int(std::size(EnumNames<E>::names))) return EnumNames<E>::names[i];
-        }
-        return int(v);
+        int i = int(v);
+        if (i >= 0 && i < Count()) return EnumNames<E>::names[i];
+        return i;
     }
 };
 
@@ -256,7 +294,13 @@ template <class P>
 bool TypeInfo<T>::Convert(const MessageArg& arg, P& out, std::string& err) {
     if constexpr (std::is_same_v<P, int> || std::is_same_v<P, bool>) {
         if (auto* i = std::get_if<int>(&arg)) { out = P(*i); return true; }
-        if (auto* f = std::get_if<float>(&arg)) { out = P(int(*f)); return true; }
+        if (auto* f = std::get_if<float>(&arg)) {
+            // Truncated like a cast, clamped where a cast would be undefined.
+            if (std::isnan(*f)) { err = "needs a number, got NaN"; return false; }
+            constexpr float kEdge = 2147483648.0f;
+            out = P(*f >= kEdge ? std::numeric_limits<int>::max() : *f < -kEdge ? std::numeric_limits<int>::min() : int(*f));
+            return true;
+        }
         err = "needs an int argument";
         return false;
     } else if constexpr (std::is_same_v<P, float> || std::is_same_v<P, double>) {

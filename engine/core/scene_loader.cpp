@@ -1,5 +1,6 @@
 #include "engine/core/scene_loader.h"
 
+#include <algorithm>
 #include <set>
 
 namespace engine {
@@ -207,6 +208,13 @@ void SceneLoader::ApplyCommon(const Json& node, GameObject& go, Scope& scope, Re
     if (auto it = node.find("transform"); it != node.end()) ReadTransform(*it, go.transform(), ctx);
 }
 
+bool SceneLoader::OverObjectLimit(ReadContext& ctx) {
+    if (mCreated.size() < MaxObjectsPerLoad) return false;
+    if (!mLimitReported) ctx.Error("more than " + std::to_string(MaxObjectsPerLoad) + " objects in one load; the rest are left out");
+    mLimitReported = true;
+    return true;
+}
+
 void SceneLoaderAttach(GameObject& go, Transform* parent) {
     if (!parent) return;
     Transform& t = go.transform();
@@ -222,9 +230,10 @@ GameObject* SceneLoader::BuildNode(const Json& node, Transform* parent, Scope& s
         ctx.Error("an object entry must be a JSON object");
         return nullptr;
     }
-    if (depth > 64) {
+    if (depth > MaxDepth) {
         ReadContext ctx = MakeContext(scope, file, parentPath);
-        ctx.Error("objects nested too deeply (a template including itself?)");
+        ctx.Error("objects nested more than " + std::to_string(MaxDepth) + " deep; left out");
+        mErrors += ctx.errors;
         return nullptr;
     }
     if (node.contains("template")) return BuildInstance(node, parent, scope, file, parentPath, depth);
@@ -233,6 +242,10 @@ GameObject* SceneLoader::BuildNode(const Json& node, Transform* parent, Scope& s
     if (auto it = node.find("name"); it != node.end() && it->is_string()) name = it->get<std::string>();
     std::string path = parentPath.empty() ? name : parentPath + "/" + name;
     ReadContext ctx = MakeContext(scope, file, path);
+    if (OverObjectLimit(ctx)) {
+        mErrors += ctx.errors;
+        return nullptr;
+    }
     if (auto it = node.find("name"); it != node.end() && !it->is_string()) ctx.Error("'name' must be a string");
     for (auto it = node.begin(); it != node.end(); ++it)
         if (!kNodeKeys.count(it.key()) || it.key() == "overrides") ctx.Error("unknown key '" + it.key() + "'");
@@ -261,6 +274,13 @@ GameObject* SceneLoader::BuildInstance(const Json& node, Transform* parent, Scop
         return nullptr;
     }
     std::string tpath = node["template"].get<std::string>();
+    if (std::find(mTemplateStack.begin(), mTemplateStack.end(), tpath) != mTemplateStack.end()) {
+        std::string chain;
+        for (const auto& t : mTemplateStack) chain += t + " -> ";
+        ctx.Error("template '" + tpath + "' includes itself (" + chain + tpath + "); object left out");
+        mErrors += ctx.errors;
+        return nullptr;
+    }
     auto tpl = mWorld.assets().Load<Template>(tpath);
     if (!tpl) {
         ctx.Error("template '" + tpath + "' could not be loaded; object left out");
@@ -269,7 +289,9 @@ GameObject* SceneLoader::BuildInstance(const Json& node, Transform* parent, Scop
     }
     // The template's own references resolve inside the template.
     Scope& inner = NewScope(nullptr);
+    mTemplateStack.push_back(tpath);
     GameObject* root = BuildNode(tpl->root, parent, inner, tpath + ".json", parentPath, depth + 1);
+    mTemplateStack.pop_back();
     if (!root) {
         mErrors += ctx.errors;
         return nullptr;
@@ -384,7 +406,9 @@ GameObject* SceneLoader::InstantiateTemplate(const Template& t, Transform* paren
     mWorld.mLoadingDepth++;
     Scope& scope = NewScope(nullptr);
     std::string file = t.assetPath.empty() ? std::string("(template)") : t.assetPath + ".json";
+    if (!t.assetPath.empty()) mTemplateStack.push_back(t.assetPath);
     GameObject* root = BuildNode(t.root, parent, scope, file, "", 0);
+    if (!t.assetPath.empty()) mTemplateStack.pop_back();
     if (root) {
         scope.templateRoot = root;
         if (position) root->transform().SetPosition(*position);

@@ -11,6 +11,11 @@ namespace engine {
 
 class SceneLoader {
 public:
+    // Bounds of one load: objects nested deeper, or more objects than this, are left out with an
+    // error naming the file (a template that includes itself is refused outright).
+    static constexpr int MaxDepth = 64;
+    static constexpr size_t MaxObjectsPerLoad = 65536;
+
     explicit SceneLoader(World& world);
     ~SceneLoader();
 
@@ -39,8 +44,13 @@ private:
     ReadContext MakeContext(Scope& scope, const std::string& file, const std::string& objectPath);
     void Finish(const std::vector<GameObject*>& newRoots);
 
+    // True (with an error) once this load has made as many objects as one load may.
+    bool OverObjectLimit(ReadContext& ctx);
+
     World& mWorld;
     std::vector<std::unique_ptr<Scope>> mScopes;
+    std::vector<std::string> mTemplateStack;  // templates being built, outermost first
+    bool mLimitReported = false;
     std::vector<DeferredRef> mDeferred;
     std::vector<GameObject*> mCreated;  // file order
     int mErrors = 0;

@@ -4,6 +4,8 @@
 
 #include <fstream>
 
+#include "engine/core/assets.h"
+#include "engine/core/json_text.h"
 #include "engine/core/log.h"
 
 namespace engine {
@@ -52,12 +54,10 @@ std::shared_ptr<SpriteAtlas> AssetTraits<SpriteAtlas>::Load(Assets& assets, std:
 }
 
 std::shared_ptr<SpriteAtlas> AssetTraits<SpriteAtlas>::LoadFile(const std::filesystem::path& file, Log& log) {
-    std::ifstream in(file);
     Json doc;
-    try {
-        doc = Json::parse(in);
-    } catch (const Json::exception& e) {
-        log.Errorf("{}: {}", file.string(), e.what());
+    std::string error;
+    if (!ReadJsonFile(file, doc, error)) {
+        log.Error(error);
         return nullptr;
     }
     auto atlas = std::make_shared<SpriteAtlas>();
@@ -67,12 +67,31 @@ std::shared_ptr<SpriteAtlas> AssetTraits<SpriteAtlas>::LoadFile(const std::files
         log.Errorf("{}: a sprite atlas needs \"image\" and \"sprites\"", file.string());
         return nullptr;
     }
-    atlas->pictureFile = file.parent_path() / doc["image"].get<std::string>();
-    auto side = [&](const char* key) {
-        return doc.contains(key) && doc[key].is_number_integer() ? doc[key].get<int>() : 0;
+    // The picture lies beside the atlas: a path that leaves its folder is refused like any other
+    // asset path.
+    const std::string image = doc["image"].get<std::string>();
+    if (!Assets::IsSafePath(image)) {
+        log.Errorf("{}: picture path '{}' refused: it must stay inside the asset folder", file.string(), image);
+        return nullptr;
+    }
+    atlas->pictureFile = file.parent_path() / image;
+    // Sizes and frame edges are pixel counts: anything else (a string, a float, a number past
+    // 65536) is refused rather than converted.
+    constexpr long long kMaxSide = 65536;
+    auto pixels = [](const Json& j, const char* key, long long& out) {
+        auto it = j.find(key);
+        if (it == j.end()) return true;  // absent: 0
+        if (!it->is_number_integer() || it->get<long long>() < 0 || it->get<long long>() > kMaxSide) return false;
+        out = it->get<long long>();
+        return true;
     };
-    atlas->width = side("width");
-    atlas->height = side("height");
+    long long width = 0, height = 0;
+    if (!pixels(doc, "width", width) || !pixels(doc, "height", height)) {
+        log.Errorf("{}: \"width\" and \"height\" must be pixel counts 0-{}", file.string(), kMaxSide);
+        return nullptr;
+    }
+    atlas->width = int(width);
+    atlas->height = int(height);
     std::error_code ec;
     if (atlas->width <= 0 || atlas->height <= 0) {
         // No size given: the picture says it.
@@ -89,14 +108,17 @@ std::shared_ptr<SpriteAtlas> AssetTraits<SpriteAtlas>::LoadFile(const std::files
         return nullptr;
     }
     for (auto& [name, f] : doc["sprites"].items()) {
-        SpriteFrame frame{name, f.value("x", 0), f.value("y", 0), f.value("w", 0), f.value("h", 0)};
-        if (frame.w <= 0 || frame.h <= 0 || frame.x < 0 || frame.y < 0 || frame.x + frame.w > atlas->width ||
-            frame.y + frame.h > atlas->height) {
+        long long x = 0, y = 0, w = 0, h = 0;
+        if (!f.is_object() || !pixels(f, "x", x) || !pixels(f, "y", y) || !pixels(f, "w", w) || !pixels(f, "h", h)) {
+            log.Errorf("{}: sprite \"{}\" needs pixel counts x, y, w and h", file.string(), name);
+            continue;
+        }
+        if (w <= 0 || h <= 0 || x + w > atlas->width || y + h > atlas->height) {
             log.Errorf("{}: sprite \"{}\" lies outside the {} x {} picture", file.string(), name,
                        atlas->width, atlas->height);
             continue;
         }
-        atlas->frames.emplace(name, std::move(frame));
+        atlas->frames.emplace(name, SpriteFrame{name, int(x), int(y), int(w), int(h)});
     }
     return atlas;
 }

@@ -1,5 +1,7 @@
 #include "engine/input/input_script.h"
 
+#include "engine/core/json_text.h"
+
 #include <fmt/format.h>
 
 #include <fstream>
@@ -112,20 +114,8 @@ bool InputScriptPlayer::Load(const Json& doc, const std::string& file, std::stri
 }
 
 bool InputScriptPlayer::LoadFile(const std::filesystem::path& file, std::string& error) {
-    std::ifstream in(file);
-    if (!in) {
-        error = file.string() + ": cannot read the file";
-        return false;
-    }
-    std::stringstream ss;
-    ss << in.rdbuf();
     Json doc;
-    try {
-        doc = Json::parse(ss.str());
-    } catch (const Json::parse_error& e) {
-        error = file.string() + ": malformed JSON: " + e.what();
-        return false;
-    }
+    if (!ReadJsonFile(file, doc, error)) return false;
     return Load(doc, file.string(), error);
 }
 

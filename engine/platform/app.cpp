@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include <chrono>
 #include <cstdio>
@@ -26,29 +27,6 @@ HostFactory& WindowedFactory() {
 std::vector<WorldSetup>& Setups() {
     static std::vector<WorldSetup> s;
     return s;
-}
-
-bool ParseLong(const std::string& s, long& out) {
-    try {
-        size_t pos = 0;
-        long v = std::stol(s, &pos);
-        if (pos != s.size()) return false;
-        out = v;
-        return true;
-    } catch (...) {
-        return false;
-    }
-}
-bool ParseDouble(const std::string& s, double& out) {
-    try {
-        size_t pos = 0;
-        double v = std::stod(s, &pos);
-        if (pos != s.size() || !std::isfinite(v)) return false;
-        out = v;
-        return true;
-    } catch (...) {
-        return false;
-    }
 }
 
 class HeadlessHost final : public Host {
@@ -76,149 +54,6 @@ void RegisterWindowedHost(HostFactory f) { WindowedFactory() = f; }
 void RegisterWorldSetup(WorldSetup s) { Setups().push_back(s); }
 void ApplyWorldSetups(World& world, const AppOptions& options) {
     for (auto s : Setups()) s(world, options);
-}
-
-std::string AppUsage() {
-    return "usage: strike-isles [options]\n"
-           "  --headless               no window, null audio, fixed frame time\n"
-           "  --scene NAME             scene to start (default: the title, else the first course or a sample)\n"
-           "  --frames N               frames to run, then exit\n"
-           "  --seconds S              game seconds to run, then exit\n"
-           "  --dt S                   headless frame time (default 1/60)\n"
-           "  --seed N                 seed the random generator and pin the wall clock\n"
-           "  --lang ja|en             language (default: the system's)\n"
-           "  --platform desktop|android|ios   platform to emulate\n"
-           "  --data-dir DIR           where saves go (default: the per-user data folder)\n"
-           "  --assets DIR             asset folder (default: the built-in assets)\n"
-           "  --input FILE             scripted input (JSON)\n"
-           "  --bot                    let the bot play\n"
-           "  --bot-skill X            bot skill 0..1\n"
-           "  --bot-skip-tutorial      the bot skips the tutorial's explanations\n"
-           "  --screenshot FILE        write a PNG of one frame\n"
-           "  --screenshot-frame N     which frame (default 1)\n"
-           "  --summary FILE           write a JSON summary at exit\n"
-           "  --log-level LEVEL        debug|info|warning|error|none (default info)\n"
-           "  --log FILE               also write the log to FILE\n"
-           "  --window WxH             window size (default 540x960)\n"
-           "  --fullscreen             start fullscreen (F11 or Alt+Enter toggles)\n"
-           "  --fps N                  window frame cap (default: the display's refresh rate, 0: uncapped)\n"
-           "  --dump-scene             print the loaded scene as JSON and exit\n"
-           "  --help                   this text\n";
-}
-
-std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args, std::string& error, bool& help) {
-    AppOptions o;
-    help = false;
-    auto need = [&](size_t& i, std::string& v) {
-        if (i + 1 >= args.size()) {
-            error = "option " + args[i] + " needs a value";
-            return false;
-        }
-        v = args[++i];
-        return true;
-    };
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        std::string v;
-        if (a == "--help" || a == "-h") {
-            help = true;
-        } else if (a == "--headless") {
-            o.headless = true;
-        } else if (a == "--bot") {
-            o.bot = true;
-        } else if (a == "--fullscreen") {
-            o.fullscreen = true;
-        } else if (a == "--dump-scene") {
-            o.dumpScene = true;
-        } else if (a == "--scene") {
-            if (!need(i, v)) return std::nullopt;
-            if (!Assets::IsSafePath(v)) { error = "--scene: '" + v + "' is not a scene name"; return std::nullopt; }
-            o.scene = v;
-        } else if (a == "--frames") {
-            long n;
-            if (!need(i, v)) return std::nullopt;
-            if (!ParseLong(v, n) || n < 0) { error = "--frames: '" + v + "' is not a frame count"; return std::nullopt; }
-            o.frames = n;
-        } else if (a == "--seconds") {
-            double s;
-            if (!need(i, v)) return std::nullopt;
-            if (!ParseDouble(v, s) || s < 0) { error = "--seconds: '" + v + "' is not a duration"; return std::nullopt; }
-            o.seconds = s;
-        } else if (a == "--dt") {
-            double s;
-            if (!need(i, v)) return std::nullopt;
-            if (!ParseDouble(v, s) || s <= 0 || s > 1) { error = "--dt: '" + v + "' must be in (0, 1]"; return std::nullopt; }
-            o.dt = s;
-        } else if (a == "--seed") {
-            long n;
-            if (!need(i, v)) return std::nullopt;
-            if (!ParseLong(v, n) || n < 0 || n > 0xFFFFFFFFL) { error = "--seed: '" + v + "' is not a seed"; return std::nullopt; }
-            o.seed = uint32_t(n);
-        } else if (a == "--lang") {
-            if (!need(i, v)) return std::nullopt;
-            if (v != "ja" && v != "en") { error = "--lang: '" + v + "' must be ja or en"; return std::nullopt; }
-            o.lang = v;
-        } else if (a == "--platform") {
-            if (!need(i, v)) return std::nullopt;
-            if (v != "desktop" && v != "android" && v != "ios") { error = "--platform: '" + v + "' must be desktop, android or ios"; return std::nullopt; }
-            o.platform = v;
-        } else if (a == "--data-dir") {
-            if (!need(i, v)) return std::nullopt;
-            o.dataDir = v;
-        } else if (a == "--assets") {
-            if (!need(i, v)) return std::nullopt;
-            o.assetsDir = v;
-        } else if (a == "--input") {
-            if (!need(i, v)) return std::nullopt;
-            o.inputScript = v;
-        } else if (a == "--fps") {
-            double f;
-            if (!need(i, v)) return std::nullopt;
-            if (!ParseDouble(v, f) || (f != 0 && (f < 1 || f > 1000))) { error = "--fps: '" + v + "' must be 0 (uncapped) or 1 to 1000"; return std::nullopt; }
-            o.fps = f;
-        } else if (a == "--bot-skip-tutorial") {
-            o.botSkipTutorial = true;
-        } else if (a == "--bot-skill") {
-            double s;
-            if (!need(i, v)) return std::nullopt;
-            if (!ParseDouble(v, s) || s < 0 || s > 1) { error = "--bot-skill: '" + v + "' must be in 0..1"; return std::nullopt; }
-            o.botSkill = s;
-        } else if (a == "--screenshot") {
-            if (!need(i, v)) return std::nullopt;
-            o.screenshot = v;
-        } else if (a == "--screenshot-frame") {
-            long n;
-            if (!need(i, v)) return std::nullopt;
-            if (!ParseLong(v, n) || n < 1) { error = "--screenshot-frame: '" + v + "' is not a frame number"; return std::nullopt; }
-            o.screenshotFrame = n;
-        } else if (a == "--summary") {
-            if (!need(i, v)) return std::nullopt;
-            o.summary = v;
-        } else if (a == "--log-level") {
-            LogLevel l;
-            if (!need(i, v)) return std::nullopt;
-            if (!ParseLogLevel(v, l)) { error = "--log-level: '" + v + "' must be debug, info, warning, error or none"; return std::nullopt; }
-            o.logLevel = v;
-        } else if (a == "--log") {
-            if (!need(i, v)) return std::nullopt;
-            o.logFile = v;
-        } else if (a == "--window") {
-            if (!need(i, v)) return std::nullopt;
-            long w, h;
-            size_t x = v.find('x');
-            if (x == std::string::npos || !ParseLong(v.substr(0, x), w) || !ParseLong(v.substr(x + 1), h) || w < 64 ||
-                h < 64 || w > 16384 || h > 16384) {
-                error = "--window: '" + v + "' must be WIDTHxHEIGHT";
-                return std::nullopt;
-            }
-            o.windowWidth = int(w);
-            o.windowHeight = int(h);
-        } else {
-            error = "unknown option '" + a + "'";
-            return std::nullopt;
-        }
-    }
-    return o;
 }
 
 static SystemLanguage SystemLanguageFromLocale() {
@@ -257,6 +92,27 @@ static bool CreatePrivateFolders(const std::filesystem::path& dir) {
     }
     std::error_code ec;
     return std::filesystem::is_directory(dir, ec);
+}
+
+// The summary is written at the end of a run that may take minutes: find out at the start that it
+// can be (its temporary file is created and removed again).
+static bool CanWriteSummary(const std::string& path, std::string& why) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        why = "it is a folder";
+        return false;
+    }
+    const std::string tmp = path + ".tmp";
+    bool existed = std::filesystem::exists(tmp, ec);
+    {
+        std::ofstream out(tmp, std::ios::app);
+        if (!out) {
+            why = std::strerror(errno);
+            return false;
+        }
+    }
+    if (!existed) std::filesystem::remove(tmp, ec);
+    return true;
 }
 
 static bool WriteSummary(const std::string& path, World& world, const std::string& scene, long frames,
@@ -317,8 +173,19 @@ int RunApp(const std::vector<std::string>& args) {
         // Each launch plays differently; the seed is logged and summarised so a run can be repeated.
         cfg.seed = ClockSeed();
     }
+    if (!o.summary.empty()) {
+        std::string why;
+        if (!CanWriteSummary(o.summary, why)) {
+            std::fprintf(stderr, "strike-isles: --summary: cannot write '%s': %s\n", o.summary.c_str(), why.c_str());
+            return 2;
+        }
+    }
     World world(cfg);
-    LogLevel level = LogLevel::Info;
+    if (!o.scene.empty() && !world.assets().Exists("Scenes/" + o.scene, {".json"})) {
+        std::fprintf(stderr, "strike-isles: --scene: there is no scene '%s'\n", o.scene.c_str());
+        return 2;
+    }
+    LogLevel level = LogLevel::Warning;
     ParseLogLevel(o.logLevel, level);
     world.log().SetStderrLevel(level);
     world.log().Info("random seed " + std::to_string(cfg.seed));

@@ -28,7 +28,7 @@ struct AppOptions {
     std::string screenshot;
     long screenshotFrame = 1;
     std::string summary;
-    std::string logLevel = "info";
+    std::string logLevel = "warning";  // the console; --log takes every level
     std::string logFile;
     int windowWidth = 540;
     int windowHeight = 960;
@@ -37,7 +37,8 @@ struct AppOptions {
     bool dumpScene = false;
 };
 
-// Parses argv; on a bad option fills `error` with a one-line message and returns nullopt.
+// Parses argv (the table of options is in app_options.cpp: a new option is one row there and a
+// field here); on a bad option fills `error` with a one-line message and returns nullopt.
 std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args, std::string& error, bool& help);
 std::string AppUsage();
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/world.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/tween/tween_service.h"
 #include "game/actors/actor_hub.h"
 
 namespace game {
@@ -48,6 +49,29 @@ void BallSpinController::OnSpinPadUp() {
     float factor =
         hub::BallBlurSpinRateMin(world()) + world().random().Range(0.0f, hub::BallBlurSpinRate(world()));
     mNowSpinPower += Vector3(f.x, 0, f.y) * AddTorqueRate * factor;
+    if (glm::dot(f, f) > 0) {
+        ++mFlickCount;
+        PulseFeedback();
+        // The ball shows it too: its model takes the flick's turn at once.
+        TurnModel(Vector3(f.y, -f.x, 0) * ballRotateSpeed * 20.0f);
+    }
+}
+
+// The pad's face swells and settles back: the flick took.
+void BallSpinController::PulseFeedback() {
+    if (!flickFeedback) return;
+    auto& tweens = engine::TweenService::Of(world());
+    if (!mFeedbackScaleKnown) {
+        mFeedbackScale = flickFeedback->transform().localScale();
+        mFeedbackScaleKnown = true;
+    }
+    tweens.Stop(*flickFeedback, "FlickPulse");
+    flickFeedback->transform().SetLocalScale(mFeedbackScale * flickPulseScale);
+    engine::TweenParams p;
+    p.time = flickPulseTime;
+    p.ease = engine::EaseType::EaseOutQuad;
+    p.name = "FlickPulse";
+    tweens.ScaleTo(*flickFeedback, mFeedbackScale, p);
 }
 
 void BallSpinController::StopBallModel() {
@@ -89,6 +113,9 @@ void BallSpinController::StopModel() {
 void BallSpinController::Reflect(engine::TypeInfo<BallSpinController>& t) {
     t.Field("spinController", &BallSpinController::spinController);
     t.Field("ballModel", &BallSpinController::ballModel);
+    t.Field("flickFeedback", &BallSpinController::flickFeedback);
+    t.Field("flickPulseScale", &BallSpinController::flickPulseScale);
+    t.Field("flickPulseTime", &BallSpinController::flickPulseTime);
     t.Field("ballRotateSpeed", &BallSpinController::ballRotateSpeed);
     t.Field("LimitSpinPower", &BallSpinController::LimitSpinPower);
     t.Field("NowSpinAttenuationRate", &BallSpinController::NowSpinAttenuationRate);

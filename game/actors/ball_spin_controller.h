@@ -16,6 +16,9 @@ class BallSpinController final : public BallSpinControllerPort {
   public:
     engine::Ref<engine::GameObject> spinController;  // the pad's button
     engine::Ref<engine::GameObject> ballModel;       // with a rigid body
+    engine::Ref<engine::GameObject> flickFeedback;   // pulses on every flick that took (the pad's face)
+    float flickPulseScale = 1.25f;
+    float flickPulseTime = 0.25f;  // seconds, out and back
     float ballRotateSpeed = 5.0f;
     float LimitSpinPower = 30.0f;
     float NowSpinAttenuationRate = 0.6f;
@@ -36,6 +39,7 @@ class BallSpinController final : public BallSpinControllerPort {
     const engine::Vector3& TotalSpinPower() const { return mTotalSpinPower; }
     const engine::Vector3& NowSpinPower() const { return mNowSpinPower; }
     bool IsPressed() const { return mPressed; }
+    int FlickCount() const { return mFlickCount; }
 
     static void Reflect(engine::TypeInfo<BallSpinController>& t);
 
@@ -44,6 +48,10 @@ class BallSpinController final : public BallSpinControllerPort {
     void TurnModel(const engine::Vector3& accel);
     void WakeModel();
     void StopModel();
+    void PulseFeedback();
+    int mFlickCount = 0;
+    engine::Vector3 mFeedbackScale{1, 1, 1};
+    bool mFeedbackScaleKnown = false;
     engine::Vector3 mTotalSpinPower{0, 0, 0};
     engine::Vector3 mNowSpinPower{0, 0, 0};
     engine::Vector3 mTouchPosition{0, 0, 0};

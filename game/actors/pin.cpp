@@ -122,12 +122,15 @@ void Pin::WakeUp() {
     if (auto* rb = Body()) rb->WakeUp();
 }
 
-bool Pin::IsTipping() const {
+bool Pin::IsMoving() const {
     auto* rb = Body();
-    if (!mIsAlive || !rb || rb->isKinematic) return false;
+    if (!rb || rb->isKinematic) return false;
+    // One that dropped off the deck into the sea can knock nothing any more.
+    if (transform().localPosition().y < -0.3f) return false;
+    // Faster than a rock on the deck: a pin this lively can still fall or knock another.
+    constexpr float kSpeed = 0.2f, kTurn = 1.0f;  // m/s, rad/s
     Vector3 v = rb->velocity(), w = rb->angularVelocity();
-    float m2 = sleepMagnitude * sleepMagnitude;
-    return glm::dot(v, v) >= m2 || glm::dot(w, w) >= m2;
+    return glm::dot(v, v) >= kSpeed * kSpeed || glm::dot(w, w) >= kTurn * kTurn;
 }
 
 bool Pin::IsSleep() const {

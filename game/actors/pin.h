@@ -41,8 +41,9 @@ class Pin final : public engine::Behaviour {
     bool IsCallHitSound() const { return mIsCallHitSound; }
     // Standing by its report but lying by the fall rules (tilted, or off its spot off the lane).
     bool IsLying() const;
-    // Standing but still moving or turning: it may yet fall (IsSleep accepts either speed low).
-    bool IsTipping() const;
+    // Still moving or turning, standing or down (IsSleep accepts either speed low): a standing one
+    // may yet fall, a fallen one rolling about may yet knock others.
+    bool IsMoving() const;
 
     void Awake() override;
     void Start() override;

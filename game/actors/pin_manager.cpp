@@ -66,11 +66,15 @@ bool PinManager::SerchMovePins(bool dedSerchFlg) {
             if (!pin || !pin->gameObject().activeInHierarchy()) continue;
             if (!dedSerchFlg && !pin->IsAlive()) continue;
             if (!pin->IsSleep()) {
-                world().log().Info("Pin Not Sleep");
+                // Asked every frame while the ball waits: said when the pins start moving, not
+                // on each frame they go on moving.
+                if (!mReportedMoving) world().log().Info("Pin Not Sleep");
+                mReportedMoving = true;
                 return true;
             }
         }
     }
+    mReportedMoving = false;
     return false;
 }
 
@@ -146,7 +150,7 @@ int PinManager::DownLyingPins() {
 bool PinManager::AnyPinTipping() const {
     bool tipping = false;
     for (auto& set : mPins)
-        if (set) ForEachPin(*set, [&](Pin& p) { tipping |= p.gameObject().activeInHierarchy() && p.IsTipping(); });
+        if (set) ForEachPin(*set, [&](Pin& p) { tipping |= p.gameObject().activeInHierarchy() && p.IsMoving(); });
     return tipping;
 }
 

@@ -45,6 +45,7 @@ class PinManager final : public PinManagerPort {
     std::vector<engine::Ref<engine::GameObject>> mPins;
     int mMaxPin = 0;
     int mMaxPins = 0;
+    bool mReportedMoving = false;  // "Pin Not Sleep" said since the pins were last all still
 };
 
 }  // namespace game

@@ -11,6 +11,14 @@ class BallCamera : public BallCameraPort {
     float distance = 10.0f;
     float height = 5.0f;
     float moveSpeed = 1.0f;  // per second: fraction of the gap to the move direction closed
+    // Just after the release the character stands between the camera and the ball: the camera
+    // then closes in, staying playerClearance ahead of the character (never nearer the ball than
+    // minDistance), so the view is never inside the character.
+    float playerClearance = 0.8f;
+    float minDistance = 0.6f;
+    // Lowest height of the camera (the sea's surface and a margin, scene data): a ball sinking
+    // into the sea is watched from above the water.
+    float minHeight = -1e9f;
 
     void Awake() override;
     void Start() override;
@@ -31,6 +39,8 @@ class BallCamera : public BallCameraPort {
     static void Reflect(engine::TypeInfo<BallCamera>& t);
 
   private:
+    // Distance behind the ball this frame: `distance`, or nearer while the character is in the way.
+    float ChaseDistance(const engine::Vector3& ball, const engine::Vector3& forward) const;
     engine::Ref<engine::Transform> mTarget;
     engine::Vector3 mMoveDirection{0, 0, 1};
     bool flgOB = false;

@@ -39,6 +39,11 @@ class StageCameraHost final : public CameraHost {
         StageFlowBase* s = Stage(mWorld);
         return s && s->IsGameOver();
     }
+    engine::Transform* PlayerTransform() const override {
+        StageFlowBase* s = Stage(mWorld);
+        PlayerPort* p = s ? s->Player() : nullptr;
+        return p ? &p->transform() : nullptr;
+    }
     // The pin manager's sets, in its look-down order.
     int PinSetCount() const override {
         PinManager* m = PinManager::Find(mWorld);

@@ -33,6 +33,8 @@ class CameraHost : public engine::Service {
     virtual void RegisterLookdownCamera(LookdownCamera&) {}
 
     virtual bool IsGameOver() const { return false; }
+    // The player character, which the ball camera keeps out of (null: none).
+    virtual engine::Transform* PlayerTransform() const { return nullptr; }
 
     // Pin sets in the pin manager's order. PinSet is null and AliveCount 0 outside 0..count-1.
     virtual int PinSetCount() const { return 0; }

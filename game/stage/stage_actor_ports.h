@@ -127,7 +127,8 @@ class PinManagerPort : public engine::Behaviour {
     virtual int CountLyingPins() const = 0;
     // Reports each of those down (a pin that lies when its throw is scored is down); returns how many.
     virtual int DownLyingPins() = 0;
-    // Some standing pin is still turning and may yet fall.
+    // Some pin, standing or down, is still moving: a standing one may yet fall, a fallen one may
+    // yet knock others over.
     virtual bool AnyPinTipping() const = 0;
 };
 

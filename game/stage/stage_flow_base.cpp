@@ -496,7 +496,8 @@ void StageFlowBase::ChangeLookdownCameraTarget() {
 }
 
 void StageFlowBase::SetActivePinZoomCamera(bool active) {
-    if (active) SetActiveBallSpinController(false);
+    // The spin pad stays on through the zoom: it steers for as long as the ball rolls, and the
+    // end of the throw switches it off.
     if (!active && mCurrentCamera != mPinZoomCamera) return;
     if (mPinZoomCamera) mPinZoomCamera->SetActive(active);
     if (mBallCamera) mBallCamera->SetActive(!active);

@@ -133,7 +133,7 @@ engine::Task StageFlowBase::ScoreSequence() {
     const bool rushed = mData._LimitType == LimitType::Time && mIsTimeOver;
     if (!rushed) {
         co_await engine::Seconds{1.0f};
-        // Pins still turning may yet lie down: give them a moment, not for ever.
+        // Pins still moving may yet lie down or knock others: give them a moment, not for ever.
         for (float t = 0; t < kTippingWait; t += world().time().deltaTime) {
             auto* pins = Pins();
             if (!pins || !pins->AnyPinTipping()) break;

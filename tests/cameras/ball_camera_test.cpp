@@ -66,6 +66,31 @@ TEST(BallCamera, SwitchedOnItStandsAtItsScenePlaceAtTheBallsHeightThenChasesFrom
     EXPECT_NEAR(glm::dot(cam->transform().forward(), glm::normalize(Vector3(0, -5, 10))), 1, 1e-5);
 }
 
+// Just after the release the character stands between the camera and the ball: the camera stays
+// ahead of it, closing in on the ball, and draws back to its distance as the ball rolls away. A
+// ball sinking in the sea is watched from above the surface.
+TEST(BallCamera, StaysOutOfTheCharacterAndAboveTheWater) {
+    BallRig rig;
+    rig.cam->distance = 4;
+    rig.cam->height = 1.6f;
+    rig.cam->minHeight = 0.3f;
+    engine::Transform& player = rig.w.Object("Player", {0, 0, -1.5f}).transform();
+    rig.w.stage->playerTransform = &player;
+    // The ball 1.5 m, 3 m and 8 m ahead of the character: the camera waits the clearance ahead of
+    // the character until the ball is its full distance away, then follows.
+    for (auto [ballZ, cameraZ] : {std::pair{0.0f, -0.7f}, std::pair{1.5f, -0.7f}, std::pair{6.5f, 2.5f}}) {
+        SCOPED_TRACE(ballZ);
+        rig.ball->transform().SetPosition({0, 0.1f, ballZ});
+        rig.w.Frames(1);
+        EXPECT_NEAR(rig.cam->transform().position().z, cameraZ, 1e-3);
+        EXPECT_NEAR(rig.cam->transform().position().y, 0.1f + 1.6f, 1e-3);
+    }
+    rig.ball->transform().SetPosition({0, -3, 12});  // sunk in the sea
+    rig.w.Frames(1);
+    EXPECT_NEAR(rig.cam->transform().position().y, 0.3f, 1e-4);
+    EXPECT_LT(rig.cam->transform().forward().y, 0);  // looking down into the water
+}
+
 TEST(BallCamera, ADirectionChangeIsClosedAbout64PercentInOneSecond) {
     BallRig rig;
     rig.ball->overLane = false;

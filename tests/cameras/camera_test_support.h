@@ -32,6 +32,7 @@ struct StageStandIn : game::CameraHost {
     engine::Ref<game::LookdownCamera> lookdown;
     bool gameOver = false;
     float scaleY = 1.0f;
+    engine::Ref<engine::Transform> playerTransform;
     struct Set {
         engine::Ref<engine::Transform> transform;
         int alive = 0;
@@ -44,6 +45,7 @@ struct StageStandIn : game::CameraHost {
     void RegisterPinZoomCamera(game::PinZoomCamera& c) override { Keep(zoom, c); }
     void RegisterLookdownCamera(game::LookdownCamera& c) override { Keep(lookdown, c); }
     bool IsGameOver() const override { return gameOver; }
+    engine::Transform* PlayerTransform() const override { return playerTransform.get(); }
     int PinSetCount() const override { return int(sets.size()); }
     engine::Transform* PinSet(int i) const override {
         return i >= 0 && i < int(sets.size()) ? sets[size_t(i)].transform.get() : nullptr;

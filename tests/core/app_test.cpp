@@ -35,7 +35,7 @@ TEST(App, HeadlessSampleRunWritesItsSummary) {
 TEST(App, BadOptionsGiveStatusTwo) {
     for (const char* bad : {"--frames x", "--bogus", "--lang fr", "--window 12", "--dt 0", "--scene ../x", "--frames"})
         EXPECT_EQ(RunGame(std::string("--headless ") + bad), 2) << bad;
-    EXPECT_EQ(RunGame("--headless --scene NoSuchScene --frames 1"), 1);
+    EXPECT_EQ(RunGame("--headless --scene NoSuchScene --frames 1"), 2);
     EXPECT_EQ(RunGame("--help"), 0);
 }
 

@@ -13,6 +13,8 @@
 #include "engine/physics/rigidbody.h"
 #include "game/actors/ball.h"
 #include "game/actors/ball_selecter.h"
+#include "game/actors/ball_spin_controller.h"
+#include "game/cameras/pin_zoom_camera.h"
 #include "game/actors/coin.h"
 #include "game/actors/pin.h"
 #include "game/actors/pin_manager.h"
@@ -156,6 +158,48 @@ TEST(FirstCourse, AStraightMiddlePullReachesThePins) {
         reached += stage->PinOneShotCount() > 0;
     }
     EXPECT_EQ(reached, seeds);
+}
+
+// The spin pad steers for as long as the ball rolls, through the pin-zoom view too, and shows
+// every flick that took; the end of the throw switches it off.
+TEST(FirstCourse, TheSpinPadStaysOnWhileTheBallRollsAndShowsEachFlick) {
+    FirstCourse c(2);
+    auto* stage = game::StageFlowBase::Instance(c.w);
+    auto* pad = c.w.FindObjectOfType<game::BallSpinController>(true);
+    ASSERT_TRUE(pad && pad->flickFeedback);
+    c.Pull(0, -0.5f);
+    auto* cam = c.w.Find("GUICamera")->GetComponent<engine::GuiCamera>();
+    bool zoomed = false;
+    int flicks = 0, took = 0, tookInZoom = 0;
+    for (int i = 0; i < 60 * 25 && !stage->IsResult(); ++i) {
+        c.Run(1);
+        if (!pad->gameObject().activeInHierarchy()) continue;
+        zoomed |= stage->CurrentCamera() != nullptr &&
+                  stage->CurrentCamera()->gameObject().GetComponent<game::PinZoomCamera>() != nullptr;
+        if (i % 40 != 0) continue;
+        // A flick up across the pad.
+        const engine::Vector2 at = cam->GuiToScreen(pad->transform().position());
+        const long f = c.w.time().frameCount;
+        engine::Json ev = engine::Json::array(
+            {{{"frame", f + 1}, {"type", "touchDown"}, {"position", {at.x, at.y}}},
+             {{"frame", f + 3}, {"type", "touchMove"}, {"position", {at.x, at.y + 60}}},
+             {{"frame", f + 4}, {"type", "touchUp"}, {"position", {at.x, at.y + 60}}}});
+        std::string error;
+        ASSERT_TRUE(c.script.Load(engine::Json{{"events", ev}}, "flick", error)) << error;
+        const int before = pad->FlickCount();
+        c.Run(5);
+        ++flicks;
+        if (pad->FlickCount() == before) continue;  // the press did not reach the pad
+        ++took;
+        EXPECT_EQ(pad->FlickCount(), before + 1);
+        EXPECT_GT(pad->flickFeedback->transform().localScale().x, 1.05f);  // the face swells
+        tookInZoom += zoomed;
+    }
+    EXPECT_TRUE(zoomed) << "the pad was off before the pin-zoom view";
+    EXPECT_GE(took, 3) << "of " << flicks << " flicks";
+    EXPECT_GE(tookInZoom, 1);
+    c.Run(120);
+    EXPECT_FALSE(pad->gameObject().activeInHierarchy());  // the throw is over
 }
 
 }  // namespace

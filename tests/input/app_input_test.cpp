@@ -28,7 +28,8 @@ TEST(AppInput, ScriptIsPlayedHeadlessAndBadScriptsStopTheRun) {
     std::ofstream(dir / "bad.json") << R"({"events": [{"frame": 2, "type": "tap", "screen": [0.5]}]})";
     std::string out;
     EXPECT_EQ(
-        RunGame("--headless --scene Sample --frames 5 --input '" + (dir / "good.json").string() + "'", out),
+        RunGame("--headless --scene Sample --frames 5 --log-level info --input '" + (dir / "good.json").string() + "'",
+                out),
         0)
         << out;
     EXPECT_NE(out.find("input script: "), std::string::npos) << out;
