@@ -13,6 +13,8 @@ namespace game {
 
 bool InGameGUIManager::IsAiming() const {
     if (!mainGUI || ShownPanel() != mainGUI.get()) return false;
+    // Under a tutorial window nothing is aimed: a pause menu there would hold the window's time.
+    if (auto* tutorial = world().FindObjectOfType<TutorialPort>(); tutorial && tutorial->HoldsScreen()) return false;
     auto* stage = StageFlowBase::Instance(world());
     return stage && !stage->IsGameClear() && !stage->IsGameOver();
 }

@@ -146,6 +146,8 @@ class PlayerShadowPort : public engine::Behaviour {
 class TutorialPort : public engine::Behaviour {
   public:
     virtual void TouchToNext() = 0;
+    // An explanation window that takes touches is up (nothing is being aimed under it).
+    virtual bool HoldsScreen() const { return false; }
 };
 
 }  // namespace game

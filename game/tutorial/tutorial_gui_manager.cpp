@@ -6,6 +6,8 @@
 #include "game/actors/actor_hub.h"
 #include "game/actors/ball_param.h"
 #include "game/core/game_manager.h"
+#include "game/tutorial/full_screen_touch.h"
+#include "game/tutorial/tutorial_step.h"
 #include "game/ui/fade.h"
 
 namespace game {
@@ -67,6 +69,15 @@ void TutorialGUIManager::RepairSlots() {
 engine::GameObject* TutorialGUIManager::CurrentWindow() const {
     if (windowCount < 0 || windowCount >= int(AllWindows.size())) return nullptr;
     return AllWindows[windowCount].get();
+}
+
+bool TutorialGUIManager::HoldsScreen() const {
+    engine::GameObject* window = mFinished ? nullptr : CurrentWindow();
+    auto* step = window ? window->GetComponent<TutorialStep>() : nullptr;
+    if (!step) return false;
+    for (FullScreenTouch* mask : {step->subMask.get(), step->mainMask.get()})
+        if (mask && mask->gameObject().activeInHierarchy()) return true;
+    return false;
 }
 
 engine::GameObject* TutorialGUIManager::SkipButton() const {

@@ -35,6 +35,7 @@ class TutorialGUIManager final : public TutorialPort {
     void Update() override;
 
     void TouchToNext() override;
+    bool HoldsScreen() const override;
     void SkipTutorilStart();
     void CloseInterstitial(std::string msg);
 

@@ -68,6 +68,11 @@ TEST_P(TutorialScreenshot, WelcomeWalkingAndClosingWindows) {
     shot.ExpectDrawn("GameGUI/Win02/Window/NextIcon");
     EXPECT_NE(TextOf("GameGUI/Win02/Window/Text").find(jp ? "歩きます" : "walk"), std::string::npos);
 
+    // The explanation windows hold the screen (no pause menu opens under them); the practice does not.
+    EXPECT_TRUE(seq->HoldsScreen());
+    GoTo(17);
+    EXPECT_FALSE(seq->HoldsScreen());
+
     GoTo(18);
     shot.Steps(1.5f);  // the completed banner has popped
     shot.Shoot(Shot("tutorial_end"));
