@@ -42,7 +42,7 @@ bool Refuse(std::string& why, const char* text) {
 
 // One option: its name, the value it takes ("" for a flag), its help line, and what it does to
 // the options; `set` returns false with the reason (without the option's name) on a bad value.
-struct OptionSpec {
+struct OptionRow {
     const char* name;
     const char* value;
     const char* help;
@@ -62,8 +62,8 @@ bool FrameTime(AppOptions& o, const std::string& v, std::string& why) {
     return true;
 }
 
-const std::vector<OptionSpec>& Specs() {
-    static const std::vector<OptionSpec> specs = {
+const std::vector<OptionRow>& Rows() {
+    static const std::vector<OptionRow> rows = {
         {"--headless", "", "no window, null audio, fixed frame time",
          [](AppOptions& o, const std::string&, std::string&) { return o.headless = true; }},
         {"--scene", "NAME", "scene to start (default: the title, else the first course or a sample)",
@@ -193,7 +193,7 @@ const std::vector<OptionSpec>& Specs() {
         {"--dump-scene", "", "print the loaded scene as JSON and exit",
          [](AppOptions& o, const std::string&, std::string&) { return o.dumpScene = true; }},
     };
-    return specs;
+    return rows;
 }
 
 }  // namespace
@@ -205,7 +205,7 @@ std::string AppUsage() {
         l.resize(std::max<size_t>(l.size() + 1, 27), ' ');
         out += l + help + "\n";
     };
-    for (const OptionSpec& s : Specs()) line(std::string(s.name) + (*s.value ? " " : "") + s.value, s.help);
+    for (const OptionRow& s : Rows()) line(std::string(s.name) + (*s.value ? " " : "") + s.value, s.help);
     line("--help", "this text");
     return out;
 }
@@ -219,15 +219,15 @@ std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args, 
             help = true;
             continue;
         }
-        const OptionSpec* spec = nullptr;
-        for (const OptionSpec& s : Specs())
-            if (a == s.name) spec = &s;
-        if (!spec) {
+        const OptionRow* row = nullptr;
+        for (const OptionRow& s : Rows())
+            if (a == s.name) row = &s;
+        if (!row) {
             error = "unknown option '" + a + "'";
             return std::nullopt;
         }
         std::string value;
-        if (*spec->value) {
+        if (*row->value) {
             if (i + 1 >= args.size()) {
                 error = "option " + a + " needs a value";
                 return std::nullopt;
@@ -235,7 +235,7 @@ std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args, 
             value = args[++i];
         }
         std::string why;
-        if (!spec->set(o, value, why)) {
+        if (!row->set(o, value, why)) {
             error = a + ": '" + value + "' " + why;
             return std::nullopt;
         }
