@@ -90,6 +90,7 @@ TEST(WindowInput, XdotoolClickArrivesAsYUpPixel) {
             if (std::chrono::steady_clock::now() > remap) {
                 SDL_HideWindow(h.host.window()->sdl());
                 SDL_ShowWindow(h.host.window()->sdl());
+                SDL_SetWindowPosition(h.host.window()->sdl(), 1040, 880);
                 remap += std::chrono::seconds(3);
             }
             h.Frame();
