@@ -17,7 +17,7 @@ Task::~Task() {
     if (mHandle) mHandle.destroy();
 }
 
-void Task::await_suspend(std::coroutine_handle<TaskPromise> parent) noexcept {
+void Task::await_suspend(coro::coroutine_handle<TaskPromise> parent) noexcept {
     // The child starts at once, inside the parent's step; the runner resumes it from here on.
     auto& pp = parent.promise();
     pp.wait = WaitKind::Child;
@@ -41,7 +41,7 @@ void SequenceRunner::DestroyAll() {
     mPending.clear();
 }
 
-std::coroutine_handle<TaskPromise> SequenceRunner::Leaf(std::coroutine_handle<TaskPromise> h) {
+coro::coroutine_handle<TaskPromise> SequenceRunner::Leaf(coro::coroutine_handle<TaskPromise> h) {
     while (h.promise().wait == WaitKind::Child && h.promise().child && !h.promise().child.done())
         h = h.promise().child;
     return h;

@@ -13,13 +13,14 @@
 // member, or a capturing lambda, directly inside the co_await expression. Name the lambda in
 // its own statement (`auto ready = [&] { ... }; co_await engine::WaitUntil(ready);`). Pass
 // coroutine parameters by value.
-#include <coroutine>
 #include <cstdint>
 #include <deque>
 #include <exception>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "engine/core/coroutine.h"
 
 namespace engine {
 
@@ -33,14 +34,14 @@ class [[nodiscard]] Task {
 public:
     using promise_type = TaskPromise;
     Task() = default;
-    explicit Task(std::coroutine_handle<TaskPromise> h) : mHandle(h) {}
+    explicit Task(coro::coroutine_handle<TaskPromise> h) : mHandle(h) {}
     Task(Task&& o) noexcept : mHandle(o.mHandle) { o.mHandle = {}; }
     Task& operator=(Task&& o) noexcept;
     Task(const Task&) = delete;
     Task& operator=(const Task&) = delete;
     ~Task();
 
-    std::coroutine_handle<TaskPromise> Release() {
+    coro::coroutine_handle<TaskPromise> Release() {
         auto h = mHandle;
         mHandle = {};
         return h;
@@ -49,11 +50,11 @@ public:
 
     // Awaiting a Task runs it as a nested step of the awaiting sequence.
     bool await_ready() const noexcept { return !mHandle || mHandle.done(); }
-    void await_suspend(std::coroutine_handle<TaskPromise> parent) noexcept;
+    void await_suspend(coro::coroutine_handle<TaskPromise> parent) noexcept;
     void await_resume();
 
 private:
-    std::coroutine_handle<TaskPromise> mHandle;
+    coro::coroutine_handle<TaskPromise> mHandle;
 };
 
 struct TaskPromise {
@@ -61,20 +62,20 @@ struct TaskPromise {
     double remaining = 0;       // Seconds / RealSeconds
     uint64_t suspendTick = 0;   // NextFrame: the tick it suspended in
     std::function<bool()> until;
-    std::coroutine_handle<TaskPromise> child;  // nested step being awaited
+    coro::coroutine_handle<TaskPromise> child;  // nested step being awaited
     std::exception_ptr error;
     uint64_t* tickCounter = nullptr;  // set by the runner, copied to children
 
-    Task get_return_object() { return Task(std::coroutine_handle<TaskPromise>::from_promise(*this)); }
-    std::suspend_always initial_suspend() noexcept { return {}; }
-    std::suspend_always final_suspend() noexcept { return {}; }
+    Task get_return_object() { return Task(coro::coroutine_handle<TaskPromise>::from_promise(*this)); }
+    coro::suspend_always initial_suspend() noexcept { return {}; }
+    coro::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception() { error = std::current_exception(); }
 };
 
 struct NextFrame {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<TaskPromise> h) const noexcept {
+    void await_suspend(coro::coroutine_handle<TaskPromise> h) const noexcept {
         h.promise().wait = WaitKind::NextFrame;
         h.promise().suspendTick = h.promise().tickCounter ? *h.promise().tickCounter : 0;
     }
@@ -85,7 +86,7 @@ struct NextFrame {
 struct Seconds {
     float seconds = 0;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<TaskPromise> h) const noexcept {
+    void await_suspend(coro::coroutine_handle<TaskPromise> h) const noexcept {
         h.promise().wait = WaitKind::Seconds;
         h.promise().remaining = seconds;
     }
@@ -96,7 +97,7 @@ struct Seconds {
 struct RealSeconds {
     float seconds = 0;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<TaskPromise> h) const noexcept {
+    void await_suspend(coro::coroutine_handle<TaskPromise> h) const noexcept {
         h.promise().wait = WaitKind::RealSeconds;
         h.promise().remaining = seconds;
     }
@@ -106,14 +107,14 @@ struct RealSeconds {
 // Resumes after the next fixed step's physics.
 struct FixedStep {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<TaskPromise> h) const noexcept { h.promise().wait = WaitKind::FixedStep; }
+    void await_suspend(coro::coroutine_handle<TaskPromise> h) const noexcept { h.promise().wait = WaitKind::FixedStep; }
     void await_resume() const noexcept {}
 };
 
 struct UntilAwaiter {
     std::function<bool()> predicate;
     bool await_ready() const { return predicate(); }
-    void await_suspend(std::coroutine_handle<TaskPromise> h) {
+    void await_suspend(coro::coroutine_handle<TaskPromise> h) {
         h.promise().wait = WaitKind::Until;
         h.promise().until = predicate;
     }
@@ -163,11 +164,11 @@ private:
     struct Entry {
         uint64_t id;
         std::string name;
-        std::coroutine_handle<TaskPromise> root;
+        coro::coroutine_handle<TaskPromise> root;
         bool stopped = false;
     };
     bool Resume(Entry& e, const ErrorSink& onError);  // false when finished
-    static std::coroutine_handle<TaskPromise> Leaf(std::coroutine_handle<TaskPromise> h);
+    static coro::coroutine_handle<TaskPromise> Leaf(coro::coroutine_handle<TaskPromise> h);
     void Collect();
 
     // Deques: references stay valid while sequences start others in the middle of a resume.

@@ -15,6 +15,7 @@
 
 #include "engine/core/scene_loader.h"
 #include "engine/input/input_script.h"
+#include "engine/platform/main_loop.h"
 #include "engine/render/render_system.h"
 
 namespace engine {
@@ -144,6 +145,11 @@ static bool WriteSummary(const std::string& path, World& world, const std::strin
     perf["wallSeconds"] = wallSeconds;
     perf["gameSeconds"] = world.time().time;
     j["perf"] = perf;
+    if (path == "-") {
+        // One line: a browser's console shows each line of the output as its own message.
+        std::cout << j.dump() << std::endl;
+        return bool(std::cout);
+    }
     std::string tmp = path + ".tmp";
     {
         std::ofstream out(tmp, std::ios::trunc);
@@ -189,7 +195,7 @@ int RunApp(const std::vector<std::string>& args) {
         // Each launch plays differently; the seed is logged and summarised so a run can be repeated.
         cfg.seed = ClockSeed();
     }
-    if (!o.summary.empty()) {
+    if (!o.summary.empty() && o.summary != "-") {
         std::string why;
         if (!CanWriteSummary(o.summary, why)) {
             std::fprintf(stderr, "strike-isles: --summary: cannot write '%s': %s\n", o.summary.c_str(), why.c_str());
@@ -276,27 +282,31 @@ int RunApp(const std::vector<std::string>& args) {
     auto wallStart = std::chrono::steady_clock::now();
     long frames = 0;
     const double maxHeadlessSeconds = 3600.0;  // a headless run with no limit still ends
-    for (;;) {
-        if (o.frames && frames >= *o.frames) break;
-        if (o.seconds && world.time().time >= *o.seconds - 1e-9) break;
-        if (o.headless && !o.frames && !o.seconds && world.time().time >= maxHeadlessSeconds) break;
-        if (world.QuitRequested()) break;
+    auto frame = [&]() -> bool {
+        if (o.frames && frames >= *o.frames) return false;
+        if (o.seconds && world.time().time >= *o.seconds - 1e-9) return false;
+        if (o.headless && !o.frames && !o.seconds && world.time().time >= maxHeadlessSeconds) return false;
+        if (world.QuitRequested()) return false;
         float dt = 0;
-        if (!host->BeginFrame(world, dt)) break;
+        if (!host->BeginFrame(world, dt)) return false;
         world.Step(dt);
         host->EndFrame(world);
         ++frames;
-    }
-    // Every way out (window closed, a quit from the menus, the run's limit) lets the game keep
-    // what it has, as phones do when an app goes to the background.
-    world.NotifyApplicationQuit();
-    double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-    if (!o.summary.empty() && !WriteSummary(o.summary, world, scene, frames, wall, cfg.seed)) {
-        std::fprintf(stderr, "strike-isles: --summary: cannot write '%s'\n", o.summary.c_str());
-        return 1;
-    }
-    host.reset();
-    return 0;
+        return true;
+    };
+    auto finish = [&]() -> int {
+        // Every way out (window closed, a quit from the menus, the run's limit) lets the game keep
+        // what it has, as phones do when an app goes to the background.
+        world.NotifyApplicationQuit();
+        double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+        if (!o.summary.empty() && !WriteSummary(o.summary, world, scene, frames, wall, cfg.seed)) {
+            std::fprintf(stderr, "strike-isles: --summary: cannot write '%s'\n", o.summary.c_str());
+            return 1;
+        }
+        host.reset();
+        return 0;
+    };
+    return RunMainLoop(frame, finish);
 }
 
 }  // namespace engine

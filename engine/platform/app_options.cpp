@@ -151,7 +151,7 @@ const std::vector<OptionRow>& Rows() {
              o.screenshotFrame = n;
              return true;
          }},
-        {"--summary", "FILE", "write a JSON summary at exit",
+        {"--summary", "FILE", "write a JSON summary at exit (-: one line on standard output)",
          [](AppOptions& o, const std::string& v, std::string& why) {
              if (v.empty()) return Refuse(why, "is not a file name");
              o.summary = v;

@@ -23,14 +23,18 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& o, std::string& erro
         return nullptr;
     }
     w->mVideoStarted = true;
+#ifdef __EMSCRIPTEN__
+    w->mGles = true;  // a browser's WebGL2 is OpenGL ES 3.0
+#else
     w->mGles = o.gles;
+#endif
     // Context attributes go before the window is made.
     SDL_GL_ResetAttributes();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
-                        o.gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+                        w->mGles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, o.gles ? 0 : 3);
-    if (!o.gles) SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, w->mGles ? 0 : 3);
+    if (!w->mGles) SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
@@ -49,7 +53,7 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& o, std::string& erro
     w->mFullscreen = o.fullscreen;
     w->mContext = SDL_GL_CreateContext(w->mWindow);
     if (!w->mContext) {
-        error = std::string("GL context (") + (o.gles ? "ES 3.0" : "3.3 core") + "): " + SDL_GetError();
+        error = std::string("GL context (") + (w->mGles ? "ES 3.0" : "3.3 core") + "): " + SDL_GetError();
         return nullptr;
     }
     SDL_GL_MakeCurrent(w->mWindow, w->mContext);

@@ -7,6 +7,7 @@
 #include "engine/core/world.h"
 #include "engine/input/input_script.h"
 #include "engine/platform/debug_overlay.h"
+#include "engine/platform/main_loop.h"
 #include "engine/render/gl_render_device.h"
 #include "engine/render/render_system.h"
 
@@ -84,7 +85,8 @@ void WindowHost::UpdateRefreshRate() {
 
 bool WindowHost::NextEvent(SDL_Event& e, const bool& quit) {
     if (SDL_PollEvent(&e)) return ++mEvents, true;
-    while (!quit && (mMinimised || mHidden)) {
+    // In the browser nothing arrives while a frame waits, and a hidden page gets no frames anyway.
+    while (!kHostPacesFrames && !quit && (mMinimised || mHidden)) {
         mSlept = true;
         if (SDL_WaitEventTimeout(&e, 1000) == 1) return ++mEvents, true;
     }
@@ -110,7 +112,7 @@ void WindowHost::UpdateIdle(World& world) {
 }
 
 bool WindowHost::BeginFrame(World& world, float& dt) {
-    mPacer.WaitForNextFrame();
+    if (!kHostPacesFrames) mPacer.WaitForNextFrame();
     mEvents = 0;
     world.input().BeginFrame();
     mFeed.BeginFrame(world.input());

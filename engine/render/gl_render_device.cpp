@@ -1,9 +1,8 @@
 #include "engine/render/gl_render_device.h"
 
-#include <epoxy/gl.h>
-
 #include <glm/gtc/type_ptr.hpp>
 
+#include "engine/render/gl_api.h"
 #include "engine/render/mipmaps.h"
 #include "engine/render/shaders.h"
 
@@ -65,7 +64,7 @@ std::unique_ptr<GlRenderDevice> GlRenderDevice::Create(bool es, std::string& err
 }
 
 bool GlRenderDevice::Init(std::string& error) {
-    int version = epoxy_gl_version();
+    int version = GlContextVersion();
     if (version < 30 || (!mEs && version < 33)) {
         error = "OpenGL " + std::string(mEs ? "ES 3.0" : "3.3") + " is needed, the context has " +
                 std::to_string(version / 10) + "." + std::to_string(version % 10);

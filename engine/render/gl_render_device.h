@@ -1,5 +1,5 @@
 #pragma once
-// OpenGL 3.3 core (or OpenGL ES 3.0) device on libepoxy. Needs a current GL context (the window
+// OpenGL 3.3 core (or OpenGL ES 3.0: phones, WebGL2) device (entry points: gl_api.h). Needs a current GL context (the window
 // host makes one); every call must come from the thread that owns it. Programs are compiled once
 // when the device is made; meshes, textures and targets live until destroyed or the device goes.
 #include <map>

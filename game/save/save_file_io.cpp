@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "engine/platform/storage.h"
+
 namespace game {
 
 namespace {
@@ -145,11 +147,7 @@ bool ReplaceFileAtomically(const std::string& path, const std::vector<uint8_t>& 
 }
 
 void SyncFolder(const std::string& path) {
-    int dir = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
+    engine::SyncStorageFolder(FolderOf(path));
 }
 
 bool WriteFileInPlace(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error) {
