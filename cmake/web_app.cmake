@@ -2,14 +2,18 @@
 # loaded by app/web/index.html. Included from app/CMakeLists.txt.
 set(web_page ${PROJECT_SOURCE_DIR}/app/web/index.html)
 set(web_storage ${PROJECT_SOURCE_DIR}/engine/platform/web/storage.js)
+file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/library-funcs.json "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
 target_link_options(strike-isles PRIVATE
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728
   -sFORCE_FILESYSTEM=1 -lidbfs.js
   "SHELL:-sEXPORTED_RUNTIME_METHODS=[FS,callMain]"
-  # SDL's audio resumes the page's audio context on the first touch or key.
-  "SHELL:-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=[\"$autoResumeAudioContext\",\"$dynCall\"]"
+  # SDL's audio resumes the page's audio context on the first touch or key (a file: the names
+  # start with '$', which the build tools would take for variables).
+  -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_CURRENT_BINARY_DIR}/library-funcs.json
   -sMINIFY_HTML=0
+  # Function names stay in the .wasm, so a crash in the page names where it happened.
+  --profiling-funcs
   "SHELL:--pre-js ${web_storage}"
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@${STRIKE_RUNTIME_SOURCE_ASSETS}"
   "SHELL:--preload-file ${STRIKE_GENERATED_ASSETS}@${STRIKE_RUNTIME_GENERATED_ASSETS}"

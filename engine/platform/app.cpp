@@ -48,6 +48,15 @@ private:
     float mDt = 1.0f / 60.0f;
 };
 
+// What the frames of a run share.
+struct AppRun {
+    explicit AppRun(const WorldConfig& cfg) : world(cfg) {}
+    World world;
+    std::unique_ptr<Host> host;  // after the world: the host (the window) goes first
+    std::chrono::steady_clock::time_point wallStart;
+    long frames = 0;
+};
+
 const char* kDefaultScenes[] = {"Title", "Stage100", "SampleCourse", "SampleRender", "Sample"};
 }  // namespace
 
@@ -202,7 +211,10 @@ int RunApp(const std::vector<std::string>& args) {
             return 2;
         }
     }
-    World world(cfg);
+    // The run's state lives on the heap: in the browser the frames run after RunApp has given
+    // control back to the page, and its stack is gone by then.
+    auto run = std::make_shared<AppRun>(cfg);
+    World& world = run->world;
     if (!o.scene.empty() && !world.assets().Exists("Scenes/" + o.scene, {".json"})) {
         std::fprintf(stderr, "strike-isles: --scene: there is no scene '%s'\n", o.scene.c_str());
         return 2;
@@ -233,14 +245,15 @@ int RunApp(const std::vector<std::string>& args) {
     } else {
         pf.dataDirectory = DefaultDataDir();
     }
-    pf.openUrl = [&world](const std::string& url) {
-        world.log().Info("open url: " + url);
+    World* const w = &world;
+    pf.openUrl = [w](const std::string& url) {
+        w->log().Info("open url: " + url);
         return SDL_OpenURL(url.c_str()) == 0;
     };
-    pf.quit = [&world] { world.RequestQuit(); };
+    pf.quit = [w] { w->RequestQuit(); };
     world.Add(std::make_unique<RunSummary>()).wanted = !o.summary.empty();
 
-    std::unique_ptr<Host> host;
+    std::unique_ptr<Host>& host = run->host;
     if (o.headless || !WindowedFactory()) {
         if (!o.headless) world.log().Warning("no window support in this build; running headless");
         host = std::make_unique<HeadlessHost>();
@@ -279,31 +292,33 @@ int RunApp(const std::vector<std::string>& args) {
         return 0;
     }
 
-    auto wallStart = std::chrono::steady_clock::now();
-    long frames = 0;
-    const double maxHeadlessSeconds = 3600.0;  // a headless run with no limit still ends
-    auto frame = [&]() -> bool {
-        if (o.frames && frames >= *o.frames) return false;
+    run->wallStart = std::chrono::steady_clock::now();
+    const uint32_t seed = cfg.seed;
+    auto frame = [run, o]() -> bool {
+        World& world = run->world;
+        const double maxHeadlessSeconds = 3600.0;  // a headless run with no limit still ends
+        if (o.frames && run->frames >= *o.frames) return false;
         if (o.seconds && world.time().time >= *o.seconds - 1e-9) return false;
         if (o.headless && !o.frames && !o.seconds && world.time().time >= maxHeadlessSeconds) return false;
         if (world.QuitRequested()) return false;
         float dt = 0;
-        if (!host->BeginFrame(world, dt)) return false;
+        if (!run->host->BeginFrame(world, dt)) return false;
         world.Step(dt);
-        host->EndFrame(world);
-        ++frames;
+        run->host->EndFrame(world);
+        ++run->frames;
         return true;
     };
-    auto finish = [&]() -> int {
+    auto finish = [run, o, scene, seed]() -> int {
+        World& world = run->world;
         // Every way out (window closed, a quit from the menus, the run's limit) lets the game keep
         // what it has, as phones do when an app goes to the background.
         world.NotifyApplicationQuit();
-        double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-        if (!o.summary.empty() && !WriteSummary(o.summary, world, scene, frames, wall, cfg.seed)) {
+        double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - run->wallStart).count();
+        if (!o.summary.empty() && !WriteSummary(o.summary, world, scene, run->frames, wall, seed)) {
             std::fprintf(stderr, "strike-isles: --summary: cannot write '%s'\n", o.summary.c_str());
             return 1;
         }
-        host.reset();
+        run->host.reset();
         return 0;
     };
     return RunMainLoop(frame, finish);

@@ -26,8 +26,8 @@ void BrowserFrame(void* arg) {
 int RunMainLoop(std::function<bool()> frame, std::function<int()> finish) {
     // Lives as long as the page: the loop owns it until the program ends.
     auto* loop = new BrowserLoop{std::move(frame), std::move(finish)};
-    // 0 fps: at the browser's own frame rate; true: control never comes back here, which keeps
-    // the caller's stack frame (and its locals) in place for the frames.
+    // 0 fps: at the browser's own frame rate; true: control never comes back here (the page's
+    // script unwinds the stack to the browser).
     emscripten_set_main_loop_arg(&BrowserFrame, loop, 0, true);
     return 0;  // not reached
 }

@@ -14,8 +14,9 @@ inline constexpr bool kHostPacesFrames = false;
 #endif
 
 // Calls `frame` until it returns false, then `finish`, whose value is the exit status. In the
-// browser this never returns to the caller: the frames run after it, from the browser's frame
-// callback, and the caller's stack stays as it was, so `frame` and `finish` may refer to its locals.
+// browser this never returns to the caller and the frames run later, from the browser's frame
+// callback, after the caller's stack has been unwound and reused: `frame` and `finish` must own
+// (or share) everything they use, never refer to the caller's locals.
 int RunMainLoop(std::function<bool()> frame, std::function<int()> finish);
 
 }  // namespace engine
