@@ -1,5 +1,6 @@
 #include "engine/gui/gui_renderer.h"
 
+#include <fmt/format.h>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
@@ -56,6 +57,7 @@ std::vector<GuiQuad> GuiRenderer::BuildDrawList(const GuiCamera& camera) {
         q.color = s->color;
         q.textureKey = s->Atlas().get();
         q.atlas = s->Atlas().get();
+        q.page = f->page;
         q.layer = mGui.SortingLayerIndex(s->sortingLayer);
         q.order = s->orderInLayer;
         q.z = s->transform().position().z;
@@ -105,24 +107,33 @@ TextureDesc SpriteTexture(int width, int height) {
 }
 }  // namespace
 
+int GuiRenderer::AtlasPagesUploaded() const {
+    int n = 0;
+    for (auto& [key, t] : mTextures) n += t.atlas && t.id;
+    return n;
+}
+
 uint32_t GuiRenderer::Texture(RenderDevice& device, const GuiQuad& q) {
-    CachedTexture& c = mTextures[q.textureKey];
+    CachedTexture& c = mTextures[{q.textureKey, q.atlas ? q.page : 0}];
     if (q.atlas) {
-        // Atlas pictures never change: decoded for the upload, then let go.
+        // Atlas pages never change: decoded for the upload, then let go.
+        c.atlas = true;
         if (c.id || c.failed) return c.id;
         std::string error;
         const SpriteAtlas& a = *q.atlas;
+        const AtlasPage& p = a.pages[size_t(q.page)];
         if (!a.UploadPicture(
-                [&](const uint8_t* rgba) {
-                    c.id = device.CreateTexture(SpriteTexture(a.width, a.height), rgba);
-                },
+                q.page,
+                [&](const uint8_t* rgba) { c.id = device.CreateTexture(SpriteTexture(p.width, p.height), rgba); },
                 error)) {
             c.failed = true;
             mGui.world().log().Errorf("atlas \"{}\": {}", a.name, error);
             return 0;
         }
-        c.width = a.width;
-        c.height = a.height;
+        c.width = p.width;
+        c.height = p.height;
+        mGui.world().log().Debug(
+            fmt::format("atlas page uploaded: {} ({} x {})", p.pictureFile.filename().string(), p.width, p.height));
         return c.id;
     }
     const RgbaImage& img = *q.picture;
@@ -160,7 +171,7 @@ void GuiRenderer::Draw(RenderDevice& device, int backBufferWidth, int backBuffer
         quad.indices = {0, 2, 1, 0, 3, 2};
         mQuadMesh = device.CreateMesh(quad);
     }
-    std::set<const void*> used;
+    std::set<std::pair<const void*, int>> used;
     for (GuiCamera* cam : mGui.Cameras()) {
         PassDesc pass;
         pass.viewport[2] = backBufferWidth;
@@ -187,17 +198,18 @@ void GuiRenderer::Draw(RenderDevice& device, int backBufferWidth, int backBuffer
             item.depthTest = false;
             item.cull = CullMode::Off;
             device.Draw(item);
-            used.insert(q.textureKey);
+            used.insert({q.textureKey, q.atlas ? q.page : 0});
         }
         device.EndPass();
     }
-    // Pictures of text meshes that no longer draw give their textures back.
+    // Pictures of text meshes that no longer draw give their textures back; atlas pages too
+    // on the first frame of a new scene.
+    const bool sweep = mSweepPages;
+    mSweepPages = false;
     for (auto it = mTextures.begin(); it != mTextures.end();) {
-        bool isAtlas = false;
-        for (auto& a : mGui.LoadedAtlases())
-            if (a.get() == it->first) isAtlas = true;
-        if (!isAtlas && !used.count(it->first)) {
-            device.DestroyTexture(it->second.id);
+        if (!used.count(it->first) && (!it->second.atlas || (sweep && !it->second.failed))) {
+            if (it->second.id) device.DestroyTexture(it->second.id);
+            if (it->second.atlas) mGui.world().log().Debug(fmt::format("atlas page released ({} x {})", it->second.width, it->second.height));
             it = mTextures.erase(it);
         } else {
             ++it;
