@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <future>
 #include <set>
 
 #include "engine/core/game_object.h"
@@ -113,6 +114,65 @@ int GuiRenderer::AtlasPagesUploaded() const {
     return n;
 }
 
+void GuiRenderer::UploadNewPages(RenderDevice& device, const std::vector<std::vector<GuiQuad>>& lists) {
+    // The pages this frame draws that are not on the device yet. A screen's first frame often
+    // needs several, and inflating their PNGs is most of that frame's time: they are decoded
+    // side by side, then uploaded one by one (the device is this thread's).
+    std::vector<std::pair<const SpriteAtlas*, int>> fresh;
+    for (const auto& list : lists)
+        for (const GuiQuad& q : list) {
+            if (!q.atlas) continue;
+            auto it = mTextures.find({q.textureKey, q.page});
+            if (it != mTextures.end() && (it->second.id || it->second.failed)) continue;
+            if (std::find(fresh.begin(), fresh.end(), std::make_pair(q.atlas, q.page)) == fresh.end())
+                fresh.emplace_back(q.atlas, q.page);
+        }
+    if (fresh.size() < 2) return;  // Texture() decodes a lone page as it goes
+    struct Decoded {
+        RgbaImage image;
+        std::string error;
+    };
+    RgbaImage::PrepareParallelLoads();
+    std::vector<std::future<Decoded>> jobs;
+    for (auto [atlas, page] : fresh)
+        jobs.push_back(std::async(std::launch::async, [atlas, page] {
+            Decoded d;
+            d.image = atlas->LoadPicture(page, d.error);
+            return d;
+        }));
+    for (size_t i = 0; i < fresh.size(); ++i) {
+        Decoded d = jobs[i].get();
+        const SpriteAtlas& a = *fresh[i].first;
+        const int page = fresh[i].second;
+        CachedTexture& c = mTextures[{&a, page}];
+        c.atlas = true;
+        if (d.image.empty()) {
+            c.failed = true;
+            mGui.world().log().Errorf("atlas \"{}\": {}", a.name, d.error);
+            continue;
+        }
+        // Rows top to bottom; the device takes the bottom row first.
+        const size_t row = size_t(d.image.width()) * 4;
+        std::vector<uint8_t> scratch(row);
+        uint8_t* px = d.image.data();
+        for (int top = 0, bottom = d.image.height() - 1; top < bottom; ++top, --bottom) {
+            std::memcpy(scratch.data(), px + size_t(top) * row, row);
+            std::memcpy(px + size_t(top) * row, px + size_t(bottom) * row, row);
+            std::memcpy(px + size_t(bottom) * row, scratch.data(), row);
+        }
+        Uploaded(c, device.CreateTexture(SpriteTexture(d.image.width(), d.image.height()), px), a, page);
+    }
+}
+
+void GuiRenderer::Uploaded(CachedTexture& c, uint32_t id, const SpriteAtlas& a, int page) {
+    const AtlasPage& p = a.pages[size_t(page)];
+    c.id = id;
+    c.width = p.width;
+    c.height = p.height;
+    mGui.world().log().Debug(
+        fmt::format("atlas page uploaded: {} ({} x {})", p.pictureFile.filename().string(), p.width, p.height));
+}
+
 uint32_t GuiRenderer::Texture(RenderDevice& device, const GuiQuad& q) {
     CachedTexture& c = mTextures[{q.textureKey, q.atlas ? q.page : 0}];
     if (q.atlas) {
@@ -122,18 +182,15 @@ uint32_t GuiRenderer::Texture(RenderDevice& device, const GuiQuad& q) {
         std::string error;
         const SpriteAtlas& a = *q.atlas;
         const AtlasPage& p = a.pages[size_t(q.page)];
+        uint32_t id = 0;
         if (!a.UploadPicture(
-                q.page,
-                [&](const uint8_t* rgba) { c.id = device.CreateTexture(SpriteTexture(p.width, p.height), rgba); },
+                q.page, [&](const uint8_t* rgba) { id = device.CreateTexture(SpriteTexture(p.width, p.height), rgba); },
                 error)) {
             c.failed = true;
             mGui.world().log().Errorf("atlas \"{}\": {}", a.name, error);
             return 0;
         }
-        c.width = p.width;
-        c.height = p.height;
-        mGui.world().log().Debug(
-            fmt::format("atlas page uploaded: {} ({} x {})", p.pictureFile.filename().string(), p.width, p.height));
+        Uploaded(c, id, a, q.page);
         return c.id;
     }
     const RgbaImage& img = *q.picture;
@@ -171,8 +228,13 @@ void GuiRenderer::Draw(RenderDevice& device, int backBufferWidth, int backBuffer
         quad.indices = {0, 2, 1, 0, 3, 2};
         mQuadMesh = device.CreateMesh(quad);
     }
+    std::vector<GuiCamera*> cameras = mGui.Cameras();
+    std::vector<std::vector<GuiQuad>> lists;
+    for (GuiCamera* cam : cameras) lists.push_back(BuildDrawList(*cam));
+    UploadNewPages(device, lists);
     std::set<std::pair<const void*, int>> used;
-    for (GuiCamera* cam : mGui.Cameras()) {
+    for (size_t ci = 0; ci < cameras.size(); ++ci) {
+        GuiCamera* cam = cameras[ci];
         PassDesc pass;
         pass.viewport[2] = backBufferWidth;
         pass.viewport[3] = backBufferHeight;
@@ -182,7 +244,7 @@ void GuiRenderer::Draw(RenderDevice& device, int backBufferWidth, int backBuffer
         pass.view = cam->ViewMatrix();
         pass.projection = cam->ProjectionMatrix();
         device.BeginPass(pass);
-        for (const GuiQuad& q : BuildDrawList(*cam)) {
+        for (const GuiQuad& q : lists[ci]) {
             DrawItem item;
             item.mesh = mQuadMesh;
             item.model = q.model;

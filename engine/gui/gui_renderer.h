@@ -56,6 +56,8 @@ class GuiRenderer {
 
   private:
     uint32_t Texture(RenderDevice& device, const GuiQuad& q);
+    // Uploads, decoded side by side, the atlas pages `lists` draw that are not on the device.
+    void UploadNewPages(RenderDevice& device, const std::vector<std::vector<GuiQuad>>& lists);
 
     GuiSystem& mGui;
     RenderDevice* mDevice = nullptr;
@@ -69,6 +71,7 @@ class GuiRenderer {
         bool atlas = false;   // an atlas page (kept across frames), else a text mesh's picture
         bool failed = false;  // an atlas picture that could not be read (logged once)
     };
+    void Uploaded(CachedTexture& c, uint32_t id, const SpriteAtlas& a, int page);
     // Keyed by atlas and page, or by text mesh (page 0).
     std::map<std::pair<const void*, int>, CachedTexture> mTextures;
     bool mSweepPages = false;

@@ -251,7 +251,7 @@ TEST(GuiAtlases, PackedFramesCopyTheirSprites) {
         engine::RgbaImage img(7 + i % 13, 5 + (i * 7) % 17);
         for (int y = 0; y < img.height(); ++y)
             for (int x = 0; x < img.width(); ++x) img.at(x, y) = {uint8_t(i), uint8_t(x), uint8_t(y), 255};
-        art.push_back({"s" + std::to_string(i), img});
+        art.push_back({"s" + std::to_string(i), img, ""});
     }
     atlasgen::PackedAtlas packed = atlasgen::PackAtlas("Test", art);
     ASSERT_EQ(packed.frames.size(), art.size());
