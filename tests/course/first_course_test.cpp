@@ -8,6 +8,9 @@
 
 #include "engine/core/world.h"
 #include "engine/gui/gui_camera.h"
+#include "engine/gui/gui_system.h"
+#include "engine/gui/touch_router.h"
+#include "engine/gui/button.h"
 #include "engine/input/input_script.h"
 #include "engine/physics/physics_system.h"
 #include "engine/physics/rigidbody.h"
@@ -75,6 +78,28 @@ struct FirstCourse {
         std::string error;
         ASSERT_TRUE(script.Load(engine::Json{{"events", ev}}, "pull", error)) << error;
         Run(16);
+    }
+    // A flick up across the spin pad, through the input script; true when it reached the pad.
+    // `taker` names the button under the press when it did not.
+    bool FlickSpinPad(game::BallSpinController& pad, std::string* taker = nullptr) {
+        auto* cam = w.Find("GUICamera")->GetComponent<engine::GuiCamera>();
+        const engine::Vector2 at = cam->GuiToScreen(pad.transform().position());
+        const long f = w.time().frameCount;
+        engine::Json ev = engine::Json::array(
+            {{{"frame", f + 1}, {"type", "touchDown"}, {"position", {at.x, at.y}}},
+             {{"frame", f + 3}, {"type", "touchMove"}, {"position", {at.x, at.y + 60}}},
+             {{"frame", f + 4}, {"type", "touchUp"}, {"position", {at.x, at.y + 60}}}});
+        std::string error;
+        EXPECT_TRUE(script.Load(engine::Json{{"events", ev}}, "flick", error)) << error;
+        const int before = pad.FlickCount();
+        if (taker) {
+            auto* b = engine::GuiSystem::Of(w).router().HitTest(cam->ScreenToGui(at));
+            *taker = b ? b->gameObject().name : "nothing";
+            for (auto* t = b ? b->transform().parent() : nullptr; t; t = t->parent())
+                *taker = t->gameObject().name + "/" + *taker;
+        }
+        Run(5);
+        return pad.FlickCount() > before;
     }
     void Run(int frames) {
         for (int i = 0; i < frames; ++i) {
@@ -168,7 +193,6 @@ TEST(FirstCourse, TheSpinPadStaysOnWhileTheBallRollsAndShowsEachFlick) {
     auto* pad = c.w.FindObjectOfType<game::BallSpinController>(true);
     ASSERT_TRUE(pad && pad->flickFeedback);
     c.Pull(0, -0.5f);
-    auto* cam = c.w.Find("GUICamera")->GetComponent<engine::GuiCamera>();
     bool zoomed = false;
     int flicks = 0, took = 0, tookInZoom = 0;
     for (int i = 0; i < 60 * 25 && !stage->IsResult(); ++i) {
@@ -177,19 +201,9 @@ TEST(FirstCourse, TheSpinPadStaysOnWhileTheBallRollsAndShowsEachFlick) {
         zoomed |= stage->CurrentCamera() != nullptr &&
                   stage->CurrentCamera()->gameObject().GetComponent<game::PinZoomCamera>() != nullptr;
         if (i % 40 != 0) continue;
-        // A flick up across the pad.
-        const engine::Vector2 at = cam->GuiToScreen(pad->transform().position());
-        const long f = c.w.time().frameCount;
-        engine::Json ev = engine::Json::array(
-            {{{"frame", f + 1}, {"type", "touchDown"}, {"position", {at.x, at.y}}},
-             {{"frame", f + 3}, {"type", "touchMove"}, {"position", {at.x, at.y + 60}}},
-             {{"frame", f + 4}, {"type", "touchUp"}, {"position", {at.x, at.y + 60}}}});
-        std::string error;
-        ASSERT_TRUE(c.script.Load(engine::Json{{"events", ev}}, "flick", error)) << error;
         const int before = pad->FlickCount();
-        c.Run(5);
         ++flicks;
-        if (pad->FlickCount() == before) continue;  // the press did not reach the pad
+        if (!c.FlickSpinPad(*pad)) continue;  // the press did not reach the pad
         ++took;
         EXPECT_EQ(pad->FlickCount(), before + 1);
         EXPECT_GT(pad->flickFeedback->transform().localScale().x, 1.05f);  // the face swells
@@ -200,6 +214,27 @@ TEST(FirstCourse, TheSpinPadStaysOnWhileTheBallRollsAndShowsEachFlick) {
     EXPECT_GE(tookInZoom, 1);
     c.Run(120);
     EXPECT_FALSE(pad->gameObject().activeInHierarchy());  // the throw is over
+}
+
+// The pad takes a flick from the moment it shows: nothing else shown at the release (the throw's
+// banners and counters) may sit over it and take the press.
+TEST(FirstCourse, AFlickReachesTheSpinPadFromTheMomentItShows) {
+    for (uint32_t seed : {1u, 2u, 3u}) {
+        SCOPED_TRACE(seed);
+        FirstCourse c(seed);
+        auto* pad = c.w.FindObjectOfType<game::BallSpinController>(true);
+        ASSERT_TRUE(pad);
+        c.Pull(0, -0.5f);
+        for (int i = 0; i < 60 * 3 && !pad->gameObject().activeInHierarchy(); ++i) c.Run(1);
+        ASSERT_TRUE(pad->gameObject().activeInHierarchy()) << "the pad never showed";
+        // Flicks over the first two seconds of the roll, each five frames after the last ended.
+        for (int n = 0; n < 12 && pad->gameObject().activeInHierarchy(); ++n) {
+            std::string taker;
+            EXPECT_TRUE(c.FlickSpinPad(*pad, &taker))
+                << "flick " << n << " at " << c.w.time().time << " s went to " << taker;
+            c.Run(5);
+        }
+    }
 }
 
 }  // namespace
