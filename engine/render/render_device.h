@@ -25,7 +25,8 @@ enum class ShaderKind { Standard, Water };
 // How the water program draws a surface. Waves tilt the normal (no geometry moves): four
 // travelling waves of about `waveLength` metres. The colour goes from the draw's colour near the
 // camera to `deep` at `deepDistance` metres, and to `shallow` over the shore shelf. The shore
-// texture's red channel is the distance to the nearest shore, 0..1 over `shoreRange` metres,
+// texture's red channel is sqrt(distance to the nearest shore / `shoreRange`), 0..1 (the root
+// gives finer steps near the shore, where the foam is),
 // laid over the world's x and z by `shoreRect` (min x, min z, 1 / width, 1 / depth); foam
 // gathers within `foamWidth` of the shore. Without a shore texture there is open sea everywhere.
 struct WaterLook {

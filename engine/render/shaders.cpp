@@ -126,7 +126,11 @@ void main() {
     float shore = uShoreParams.x;
     if (uShored != 0) {
         vec2 uv = (p - uShoreRect.xy) * uShoreRect.zw;
-        shore = texture(uShore, uv).r * uShoreParams.x;
+        // Stored as sqrt(distance / range): finer steps near the shore. A texel's worth of noise
+        // hides the 8-bit steps where the camera is close to the water.
+        float noise = fract(sin(dot(gl_FragCoord.xy, vec2(12.9898, 78.233))) * 43758.5453);
+        float s = clamp(texture(uShore, uv).r + (noise - 0.5) / 255.0, 0.0, 1.0);
+        shore = s * s * uShoreParams.x;
     }
     float shelf = 1.0 - smoothstep(0.0, uShoreParams.x, shore);
     float far = smoothstep(0.0, max(uShoreParams.z, 1.0), vDistance);
@@ -138,7 +142,7 @@ void main() {
     float fresnel = 0.04 + 0.96 * pow(1.0 - facing, 5.0);
     c = mix(c, uSky, fresnel * 0.6);
     vec3 h = normalize(uLightDirection + v);
-    c += uLightColor * pow(max(dot(n, h), 0.0), 120.0) * 0.8;
+    c += uLightColor * pow(max(dot(n, h), 0.0), 160.0) * 0.6;
 
     // Foam: a band along the shore, broken by the waves, and lines that roll in towards it.
     float width = max(uShoreParams.y, 0.01);

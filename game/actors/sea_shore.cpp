@@ -70,7 +70,7 @@ std::vector<uint8_t> Bake(const std::vector<Shape>& shapes, float height, Vector
         for (int y = y0; y <= y1; ++y)
             for (int x = x0; x <= x1; ++x) {
                 const Vector3 p(min.x + (float(x) + 0.5f) * texel.x, height, min.y + (float(y) + 0.5f) * texel.y);
-                const float d = Distance(s, p) / range;
+                const float d = std::sqrt(std::clamp(Distance(s, p) / range, 0.0f, 1.0f));
                 uint8_t& v = out[size_t(y) * size_t(columns) + size_t(x)];
                 v = std::min(v, uint8_t(std::lround(std::clamp(d, 0.0f, 1.0f) * 255.0f)));
             }
@@ -231,7 +231,8 @@ float SeaShore::BakedDistance(float x, float z) const {
     const int col = int(std::floor((x - mMin.x) / mSize.x * float(img.width)));
     const int row = int(std::floor((z - mMin.y) / mSize.y * float(img.height)));
     if (col < 0 || row < 0 || col >= img.width || row >= img.height) return range;
-    return float(img.At(col, row)[0]) / 255.0f * range;
+    const float root = float(img.At(col, row)[0]) / 255.0f;
+    return root * root * range;
 }
 
 ENGINE_REGISTER_COMPONENT(SeaShore);

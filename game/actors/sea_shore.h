@@ -36,8 +36,8 @@ struct Shape {
 float Distance(const Shape& s, const engine::Vector3& p);
 
 // Distances from the plane y = `height` over [min, min + size] in x and z, `columns` × `rows`
-// texels, each the nearest shape's distance over `range` as 0..255 (rows bottom-up: the first
-// is at min z).
+// texels, each sqrt(the nearest shape's distance / `range`) as 0..255, as the water program
+// reads it (rows bottom-up: the first is at min z).
 std::vector<uint8_t> Bake(const std::vector<Shape>& shapes, float height, engine::Vector2 min,
                           engine::Vector2 size, int columns, int rows, float range);
 

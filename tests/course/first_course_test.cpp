@@ -37,7 +37,8 @@ struct FirstCourse {
     engine::World w;
     fs::path dir = fs::temp_directory_path() / ("strike-first-course-" + std::to_string(::getpid()));
     engine::InputScriptPlayer script;
-    explicit FirstCourse(uint32_t seed = 0x5eed) : w(Config(seed)) {
+    // `endFlyOver` false leaves the course's opening fly-over up, for a test to end it by touch.
+    explicit FirstCourse(uint32_t seed = 0x5eed, bool endFlyOver = true) : w(Config(seed)) {
         w.log().SetCapture(true);
         w.log().SetStderrLevel(engine::LogLevel::None);
         fs::create_directories(dir);
@@ -45,11 +46,15 @@ struct FirstCourse {
         engine::PhysicsSystem::Install(w);
         EXPECT_TRUE(w.LoadSceneNow("Stage100"));
         w.RunFrames(90);  // the fade-in; the pins settle on their spots
+        if (!endFlyOver) return;
         // The course's fly-over ends with the player's first touch; then the ready/go start, until
         // the player may aim.
         if (auto* fly = w.FindObjectOfType<game::IntroductionCamera>()) fly->IntroductionEnd();
+        WaitToAim();
+    }
+    void WaitToAim() {
         auto* hud = w.FindObjectOfType<game::InGameGUIManager>();
-        for (int i = 0; i < 60 * 5 && hud && !hud->IsAiming(); ++i) w.RunFrames(1);
+        for (int i = 0; i < 60 * 8 && hud && !hud->IsAiming(); ++i) Run(1);
     }
     ~FirstCourse() {
         std::error_code ec;
@@ -216,14 +221,21 @@ TEST(FirstCourse, TheSpinPadStaysOnWhileTheBallRollsAndShowsEachFlick) {
     EXPECT_FALSE(pad->gameObject().activeInHierarchy());  // the throw is over
 }
 
-// The pad takes a flick from the moment it shows: nothing else shown at the release (the throw's
-// banners and counters) may sit over it and take the press.
+// A new player's first pull lands on the fly-over: it only starts the course. Had it thrown,
+// the ready/go that follows would have laid its full-screen touch mask over the rolling ball and
+// taken every flick for its three seconds. The next pull throws, and the spin pad takes each
+// flick from the moment it shows.
 TEST(FirstCourse, AFlickReachesTheSpinPadFromTheMomentItShows) {
     for (uint32_t seed : {1u, 2u, 3u}) {
         SCOPED_TRACE(seed);
-        FirstCourse c(seed);
+        FirstCourse c(seed, false);
         auto* pad = c.w.FindObjectOfType<game::BallSpinController>(true);
-        ASSERT_TRUE(pad);
+        auto* hud = c.w.FindObjectOfType<game::InGameGUIManager>();
+        ASSERT_TRUE(pad && hud);
+        c.Pull(0, -0.5f);
+        c.WaitToAim();
+        ASSERT_TRUE(hud->IsAiming());
+        ASSERT_FALSE(pad->gameObject().activeInHierarchy()) << "the first pull threw";
         c.Pull(0, -0.5f);
         for (int i = 0; i < 60 * 3 && !pad->gameObject().activeInHierarchy(); ++i) c.Run(1);
         ASSERT_TRUE(pad->gameObject().activeInHierarchy()) << "the pad never showed";
