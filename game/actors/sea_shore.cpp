@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <fmt/format.h>
+
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
@@ -220,6 +222,7 @@ void SeaShore::Refresh() {
         mMask->EditImage() = std::move(image);
         mMask->Apply();
     }
+    world().log().Debug(fmt::format("sea shore: {} shapes, {} x {} texels", mShapes.size(), columns, rows));
     material.shoreTexture = mMask;
     material.shoreRect = engine::Vector4(min.x, min.y, 1.0f / mSize.x, 1.0f / mSize.y);
     material.shoreRange = range;
