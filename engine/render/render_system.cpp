@@ -199,9 +199,8 @@ void RenderSystem::RenderCamera(Camera& cam) {
         mPicture.Add(p.fogColor);
         mPicture.Add(p.fogStart);
         mPicture.Add(p.fogEnd);
-        mPicture.Add(p.time);
         mPicture.Add(uint32_t(p.sky) | uint32_t(p.fog) << 1 | uint32_t(p.clearColor) << 2 | uint32_t(p.clearDepth) << 3);
-        queue.AddTo(mPicture);
+        queue.AddTo(mPicture, p.time);
     }
     mDevice->BeginPass(p);
     queue.Submit(mBatchMesh);
