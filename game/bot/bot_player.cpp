@@ -339,7 +339,20 @@ void BotPlayer::PlanTurn(engine::World& world) {
     mAimSet = live->set;
     const Vector3 aimAt = target - right * mReleaseBias[mAimSet];
     const Vector3 to = Flat(aimAt - hand);
-    const float yaw = std::atan2(to.x, to.z) * engine::kRad2Deg;
+    float yaw = std::atan2(to.x, to.z) * engine::kRad2Deg;
+    // A set off to the side across water: the straight line would leave the ground early, so the
+    // ball goes out more along the course and the spin pad brings it round.
+    if (!timed && mSight.Movers().empty() && std::abs(WrapDegrees(yaw - base)) > 4.0f) {
+        const float length = glm::length(to);
+        float bestYaw = yaw, bestGround = mSight.GroundAhead(world, hand, aimAt);
+        const float toward = WrapDegrees(base - yaw) > 0 ? 1.0f : -1.0f;
+        for (float turn = 1.0f; bestGround < 0.7f * length && turn <= std::abs(WrapDegrees(base - yaw)); turn += 1.0f) {
+            const float y = (yaw + toward * turn) * engine::kDeg2Rad;
+            const float ground = mSight.GroundAhead(world, hand, hand + Vector3(std::sin(y), 0, std::cos(y)) * length);
+            if (ground > bestGround + 0.5f) bestGround = ground, bestYaw = yaw + toward * turn;
+        }
+        yaw = bestYaw;
+    }
     const float aimScatter = 0.3f + 2.2f * (1.0f - mSkill);
     float delta = WrapDegrees(yaw - base) + Gauss() * aimScatter;
     delta = std::clamp(delta, -arc / 2 + 0.5f, arc / 2 - 0.5f);
@@ -431,7 +444,7 @@ void BotPlayer::WatchBall(engine::World& world, float dt) {
 void BotPlayer::LearnFromThrow(engine::World& world) {
     if (!mSawBallAtPins) {
         // Short of the pins and not off to a side: more power next time.
-        if (mReach < mPinLine - 0.5f && std::abs(mLastOff) < 1.0f) mPullBoost = std::min(mPullBoost + 0.06f, 0.17f);
+        if (mReach < mPinLine * 0.8f && std::abs(mLastOff) < 1.0f) mPullBoost = std::min(mPullBoost + 0.06f, 0.17f);
         world.log().Infof("bot: throw {} did not reach the pins ({:.1f} of {:.1f} m, {} flicks)", mThrows, mReach,
                           mPinLine, mFlicksThisThrow);
         return;
