@@ -15,6 +15,7 @@
 #include "engine/gui/gui_system.h"
 #include "engine/gui/sprite.h"
 #include "engine/gui/text_mesh.h"
+#include "engine/platform/main_loop.h"
 #include "engine/render/render_device.h"
 
 namespace engine {
@@ -134,12 +135,17 @@ void GuiRenderer::UploadNewPages(RenderDevice& device, const std::vector<std::ve
     };
     RgbaImage::PrepareParallelLoads();
     std::vector<std::future<Decoded>> jobs;
-    for (auto [atlas, page] : fresh)
-        jobs.push_back(std::async(std::launch::async, [atlas, page] {
+    // Named copies, not structured bindings: clang 14 (the browser build) cannot capture those.
+    const auto policy = kThreadsAvailable ? std::launch::async : std::launch::deferred;
+    for (const auto& job : fresh) {
+        const SpriteAtlas* atlas = job.first;
+        const int page = job.second;
+        jobs.push_back(std::async(policy, [atlas, page] {
             Decoded d;
             d.image = atlas->LoadPicture(page, d.error);
             return d;
         }));
+    }
     for (size_t i = 0; i < fresh.size(); ++i) {
         Decoded d = jobs[i].get();
         const SpriteAtlas& a = *fresh[i].first;

@@ -1,5 +1,5 @@
 #pragma once
-// Who calls the frames. On the desktop (and phones) the app loops itself; in the browser the page
+// Who calls the frames, and whether there are threads. On the desktop (and phones) the app loops itself; in the browser the page
 // calls one frame per animation frame and nothing may block in between: no sleeps, no waiting for
 // events (they arrive only once the frame has returned).
 #include <functional>
@@ -7,10 +7,14 @@
 namespace engine {
 
 // True where the host calls each frame and paces them: frame pacing and idle waits stand aside.
+// False where the program runs on one thread only (the browser build has no threads): work that
+// would go side by side runs in turn (std::launch::deferred instead of async).
 #ifdef __EMSCRIPTEN__
 inline constexpr bool kHostPacesFrames = true;
+inline constexpr bool kThreadsAvailable = false;
 #else
 inline constexpr bool kHostPacesFrames = false;
+inline constexpr bool kThreadsAvailable = true;
 #endif
 
 // Calls `frame` until it returns false, then `finish`, whose value is the exit status. In the
