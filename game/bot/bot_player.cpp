@@ -274,9 +274,13 @@ bool BotPlayer::ChooseTarget(const Vector3& hand, const Vector3& dir, float base
         if (&m == carrier || !crossing(m)) continue;
         const float d = glm::dot(Flat(m.pos - hand), dir);
         if (d <= 0 || d >= dist) continue;
+        // Wide enough to be under the ball wherever it has been seen: no need to wait for it.
+        const float room = std::max(0.2f, m.halfWidth - 0.3f);
+        if (std::max(std::abs(glm::dot(Flat(m.lo - hand), across)), std::abs(glm::dot(Flat(m.hi - hand), across))) < room)
+            continue;
         Vector3 at;
         if (!mSight.Predict(m, ArrivalTime(d - m.radius * 0.8f), at)) return false;
-        if (std::abs(glm::dot(Flat(at - hand), across)) > 0.35f) return false;
+        if (std::abs(glm::dot(Flat(at - hand), across)) > room) return false;
         timed = true;
     }
     return true;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/world.h"
+#include "engine/physics/box_collider.h"
 #include "engine/physics/physics_system.h"
 #include "engine/physics/sphere_collider.h"
 #include "game/actors/move_sphere.h"
@@ -39,6 +40,10 @@ void BotSight::Watch(engine::World& world, float dt) {
             m.sphere = s;
             m.island = s->parent ? s->parent.get() : s->transform().parent();
             m.pos = SphereCentre(*s, m.radius);
+            if (m.island)
+                for (auto* box : m.island->gameObject().GetComponents<engine::BoxCollider>())
+                    if (!box->isTrigger)
+                        m.halfWidth = std::max(m.halfWidth, 0.5f * box->size.x * std::abs(m.island->lossyScale().x));
             m.lo = m.hi = m.pos;
             mMovers.push_back(m);
         }

@@ -35,7 +35,8 @@ class BotSight {
         engine::Vector3 vel{0, 0, 0};  // seen over the last frames
         engine::Vector3 lo{0, 0, 0}, hi{0, 0, 0};  // the box it has been seen in
         float radius = 0;
-        float watched = 0;  // seconds it has been watched
+        float halfWidth = 0;  // of the island's solid box, across (0: unknown)
+        float watched = 0;    // seconds it has been watched
         bool Moving() const { return glm::length(vel) > 0.05f; }
     };
 
