@@ -54,10 +54,6 @@ class BotSight {
     // while it has not been watched long enough or would turn before then.
     bool Predict(const Mover& m, float seconds, engine::Vector3& at) const;
 
-    // How far along the straight line from `from` towards `to` the ground goes on before the
-    // first gap (water, a drop), up to the whole length.
-    float GroundAhead(engine::World& world, const engine::Vector3& from, const engine::Vector3& to) const;
-
   private:
     std::vector<Mover> mMovers;
     bool mLooked = false;
