@@ -160,7 +160,7 @@ std::optional<MenuBot::Choice> MenuBot::ChooseCourse(engine::World& world) {
         for (int i = 0; i < int(list.size()); ++i) {
             const CourseInfo& info = list[size_t(i)];
             // The first three of a class show unlocked as soon as the class opens.
-            const bool open = !info.mSceneMissing && (i < 3 || gm->IsUnlockStage(c, i));
+            const bool open = !info.mUnplayable && (i < 3 || gm->IsUnlockStage(c, i));
             if (!open || gm->PlayerMoney() < info.missionCost) continue;
             if (gm->GetClearRank(c, i) < 0) return Choice{c, i};
             if (!firstPlayable) firstPlayable = Choice{c, i};
