@@ -69,7 +69,7 @@ struct Course {
 };
 
 engine::Vector3 CupOf(engine::World& w) {
-    engine::GameObject* green = w.Find("Map304/HoleGreen");
+    engine::GameObject* green = w.Find("Map304/CupGreen");
     return green ? green->transform().position() : engine::Vector3(0);
 }
 
