@@ -14,6 +14,7 @@
 #include <random>
 
 #include "engine/core/scene_loader.h"
+#include "engine/input/input_recorder.h"
 #include "engine/input/input_script.h"
 #include "engine/render/render_system.h"
 
@@ -182,6 +183,11 @@ int RunApp(const std::vector<std::string>& args) {
             cfg.assetRoots.empty() ? std::filesystem::path(STRIKE_GENERATED_ASSETS) : cfg.assetRoots.back();
         cfg.assetRoots = {std::filesystem::path(o.assetsDir), generated};
     }
+    uint32_t scriptSeed = 0;
+    if (!o.seed && !o.inputScript.empty() && ReadInputScriptSeed(o.inputScript, scriptSeed)) {
+        // A recording plays its run again: the seed it was made with.
+        o.seed = scriptSeed;
+    }
     if (o.seed) {
         cfg.seed = *o.seed;
         cfg.fixedClock = o.headless;
@@ -193,6 +199,13 @@ int RunApp(const std::vector<std::string>& args) {
         std::string why;
         if (!CanWriteSummary(o.summary, why)) {
             std::fprintf(stderr, "strike-isles: --summary: cannot write '%s': %s\n", o.summary.c_str(), why.c_str());
+            return 2;
+        }
+    }
+    if (!o.record.empty()) {
+        std::string why;
+        if (!CanWriteSummary(o.record, why)) {
+            std::fprintf(stderr, "strike-isles: --record: cannot write '%s': %s\n", o.record.c_str(), why.c_str());
             return 2;
         }
     }
@@ -251,6 +264,10 @@ int RunApp(const std::vector<std::string>& args) {
         return 2;
     }
 
+    // Every run keeps its input (the game writes a stage's worth into the data folder); --record
+    // writes all of it at exit.
+    InputRecorder& recorder = InstallInputRecorder(world, cfg.seed);
+
     std::string scene = o.scene;
     if (scene.empty()) {
         for (const char* s : kDefaultScenes)
@@ -291,6 +308,13 @@ int RunApp(const std::vector<std::string>& args) {
     // what it has, as phones do when an app goes to the background.
     world.NotifyApplicationQuit();
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    if (!o.record.empty()) {
+        std::string why;
+        if (recorder.Write(o.record, why))
+            world.log().Infof("input recorded: {} ({} frames)", o.record, frames);
+        else
+            std::fprintf(stderr, "strike-isles: --record: %s\n", why.c_str());
+    }
     if (!o.summary.empty() && !WriteSummary(o.summary, world, scene, frames, wall, cfg.seed)) {
         std::fprintf(stderr, "strike-isles: --summary: cannot write '%s'\n", o.summary.c_str());
         return 1;
