@@ -201,14 +201,14 @@ void KeyNavigator::DrawFrame(GuiCamera&) {
     int layer, order;
     float z;
     focus->SortKey(layer, order, z);
-    float width = 6;
+    float width = 7;
     if (settings.contains("focusWidth") && settings["focusWidth"].is_number()) width = settings["focusWidth"].get<float>();
     Color bright{1.0f, 0.84f, 0.2f, 1.0f};
     if (settings.contains("focusColor") && settings["focusColor"].is_array() && settings["focusColor"].size() == 4)
         bright = Color(settings["focusColor"][0].get<float>(), settings["focusColor"][1].get<float>(),
                        settings["focusColor"][2].get<float>(), settings["focusColor"][3].get<float>());
     // A slow pulse, in real time: the menus pause the game.
-    const float pulse = 0.75f + 0.25f * std::sin(float(mGui.world().time().unscaledTime) * 6.0f);
+    const float pulse = 0.88f + 0.12f * std::sin(float(mGui.world().time().unscaledTime) * 6.0f);
     const float gap = width;  // clear of the button's face
     const Vector3 half = box.size * 0.5f + Vector3(gap, gap, 0);
     for (int i = 0; i < kBars; ++i) {

@@ -178,6 +178,7 @@ void DeviceControls::Rolling(engine::World& world, float dt) {
     const Vector2 from = centre - Vector2(float(sign) * len * 0.5f, 0);
     constexpr int kFrames = 4;
     mSteps.push_back({0, from});
+    Touch(world, 0, from);
     for (int i = 1; i <= kFrames; ++i) mSteps.push_back({i < kFrames ? 1 : 2, from + Vector2(float(sign) * len * float(i) / kFrames, 0)});
     mGesture = Gesture::Flick;
 }
@@ -189,7 +190,7 @@ void DeviceControls::Feed(engine::World& world, float dt) {
         // home: a release there throws nothing.
         mSteps.clear();
         Vector2 knob, half;
-        const Vector2 rest = PadOnScreen(world, knob, half) ? knob : mFinger;
+        const Vector2 rest = mRest;
         for (int i = 0; i < 6; ++i) mSteps.push_back({1, rest});
         mSteps.push_back({2, rest});
         mGesture = Gesture::Cancel;
@@ -209,8 +210,9 @@ void DeviceControls::Feed(engine::World& world, float dt) {
             Lift(world);  // the screen changed under the finger
             return;
         }
+        // The knob follows the finger: the gesture is measured from where it rested.
         if (mGesture == Gesture::Aim) {
-            Aiming(world, knob, half, dt);
+            Aiming(world, mRest, half, dt);
             return;
         }
         const float sign = WalkAxis(in);
@@ -218,7 +220,7 @@ void DeviceControls::Feed(engine::World& world, float dt) {
             Lift(world);
             return;
         }
-        Touch(world, 1, knob + Vector2(float(mWalkSign) * walkPull * half.x, 0));
+        Touch(world, 1, mRest + Vector2(float(mWalkSign) * walkPull * half.x, 0));
         return;
     }
     if (!padShown || !ReadyToAim(world)) {
@@ -238,6 +240,7 @@ void DeviceControls::Feed(engine::World& world, float dt) {
         mPull = std::min((player ? player->cursorForceCancel : 0.2f) + 0.05f, 1.0f);
         mAngle = 270;
         mGesture = Gesture::Aim;
+        mRest = knob;
         Touch(world, 0, knob);
         return;
     }
@@ -246,6 +249,7 @@ void DeviceControls::Feed(engine::World& world, float dt) {
         mWalkSign = int(sign);
         mByPad = in.GetKey("left") == in.GetKey("right");
         mGesture = Gesture::Walk;
+        mRest = knob;
         Touch(world, 0, knob);
     }
 }

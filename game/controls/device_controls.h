@@ -71,6 +71,7 @@ class DeviceControls final : public engine::ControlFeed {
     bool mFingerDown = false;
     bool mByPad = false;  // the gesture is the gamepad's
     engine::Vector2 mFinger{0, 0};
+    engine::Vector2 mRest{0, 0};  // the knob's rest on the screen when the gesture began
     std::deque<Step> mSteps;
     float mPull = 0, mAngle = 270, mTriggerPeak = 0;
     int mWalkSign = 0;
