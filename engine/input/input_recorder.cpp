@@ -4,14 +4,99 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
+#include <iterator>
 
+#include "engine/core/json_text.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 
 namespace engine {
 
-InputRecorder::InputRecorder(World& world, uint32_t seed) : mWorld(world), mSeed(seed) {}
+namespace {
+
+const char kBase64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+std::string Base64(const std::string& bytes) {
+    std::string out;
+    out.reserve((bytes.size() + 2) / 3 * 4);
+    for (size_t i = 0; i < bytes.size(); i += 3) {
+        uint32_t n = uint32_t(uint8_t(bytes[i])) << 16;
+        if (i + 1 < bytes.size()) n |= uint32_t(uint8_t(bytes[i + 1])) << 8;
+        if (i + 2 < bytes.size()) n |= uint32_t(uint8_t(bytes[i + 2]));
+        out += kBase64[(n >> 18) & 63];
+        out += kBase64[(n >> 12) & 63];
+        out += i + 1 < bytes.size() ? kBase64[(n >> 6) & 63] : '=';
+        out += i + 2 < bytes.size() ? kBase64[n & 63] : '=';
+    }
+    return out;
+}
+
+bool FromBase64(const std::string& text, std::string& out) {
+    out.clear();
+    uint32_t n = 0;
+    int bits = 0;
+    for (char c : text) {
+        if (c == '=') break;
+        const char* at = std::strchr(kBase64, c);
+        if (!at || c == 0) return false;
+        n = (n << 6) | uint32_t(at - kBase64);
+        bits += 6;
+        if (bits >= 8) {
+            bits -= 8;
+            out += char((n >> bits) & 0xff);
+        }
+    }
+    return true;
+}
+
+bool WriteWhole(const std::filesystem::path& file, const std::string& bytes, std::string& error) {
+    const std::filesystem::path tmp = file.string() + ".tmp";
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        error = tmp.string() + ": cannot create";
+        return false;
+    }
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n <= 0) break;
+        done += size_t(n);
+    }
+    const bool ok = done == bytes.size() && ::fsync(fd) == 0;
+    ::close(fd);
+    if (!ok || std::rename(tmp.c_str(), file.c_str()) != 0) {
+        std::remove(tmp.c_str());
+        error = file.string() + ": cannot write";
+        return false;
+    }
+    return true;
+}
+
+// A data file's name as a recording may carry it: a plain name, no folders.
+bool PlainName(const std::string& n) {
+    return !n.empty() && n != "." && n != ".." && n.find('/') == std::string::npos && n.find('\\') == std::string::npos;
+}
+
+}  // namespace
+
+InputRecorder::InputRecorder(World& world, uint32_t seed)
+    : mWorld(world), mSeed(seed), mClockStart(world.clock().NowMillis()) {}
+
+void InputRecorder::SnapshotDataFolder(const std::filesystem::path& dir) {
+    mDataFiles = Json::object();
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+        if (!entry.is_regular_file(ec) || entry.file_size(ec) > (1u << 20)) continue;
+        const std::string name = entry.path().filename().string();
+        if (!PlainName(name) || name.size() > 4 && name.substr(name.size() - 4) == ".tmp") continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (in.bad()) continue;
+        mDataFiles[name] = Base64(bytes);
+    }
+}
 
 InputRecorder::~InputRecorder() {
     mWorld.input().SetRecorder(nullptr);
@@ -52,6 +137,8 @@ Json InputRecorder::Document(long from, long to) const {
     Json doc;
     doc["recorded"] = true;
     doc["seed"] = mSeed;
+    doc["clockStart"] = mClockStart;
+    if (from == 1 && !mDataFiles.empty()) doc["dataFiles"] = mDataFiles;
     Json times = Json::array();
     for (long f = from; f <= to && f <= long(mFrameTimes.size()); ++f) {
         const float dt = mFrameTimes[size_t(f - 1)];
@@ -90,25 +177,61 @@ Json InputRecorder::Document(long from, long to) const {
 }
 
 bool InputRecorder::Write(const std::filesystem::path& file, std::string& error, long from, long to) const {
-    const std::string text = Document(from, to).dump(0) + "\n";
-    const std::filesystem::path tmp = file.string() + ".tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        error = tmp.string() + ": cannot create";
-        return false;
+    return WriteWhole(file, Document(from, to).dump(0) + "\n", error);
+}
+
+bool ReadRecordingStart(const std::string& file, RecordingStart& out, std::string& error) {
+    out = RecordingStart{};
+    Json doc;
+    std::string why;
+    if (!ReadJsonFile(file, doc, why) || !doc.is_object()) return true;  // the script player reports it
+    if (doc.contains("seed")) {
+        const Json& s = doc["seed"];
+        if (!s.is_number_unsigned() || s.get<unsigned long long>() > 0xffffffffull) {
+            error = file + ": 'seed' must be a whole number 0..4294967295";
+            return false;
+        }
+        out.seed = uint32_t(s.get<unsigned long long>());
     }
-    size_t done = 0;
-    while (done < text.size()) {
-        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n <= 0) break;
-        done += size_t(n);
+    if (doc.contains("clockStart")) {
+        if (!doc["clockStart"].is_number_integer()) {
+            error = file + ": 'clockStart' must be milliseconds since 1970";
+            return false;
+        }
+        out.clockStart = doc["clockStart"].get<int64_t>();
     }
-    const bool ok = done == text.size() && ::fsync(fd) == 0;
-    ::close(fd);
-    if (!ok || std::rename(tmp.c_str(), file.c_str()) != 0) {
-        std::remove(tmp.c_str());
-        error = file.string() + ": cannot write";
-        return false;
+    if (doc.contains("dataFiles")) {
+        const Json& f = doc["dataFiles"];
+        if (!f.is_object()) {
+            error = file + ": 'dataFiles' must be an object of file names";
+            return false;
+        }
+        for (auto it = f.begin(); it != f.end(); ++it)
+            if (!PlainName(it.key()) || !it.value().is_string()) {
+                error = file + ": dataFiles '" + it.key() + "': a plain file name and its base64 bytes";
+                return false;
+            }
+        out.dataFiles = f;
+    }
+    return true;
+}
+
+bool RestoreDataFiles(const Json& files, const std::filesystem::path& dir, std::string& error) {
+    if (!files.is_object()) return true;
+    std::error_code ec;
+    for (auto it = files.begin(); it != files.end(); ++it)
+        if (std::filesystem::exists(dir / it.key(), ec)) {
+            error = "the recording brings its own '" + it.key() + "' and " + dir.string() +
+                    " has one already; replay into an empty --data-dir";
+            return false;
+        }
+    for (auto it = files.begin(); it != files.end(); ++it) {
+        std::string bytes;
+        if (!PlainName(it.key()) || !it.value().is_string() || !FromBase64(it.value().get<std::string>(), bytes)) {
+            error = "dataFiles '" + it.key() + "' is not base64";
+            return false;
+        }
+        if (!WriteWhole(dir / it.key(), bytes, error)) return false;
     }
     return true;
 }

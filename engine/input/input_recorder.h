@@ -3,13 +3,19 @@
 // Input, frame by frame, with each frame's time and the run's seed, as an input script that
 // plays the run again exactly (InputScriptPlayer, "recorded": true):
 //
-//   {"recorded": true, "seed": 17, "frameTimes": [[120, 0.016667], [1, 0.02], ...],
+//   {"recorded": true, "seed": 17, "clockStart": 1767225600000,
+//    "dataFiles": {"player.dat": "<base64>", ...},
+//    "frameTimes": [[120, 0.016667], [1, 0.02], ...],
 //    "events": [{"frame": 3, "type": "touchDown", "id": 0, "position": [270, 480]}, ...]}
 //
+// "clockStart" is the wall clock when the recording began (a replay pins its clock there);
+// "dataFiles" the files of the data folder then (the saves), so a replay starts from the same
+// progress.
 // "frameTimes" are runs of [frames, seconds] from the first frame. What the game's own controls
 // make of the keys (ControlFeed) is not recorded: playing the keys again makes it again.
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,6 +45,9 @@ class InputRecorder : public Service {
     // (window focus), which the game reacts to as it does to input.
     void Frame(float dt, bool applicationPaused);
 
+    // Keeps the data folder's files as they are now (files over 1 MiB and folders are left out).
+    void SnapshotDataFolder(const std::filesystem::path& dir);
+
     long FrameNumber() const;  // the frame about to run, from 1
     // The recording of frames [fromFrame, toFrame] (toFrame < 0: to the last), renumbered so
     // `fromFrame` is frame 1.
@@ -60,6 +69,8 @@ class InputRecorder : public Service {
     void Add(Event e);
     World& mWorld;
     uint32_t mSeed;
+    int64_t mClockStart;
+    Json mDataFiles = Json::object();
     std::vector<Event> mEvents;
     std::vector<float> mFrameTimes;  // index = frame - 1
     bool mPaused = false;
@@ -67,5 +78,17 @@ class InputRecorder : public Service {
 
 // The app's --record option: records the world's input from now on.
 InputRecorder& InstallInputRecorder(World& world, uint32_t seed);
+
+// What a script file asks of the run before the world exists (a recording: its seed, clock and
+// data files). False and an error only for a recording whose header is malformed.
+struct RecordingStart {
+    std::optional<uint32_t> seed;
+    std::optional<int64_t> clockStart;
+    Json dataFiles;  // null: none
+};
+bool ReadRecordingStart(const std::string& file, RecordingStart& out, std::string& error);
+// Writes a recording's data files into `dir`. Refuses (false and why) when one is there already:
+// a replay never overwrites a player's saves.
+bool RestoreDataFiles(const Json& files, const std::filesystem::path& dir, std::string& error);
 
 }  // namespace engine

@@ -26,7 +26,8 @@ const std::pair<const char*, T> kTypes[] = {{"touchDown", T::TouchDown}, {"touch
                                             {"applicationPause", T::ApplicationPause}};
 
 const char* const kPadButtons[] = {"a", "b", "x", "y", "back", "guide", "start", "leftstick", "rightstick",
-                                   "leftshoulder", "rightshoulder", "dpup", "dpdown", "dpleft", "dpright"};
+                                   "leftshoulder", "rightshoulder", "dpup", "dpdown", "dpleft", "dpright",
+                                   "misc1", "paddle1", "paddle2", "paddle3", "paddle4", "touchpad"};
 const char* const kPadAxes[] = {"leftx", "lefty", "rightx", "righty", "lefttrigger", "righttrigger"};
 
 template <size_t N>
@@ -315,16 +316,6 @@ bool InstallInputScript(World& world, const std::string& file, std::string& erro
     if (!player->LoadFile(file, error)) return false;
     world.log().Infof("input script: {} ({} events)", file, player->EventCount());
     world.Add(std::move(player));
-    return true;
-}
-
-bool ReadInputScriptSeed(const std::string& file, uint32_t& seed) {
-    Json doc;
-    std::string error;
-    if (!ReadJsonFile(file, doc, error) || !doc.is_object() || !doc.contains("seed")) return false;
-    const Json& s = doc["seed"];
-    if (!s.is_number_unsigned() || s.get<unsigned long long>() > 0xffffffffull) return false;
-    seed = uint32_t(s.get<unsigned long long>());
     return true;
 }
 

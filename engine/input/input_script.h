@@ -83,6 +83,7 @@ class InputScriptPlayer : public Service {
     bool IsRecording() const { return mRecorded; }
     // The recorded duration of `frame` (from 1); false when the script gives none.
     bool FrameTime(long frame, float& dt) const;
+    long RecordedFrames() const { return mFrameTimes.empty() ? 0 : mFrameTimes.back().first; }
 
   private:
     struct Drag {
@@ -118,8 +119,6 @@ public:
 
 // The app's --input option: loads the script into the world (false and a message on error).
 bool InstallInputScript(World& world, const std::string& file, std::string& error);
-// The seed a script file asks for ("seed"), if it names one: a recording repeats its run.
-bool ReadInputScriptSeed(const std::string& file, uint32_t& seed);
 // Plays the world's script, its input feed and its controls, if it has them, into this frame's
 // input, and records the frame when a recorder is installed. A recording's frame time replaces
 // `dt`.

@@ -183,14 +183,17 @@ int RunApp(const std::vector<std::string>& args) {
             cfg.assetRoots.empty() ? std::filesystem::path(STRIKE_GENERATED_ASSETS) : cfg.assetRoots.back();
         cfg.assetRoots = {std::filesystem::path(o.assetsDir), generated};
     }
-    uint32_t scriptSeed = 0;
-    if (!o.seed && !o.inputScript.empty() && ReadInputScriptSeed(o.inputScript, scriptSeed)) {
-        // A recording plays its run again: the seed it was made with.
-        o.seed = scriptSeed;
+    // A recording plays its run again: the seed, the clock and the saves it was made with.
+    RecordingStart recording;
+    if (!o.inputScript.empty() && !ReadRecordingStart(o.inputScript, recording, error)) {
+        std::fprintf(stderr, "strike-isles: --input: %s\n", error.c_str());
+        return 2;
     }
+    if (!o.seed && recording.seed) o.seed = recording.seed;
     if (o.seed) {
         cfg.seed = *o.seed;
-        cfg.fixedClock = o.headless;
+        cfg.fixedClock = o.headless || recording.clockStart.has_value();
+        if (recording.clockStart) cfg.fixedClockStartMillis = *recording.clockStart;
     } else {
         // Each launch plays differently; the seed is logged and summarised so a run can be repeated.
         cfg.seed = ClockSeed();
@@ -240,6 +243,10 @@ int RunApp(const std::vector<std::string>& args) {
     } else {
         pf.dataDirectory = DefaultDataDir();
     }
+    if (!recording.dataFiles.is_null() && !RestoreDataFiles(recording.dataFiles, pf.dataDirectory, error)) {
+        std::fprintf(stderr, "strike-isles: --input: %s\n", error.c_str());
+        return 2;
+    }
     pf.openUrl = [&world](const std::string& url) {
         world.log().Info("open url: " + url);
         return SDL_OpenURL(url.c_str()) == 0;
@@ -267,6 +274,7 @@ int RunApp(const std::vector<std::string>& args) {
     // Every run keeps its input (the game writes a stage's worth into the data folder); --record
     // writes all of it at exit.
     InputRecorder& recorder = InstallInputRecorder(world, cfg.seed);
+    recorder.SnapshotDataFolder(pf.dataDirectory);
 
     std::string scene = o.scene;
     if (scene.empty()) {
@@ -290,6 +298,10 @@ int RunApp(const std::vector<std::string>& args) {
         return 0;
     }
 
+    // A recording played headless ends with it.
+    if (auto* script = world.Get<InputScriptPlayer>();
+        script && script->IsRecording() && o.headless && !o.frames && !o.seconds && script->RecordedFrames() > 0)
+        o.frames = script->RecordedFrames();
     auto wallStart = std::chrono::steady_clock::now();
     long frames = 0;
     const double maxHeadlessSeconds = 3600.0;  // a headless run with no limit still ends

@@ -62,6 +62,7 @@ bool WindowHost::Init(World& world, const AppOptions& o, std::string& error) {
         return false;
     }
     mWorld = &world;
+    if (!mFeed.OpenGamepads(why)) world.log().Infof("no gamepads: {}", why);
     world.log().Infof("window: {}x{} on {}, {}", o.windowWidth, o.windowHeight, mWindow->videoDriver(),
                       device->Renderer());
     auto& rs = world.Add(std::make_unique<RenderSystem>(world, device));
