@@ -1,5 +1,7 @@
 #include "game/controls/device_controls.h"
 
+#include "game/controls/virtual_finger.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -34,32 +36,10 @@ const bool kRegistered = (engine::RegisterWorldSetup(&SetUp), true);
 
 }  // namespace
 
-void DeviceControls::Touch(engine::World& world, int kind, Vector2 pos) {
-    // One finger, as the bot's: touch 0 on a phone, and the mouse on the desktop as well.
-    engine::Input& in = world.input();
-    if (kind == 0)
-        in.TouchDown(0, pos);
-    else if (kind == 1)
-        in.TouchMove(0, pos);
-    else
-        in.TouchUp(0, pos);
-    if (!in.mouseMakesTouches) {
-        in.SetMousePosition(pos);
-        if (kind != 1) in.MouseButton(0, kind == 0);
-    }
-    mFingerDown = kind != 2;
-    mFinger = pos;
-}
+void DeviceControls::Touch(engine::World& world, int kind, Vector2 pos) { mFinger.Touch(world, kind, pos); }
 
 bool DeviceControls::PadOnScreen(engine::World& world, Vector2& knob, Vector2& half) {
-    if (!mPad) mPad = world.FindObjectOfType<ShotAreaButton>(true);
-    auto* pad = mPad.get();
-    auto* cam = GuiCam(world);
-    if (!pad || !cam || !pad->CursorSprite() || !pad->AreaButton()) return false;
-    if (!pad->AreaButton()->gameObject().activeInHierarchy()) return false;
-    knob = cam->GuiToScreen(pad->CursorSprite()->position());
-    half = pad->HalfSize() * cam->PixelScale();
-    return half.x > 0 && half.y > 0;
+    return ThrowPadOnScreen(world, mPad, knob, half);
 }
 
 bool DeviceControls::ReadyToAim(engine::World& world) {
@@ -86,7 +66,7 @@ bool DeviceControls::AimHeld(const engine::Input& in) {
 }
 
 void DeviceControls::Lift(engine::World& world) {
-    if (mFingerDown) Touch(world, 2, mFinger);
+    if (mFinger.down) Touch(world, 2, mFinger.at);
     mGesture = Gesture::None;
     mByPad = false;
     mWalkSign = 0;
@@ -185,14 +165,12 @@ void DeviceControls::Rolling(engine::World& world, float dt) {
 
 void DeviceControls::Feed(engine::World& world, float dt) {
     engine::Input& in = world.input();
-    if (in.GamepadLost() && mByPad && mFingerDown) {
+    if (in.GamepadLost() && mByPad && mFinger.down) {
         // Back to the knob's rest and held there until the knob, which trails the finger, is
         // home: a release there throws nothing.
         mSteps.clear();
-        Vector2 knob, half;
-        const Vector2 rest = mRest;
-        for (int i = 0; i < 6; ++i) mSteps.push_back({1, rest});
-        mSteps.push_back({2, rest});
+        for (int i = 0; i < 6; ++i) mSteps.push_back({1, mRest});
+        mSteps.push_back({2, mRest});
         mGesture = Gesture::Cancel;
         mByPad = false;
     }

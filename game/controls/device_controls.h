@@ -21,6 +21,7 @@
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
 #include "engine/input/input_script.h"
+#include "game/controls/virtual_finger.h"
 
 namespace engine {
 class GuiCamera;
@@ -68,9 +69,8 @@ class DeviceControls final : public engine::ControlFeed {
     engine::Ref<ShotAreaButton> mPad;
     engine::Ref<BallSpinController> mSpin;
     Gesture mGesture = Gesture::None;
-    bool mFingerDown = false;
+    VirtualFinger mFinger;
     bool mByPad = false;  // the gesture is the gamepad's
-    engine::Vector2 mFinger{0, 0};
     engine::Vector2 mRest{0, 0};  // the knob's rest on the screen when the gesture began
     std::deque<Step> mSteps;
     float mPull = 0, mAngle = 270, mTriggerPeak = 0;
