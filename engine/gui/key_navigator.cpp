@@ -130,7 +130,10 @@ void KeyNavigator::Step(GuiCamera& camera) {
     for (const Touch& t : in.touches()) pointer = pointer || t.phase == TouchPhase::Began;
     if (pointer) mShown = false;
 
-    if (in.BackKeyDown()) Back(camera);
+    // One press, one back: a key held over frames that were never begun (tests) stays one press.
+    const bool backHeld = in.GetKey("escape") || in.GetPadButton("b");
+    if (in.BackKeyDown() && !mBackHeld) Back(camera);
+    mBackHeld = backHeld;
 
     static const NavDirection kDirs[] = {NavDirection::Up, NavDirection::Down, NavDirection::Left, NavDirection::Right};
     const bool submit = in.SubmitDown();

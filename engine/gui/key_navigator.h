@@ -67,6 +67,7 @@ class KeyNavigator {
     int mNextId = 1;
     Ref<Button> mFocus;
     bool mShown = false;
+    bool mBackHeld = false;
     Ref<GameObject> mFrame;  // the focus frame's bars
 };
 

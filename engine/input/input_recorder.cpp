@@ -90,7 +90,7 @@ void InputRecorder::SnapshotDataFolder(const std::filesystem::path& dir) {
     for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
         if (!entry.is_regular_file(ec) || entry.file_size(ec) > (1u << 20)) continue;
         const std::string name = entry.path().filename().string();
-        if (!PlainName(name) || name.size() > 4 && name.substr(name.size() - 4) == ".tmp") continue;
+        if (!PlainName(name) || (name.size() > 4 && name.substr(name.size() - 4) == ".tmp")) continue;
         std::ifstream in(entry.path(), std::ios::binary);
         std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         if (in.bad()) continue;

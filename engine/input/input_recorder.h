@@ -58,11 +58,11 @@ class InputRecorder : public Service {
 
   private:
     struct Event {
-        long frame;
+        long frame = 0;
         std::string type;
         int id = 0;
         Vector2 pos{0, 0};
-        std::string name;
+        std::string name{};
         float value = 0;
         bool flag = false;
     };

@@ -319,7 +319,7 @@ bool InstallInputScript(World& world, const std::string& file, std::string& erro
     return true;
 }
 
-void PlayInputScript(World& world, float& dt) {
+float PlayInputScript(World& world, float dt) {
     Input& in = world.input();
     auto* player = world.Get<InputScriptPlayer>();
     if (player) player->FrameTime(long(world.time().frameCount) + 1, dt);
@@ -332,6 +332,7 @@ void PlayInputScript(World& world, float& dt) {
         c->Feed(world, dt);
         in.recording = was;
     }
+    return dt;
 }
 
 }  // namespace engine

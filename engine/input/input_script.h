@@ -120,8 +120,8 @@ public:
 // The app's --input option: loads the script into the world (false and a message on error).
 bool InstallInputScript(World& world, const std::string& file, std::string& error);
 // Plays the world's script, its input feed and its controls, if it has them, into this frame's
-// input, and records the frame when a recorder is installed. A recording's frame time replaces
-// `dt`.
-void PlayInputScript(World& world, float& dt);
+// input, and records the frame when a recorder is installed. Returns the frame's duration: `dt`,
+// or a recording's own.
+float PlayInputScript(World& world, float dt);
 
 }  // namespace engine

@@ -39,7 +39,7 @@ public:
     bool BeginFrame(World& world, float& dt) override {
         world.input().BeginFrame();
         dt = mDt;
-        PlayInputScript(world, dt);
+        dt = PlayInputScript(world, dt);
         return true;
     }
     void EndFrame(World& world) override { TakeDueScreenshot(world); }

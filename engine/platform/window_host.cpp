@@ -209,7 +209,7 @@ bool WindowHost::BeginFrame(World& world, float& dt) {
     mSlept = false;
     mFirstFrame = false;
     mLastCounter = now;
-    PlayInputScript(world, dt);
+    dt = PlayInputScript(world, dt);
     return true;
 }
 

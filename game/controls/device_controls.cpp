@@ -157,7 +157,6 @@ void DeviceControls::Rolling(engine::World& world, float dt) {
     const float len = 40.0f * cam->PixelScale();
     const Vector2 from = centre - Vector2(float(sign) * len * 0.5f, 0);
     constexpr int kFrames = 4;
-    mSteps.push_back({0, from});
     Touch(world, 0, from);
     for (int i = 1; i <= kFrames; ++i) mSteps.push_back({i < kFrames ? 1 : 2, from + Vector2(float(sign) * len * float(i) / kFrames, 0)});
     mGesture = Gesture::Flick;

@@ -68,9 +68,8 @@ class CourseAtTheThrow {
     }
     void Run(int frames) {
         for (int i = 0; i < frames; ++i) {
-            float dt = 1.0f / 60;
             w->input().BeginFrame();
-            engine::PlayInputScript(*w, dt);
+            const float dt = engine::PlayInputScript(*w, 1.0f / 60);
             w->Step(dt);
         }
     }

@@ -6,8 +6,10 @@
 
 #include "engine/gui/gui_system.h"
 #include "engine/gui/key_navigator.h"
+#include "engine/gui/text_mesh.h"
 #include "engine/physics/physics_system.h"
 #include "game/menus/confirm_exit.h"
+#include "game/stage/stage_flow_base.h"
 #include "menus_support.h"
 
 namespace menustest {
@@ -29,7 +31,7 @@ class Keys {
     engine::KeyNavigator& Nav() { return engine::GuiSystem::Of(*m.world).keys(); }
     std::string Focused() {
         auto* b = Nav().Focused();
-        return b && Nav().FocusShown() ? b->gameObject().name() : std::string();
+        return b && Nav().FocusShown() ? b->gameObject().name : std::string();
     }
     // The arrows a person presses, looking at the screen, to bring the focus to `name`.
     void FocusOn(const std::string& name) {
@@ -37,7 +39,7 @@ class Keys {
             auto* from = Nav().Focused();
             engine::Button* to = nullptr;
             for (auto* b : Nav().Candidates())
-                if (b->gameObject().name() == name) to = b;
+                if (b->gameObject().name == name) to = b;
             ASSERT_TRUE(to) << name << " is not in the top window";
             if (!from || !Nav().FocusShown()) {
                 Press("down");
@@ -47,7 +49,8 @@ class Keys {
             from->GetHitBounds(a);
             to->GetHitBounds(b);
             const float dx = b.center.x - a.center.x, dy = b.center.y - a.center.y;
-            if (std::abs(dy) > std::abs(dx))
+            // Up and down first: Left and Right move a slider under the focus.
+            if (std::abs(dy) > 20)
                 Press(dy > 0 ? "up" : "down");
             else
                 Press(dx > 0 ? "right" : "left");
@@ -88,6 +91,7 @@ TEST(KeyboardMenus, FromTheTitleIntoACourseAndBackWithKeysAlone) {
     k.FocusOn("Window0");
     k.Press("return", 5);
     ASSERT_EQ(m.world->activeSceneName(), "Stage100");
+    ASSERT_NE(m.world->FindObjectOfType<game::StageFlowBase>(), nullptr);
     m.Frames(90);
 
     // The mission card, then the pause menu and a retire, all by keys.
