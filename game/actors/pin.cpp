@@ -115,7 +115,21 @@ void Pin::ResetBodyMotion() {
 }
 
 void Pin::SetKinematic(bool isKinematic) {
-    if (auto* rb = Body()) rb->isKinematic = isKinematic;
+    auto* rb = Body();
+    if (!rb) return;
+    // Let go by its carrier (an island that stops under the approaching ball), the pin would keep
+    // the island's speed while the deck under it stands still, and trip over its small base. The
+    // switch happens in the next step; the step after, the pin is brought to rest on the deck.
+    if (rb->isKinematic && !isKinematic) mReleaseSteps = 2;
+    rb->isKinematic = isKinematic;
+}
+
+void Pin::FixedUpdate() {
+    if (mReleaseSteps == 0 || --mReleaseSteps > 0) return;
+    auto* rb = Body();
+    if (!rb || rb->isKinematic) return;
+    rb->SetVelocity(engine::vec::zero);
+    rb->SetAngularVelocity(engine::vec::zero);
 }
 
 void Pin::WakeUp() {

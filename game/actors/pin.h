@@ -48,6 +48,7 @@ class Pin final : public engine::Behaviour {
     void Awake() override;
     void Start() override;
     void Update() override;
+    void FixedUpdate() override;
     void OnTriggerEnter(engine::Collider& other) override;
     void OnCollisionEnter(const engine::Collision& collision) override;
     void OnCollisionExit(const engine::Collision& collision) override;
@@ -81,6 +82,7 @@ class Pin final : public engine::Behaviour {
     bool mIsHitLane = false;
     int mLaneContacts = 0;      // lane contacts of the pin's colliders now
     double mLaneLeftTime = -1;  // game time the last one ended; -1: none since set up
+    int mReleaseSteps = 0;      // physics steps until a pin let go by its carrier is brought to rest
 };
 
 }  // namespace game

@@ -95,23 +95,6 @@ bool BotPlayer::PadOnScreen(engine::World& world, Vector2& knob, Vector2& half) 
     return ThrowPadOnScreen(world, mPad, knob, half);
 }
 
-bool BotPlayer::StandingPins(engine::World& world, Vector3& centre, int& count, float& spread) const {
-    centre = Vector3(0);
-    count = 0;
-    std::vector<Vector3> at;
-    for (Pin* p : world.FindObjectsOfType<Pin>()) {
-        if (!p->IsAlive()) continue;
-        at.push_back(p->transform().position());
-    }
-    if (at.empty()) return false;
-    for (auto& p : at) centre += p;
-    count = int(at.size());
-    centre /= float(count);
-    spread = 0;
-    for (auto& p : at) spread = std::max(spread, glm::length(Flat(p - centre)));
-    return true;
-}
-
 bool BotPlayer::ReadyToThrow(engine::World& world) {
     auto* stage = Stage(world);
     if (!stage || stage->IsGameClear() || stage->IsGameOver() || stage->IsResult()) return false;
@@ -138,6 +121,8 @@ bool BotPlayer::LeavesResult(const ResultGUIManager& result, const std::string& 
 
 void BotPlayer::Feed(engine::World& world, float dt) {
     const float gameDt = std::min(dt, world.time().maximumDeltaTime) * world.time().timeScale;
+    mClock += gameDt;
+    mSight.Watch(world, gameDt);
 
     // A gesture in progress plays one step per frame, whatever else happens.
     if (!mSteps.empty()) {
@@ -195,8 +180,10 @@ void BotPlayer::Feed(engine::World& world, float dt) {
         case Phase::Ended:
             if (ReadyToThrow(world)) {
                 mPhase = Phase::Think;
-                // A person takes a moment to look before touching the pad.
-                mWaitTimer = 0.5f + mRandom.value() * (0.4f + 0.6f * (1.0f - mSkill));
+                mMoverWait = 0;
+                // A person takes a moment to look before touching the pad, less with a clock running.
+                mWaitTimer = Hurried(world) ? 0.15f + mRandom.value() * 0.2f
+                                            : 0.5f + mRandom.value() * (0.4f + 0.6f * (1.0f - mSkill));
             }
             break;
         case Phase::Think:
@@ -218,20 +205,73 @@ void BotPlayer::Feed(engine::World& world, float dt) {
                 LearnFromThrow(world);
                 mPhase = Phase::Think;
                 mWalkTries = 0;
-                mWaitTimer = 0.5f + mRandom.value() * 0.5f;
+                mMoverWait = 0;
+                mWaitTimer = Hurried(world) ? 0.1f : 0.5f + mRandom.value() * 0.5f;
             }
             break;
     }
+}
+
+bool BotPlayer::Hurried(engine::World& world) {
+    auto* stage = Stage(world);
+    return stage && stage->GetLimitType() == LimitType::Time;
+}
+
+float BotPlayer::ArrivalTime(float distance) const {
+    return mLatency + std::max(distance, 0.0f) / std::max(mBallSpeed, 1.0f);
+}
+
+bool BotPlayer::ChooseTarget(const Vector3& hand, const Vector3& dir, float base, float arc,
+                             Vector3& target, const PinGroup*& live, bool& timed) {
+    timed = false;
+    live = nullptr;
+    // The live set: the first of the course's order with standing pins that the aim can reach.
+    for (const PinGroup& g : mSets) {
+        const Vector3 to = Flat(g.front - hand);
+        if (std::abs(WrapDegrees(std::atan2(to.x, to.z) * engine::kRad2Deg - base)) < arc / 2) {
+            live = &g;
+            break;
+        }
+    }
+    if (!live) live = &mSets.front();
+    const Vector3 right{dir.z, 0, -dir.x};
+    // The pocket beside the head pin of a full set, else the front of what is left, leaning
+    // towards its middle.
+    target = live->Full() ? live->front + right * 0.06f : live->front * 0.5f + live->centre * 0.5f;
+
+    // Pins on a moving island: aim where they will be when the ball reaches the island's stop
+    // sphere (the island halts there and the pins wait).
+    // Only motion across the throw matters: an island coming or going meets the ball anyway.
+    auto crossing = [&](const BotSight::Mover& m) { return std::abs(glm::dot(m.vel, right)) > 0.1f; };
+    const BotSight::Mover* carrier = mSight.Carrier(live->set);
+    if (carrier && crossing(*carrier)) {
+        const float d = glm::dot(Flat(carrier->pos - hand), dir) - carrier->radius * 0.8f;
+        Vector3 at;
+        if (!mSight.Predict(*carrier, ArrivalTime(d), at)) return false;
+        target += right * glm::dot(at - carrier->pos, right);
+        timed = true;
+    }
+    // An island on the way (a bridge over a gap): throw when it will be on the ball's line.
+    const float dist = glm::dot(Flat(target - hand), dir);
+    const Vector3 line = glm::normalize(Flat(target - hand) + Vector3(0, 0, 1e-6f));
+    const Vector3 across{line.z, 0, -line.x};
+    for (const BotSight::Mover& m : mSight.Movers()) {
+        if (&m == carrier || !crossing(m)) continue;
+        const float d = glm::dot(Flat(m.pos - hand), dir);
+        if (d <= 0 || d >= dist) continue;
+        Vector3 at;
+        if (!mSight.Predict(m, ArrivalTime(d - m.radius * 0.8f), at)) return false;
+        if (std::abs(glm::dot(Flat(at - hand), across)) > 0.35f) return false;
+        timed = true;
+    }
+    return true;
 }
 
 void BotPlayer::PlanTurn(engine::World& world) {
     auto* stage = Stage(world);
     auto* player = stage ? dynamic_cast<Player*>(stage->Player()) : nullptr;
     Vector2 knob, half;
-    Vector3 centre;
-    int count = 0;
-    float spread = 0;
-    if (!player || !PadOnScreen(world, knob, half) || !StandingPins(world, centre, count, spread)) {
+    if (!player || !PadOnScreen(world, knob, half)) {
         mPhase = Phase::Watch;
         return;
     }
@@ -241,23 +281,29 @@ void BotPlayer::PlanTurn(engine::World& world) {
     const Vector3 right{std::cos(rad), 0, -std::sin(rad)};
     const Vector3 hand = stage->BallPosition();
     const Vector3 feet = player->transform().position();
+    const float arc = std::max(player->ShotAngle(), 1.0f);
 
-    // Where to send the ball: the pocket beside the head pin for a full rack, else the front of
-    // what is left, leaning towards its middle.
-    Vector3 front = centre;
-    float nearest = 1e9f;
-    for (Pin* p : world.FindObjectsOfType<Pin>()) {
-        if (!p->IsAlive()) continue;
-        float along = glm::dot(p->transform().position() - hand, dir);
-        if (along < nearest) nearest = along, front = p->transform().position();
+    mSets = mSight.StandingSets(world, hand, dir);
+    if (mSets.empty()) {
+        mPhase = Phase::Watch;
+        return;
     }
-    Vector3 target = count >= 10 ? front + right * 0.06f : front * 0.5f + centre * 0.5f;
-
+    Vector3 target;
+    const PinGroup* live = nullptr;
+    bool timed = false;
+    // Waiting for an island to come round; not for ever, and not long with a clock running.
+    const float patience = Hurried(world) ? 8.0f : 25.0f;
+    if (!ChooseTarget(hand, dir, base, arc, target, live, timed) && mMoverWait < patience) {
+        mMoverWait += 1.0f / 30.0f;
+        mWaitTimer = 1.0f / 30.0f;
+        return;
+    }
     // A spare far to one side is easier from a step towards it.
     const float side = glm::dot(Flat(target - feet), right);
     const float fromStart = glm::dot(Flat(feet - stage->StartPosition()), right);
     const float limit = stage->PlayerMoveLimit() - 0.1f;
-    if (count < 10 && mSkill > 0.3f && mWalkTries < 2 && std::abs(side) > 0.2f && limit > 0.1f) {
+    if (!live->Full() && !timed && !Hurried(world) && mSkill > 0.3f && mWalkTries < 2 && std::abs(side) > 0.2f &&
+        limit > 0.1f) {
         const float want = std::clamp(fromStart + side * 0.7f, -limit, limit);
         const float step = want - fromStart;
         if (std::abs(step) > 0.08f) {
@@ -275,15 +321,30 @@ void BotPlayer::PlanTurn(engine::World& world) {
     }
 
     // Aim from the ball in the hand, corrected by the offset learned from earlier throws.
-    const Vector3 aimAt = target - right * mReleaseBias;
+    mAimSet = live->set;
+    const Vector3 aimAt = target - right * mReleaseBias[mAimSet];
     const Vector3 to = Flat(aimAt - hand);
-    const float yaw = std::atan2(to.x, to.z) * engine::kRad2Deg;
+    float yaw = std::atan2(to.x, to.z) * engine::kRad2Deg;
+    // A set off to the side across water: the straight line would leave the ground early, so the
+    // ball goes out more along the course and the spin pad brings it round.
+    if (!timed && mSight.Movers().empty() && std::abs(WrapDegrees(yaw - base)) > 4.0f) {
+        const float length = glm::length(to);
+        float bestYaw = yaw, bestGround = mSight.GroundAhead(world, hand, aimAt);
+        const float toward = WrapDegrees(base - yaw) > 0 ? 1.0f : -1.0f;
+        for (float turn = 1.0f; bestGround < 0.7f * length && turn <= std::abs(WrapDegrees(base - yaw)); turn += 1.0f) {
+            const float y = (yaw + toward * turn) * engine::kDeg2Rad;
+            const float ground = mSight.GroundAhead(world, hand, hand + Vector3(std::sin(y), 0, std::cos(y)) * length);
+            if (ground > bestGround + 0.5f) bestGround = ground, bestYaw = yaw + toward * turn;
+        }
+        yaw = bestYaw;
+    }
     const float aimScatter = 0.3f + 2.2f * (1.0f - mSkill);
     float delta = WrapDegrees(yaw - base) + Gauss() * aimScatter;
-    const float arc = std::max(player->ShotAngle(), 1.0f);
     delta = std::clamp(delta, -arc / 2 + 0.5f, arc / 2 - 0.5f);
     const float a = (270.0f - delta * 90.0f / arc) * engine::kDeg2Rad;
-    const float pull = std::clamp(0.8f + Gauss() * (0.03f + 0.12f * (1.0f - mSkill)), 0.45f, 0.97f);
+    // About four fifths of the pad, more after throws that fell short.
+    const float reach = 0.8f + mPullBoost;
+    const float pull = std::clamp(reach + Gauss() * (0.03f + 0.12f * (1.0f - mSkill)), 0.45f, 0.97f);
     const Vector2 pullTo = knob + Vector2(std::cos(a) * half.x, std::sin(a) * half.y) * pull;
     QueueDrag(knob, pullTo, 10, 8);
 
@@ -297,8 +358,12 @@ void BotPlayer::PlanTurn(engine::World& world) {
     mDriftBend = 0;
     mFlicksThisThrow = 0;
     mFlickCooldown = 0.4f;
+    mPlannedAt = mClock;
+    mReleasedAt = -1;
+    mReach = 0;
     mPhase = Phase::Rolling;
     ++mThrows;
+    if (timed) world.log().Infof("bot: throw {} timed for a moving island", mThrows);
 }
 
 void BotPlayer::WatchBall(engine::World& world, float dt) {
@@ -306,6 +371,11 @@ void BotPlayer::WatchBall(engine::World& world, float dt) {
     auto* ball = stage ? dynamic_cast<Ball*>(stage->Ball()) : nullptr;
     if (!ball || !ball->IsShoted()) return;
     const Vector3 b = ball->transform().position();
+    if (mReleasedAt < 0) {
+        mReleasedAt = mClock;
+        mLatency = mLatency * 0.5f + (mReleasedAt - mPlannedAt) * 0.5f;
+    }
+    mReach = std::max(mReach, glm::dot(Flat(b - mAimFrom), mLaneDir));
     const Vector3 right{mLaneDir.z, 0, -mLaneDir.x};
     Vector3 v{0, 0, 0};
     if (mHaveLastBall && dt > 0) v = (b - mLastBall) / dt;
@@ -315,9 +385,12 @@ void BotPlayer::WatchBall(engine::World& world, float dt) {
 
     const float left = glm::dot(Flat(mAimTarget - b), mLaneDir);  // still to go to the pins
     const float off = glm::dot(Flat(b - mAimTarget), right);
+    mLastOff = off;
     if (!mSawBallAtPins && left <= 0.05f && glm::dot(Flat(b - mAimFrom), mLaneDir) > 1.0f) {
         mSawBallAtPins = true;
         mSeenOffset = off;
+        if (mReleasedAt >= 0 && mClock - mReleasedAt > 0.2f)
+            mBallSpeed = mBallSpeed * 0.5f + mPinLine / (mClock - mReleasedAt) * 0.5f;
     }
     if (!mSteps.empty() || mFingerDown) return;
 
@@ -355,7 +428,10 @@ void BotPlayer::WatchBall(engine::World& world, float dt) {
 
 void BotPlayer::LearnFromThrow(engine::World& world) {
     if (!mSawBallAtPins) {
-        world.log().Infof("bot: throw {} did not reach the pins ({} flicks)", mThrows, mFlicksThisThrow);
+        // Short of the pins and not off to a side: more power next time.
+        if (mReach < mPinLine * 0.8f && std::abs(mLastOff) < 1.0f) mPullBoost = std::min(mPullBoost + 0.06f, 0.17f);
+        world.log().Infof("bot: throw {} did not reach the pins ({:.1f} of {:.1f} m, {} flicks)", mThrows, mReach,
+                          mPinLine, mFlicksThisThrow);
         return;
     }
     world.log().Infof("bot: throw {} passed the pins {:.2f} m to the side ({} flicks)", mThrows, mSeenOffset,
@@ -363,8 +439,9 @@ void BotPlayer::LearnFromThrow(engine::World& world) {
     // Steered throws say less about the release; a better player learns faster.
     const float rate = (0.15f + 0.35f * mSkill) * (mFlicksThisThrow == 0 ? 1.0f : 0.4f);
     // It aimed past the target by the bias it knew; what is left over at the pins adds to it.
-    mReleaseBias += mSeenOffset * rate;
-    mReleaseBias = std::clamp(mReleaseBias, -0.6f, 0.6f);
+    // Each pin set has its own: the ball curves differently on the way to a set off to a side.
+    float& bias = mReleaseBias[mAimSet];
+    bias = std::clamp(bias + mSeenOffset * rate, -1.2f, 1.2f);
     ++mBiasSamples;
 }
 

@@ -8,6 +8,7 @@
 // Seeded: the same seed and skill give the same gestures. Skill 0..1 scales the aim and power
 // scatter, how often and how well it steers, and how fast it learns its release offset.
 #include <deque>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -16,6 +17,7 @@
 #include "engine/core/ref.h"
 #include "engine/input/input_script.h"
 #include "game/bot/bot_screen_tapper.h"
+#include "game/bot/bot_sight.h"
 #include "game/bot/bot_tutorial.h"
 
 namespace engine {
@@ -64,7 +66,13 @@ class BotPlayer final : public engine::InputFeed {
     void QueueDrag(engine::Vector2 from, engine::Vector2 to, int moveFrames, int holdFrames);
     void WatchBall(engine::World& world, float dt);
     void LearnFromThrow(engine::World& world);
-    bool StandingPins(engine::World& world, engine::Vector3& centre, int& count, float& spread) const;
+    // Where to send the ball at the live pin set, timed for the islands that move; false when
+    // the moment is not right yet (an island is out of line).
+    bool ChooseTarget(const engine::Vector3& hand, const engine::Vector3& dir, float base,
+                      float arc, engine::Vector3& target, const PinGroup*& live, bool& timed);
+    // Seconds from the decision until the ball has come `distance` along the throw.
+    float ArrivalTime(float distance) const;
+    bool Hurried(engine::World& world);  // a clock runs down: no time to dawdle
     // The knob's rest point on the screen and the pad's half size in pixels.
     bool PadOnScreen(engine::World& world, engine::Vector2& knob, engine::Vector2& half);
     float Gauss();
@@ -104,9 +112,24 @@ class BotPlayer final : public engine::InputFeed {
     bool mHaveDrift = false;
     int mFlicksThisThrow = 0;
 
-    // What it learned: the ball leaves the hand this far to the side of where it aimed.
-    float mReleaseBias = 0;
+    // What it learned: the ball leaves the hand this far to the side of where it aimed; it left
+    // this long after the decision and then went this fast; a throw that fell short asks for more
+    // power next time.
+    std::map<const engine::Transform*, float> mReleaseBias;  // by pin set
+    const engine::Transform* mAimSet = nullptr;
     int mBiasSamples = 0;
+    float mLatency = 0.9f;
+    float mBallSpeed = 7.0f;
+    float mPullBoost = 0;
+
+    // What it sees of the course, and the clock of its own look.
+    BotSight mSight;
+    float mClock = 0;
+    float mPlannedAt = 0, mReleasedAt = -1;
+    float mReach = 0;        // furthest the ball has come along the throw
+    float mLastOff = 0;      // and how far to the side of the target it was last seen
+    float mMoverWait = 0;    // seconds waited for an island to come into line
+    std::vector<PinGroup> mSets;  // the sets seen at the decision (ChooseTarget points into it)
 
     int mThrows = 0, mFlicks = 0, mWalks = 0;
 

@@ -154,19 +154,38 @@ std::optional<MenuBot::Choice> MenuBot::ChooseCourse(engine::World& world) {
     auto* gm = GameManager::Instance(world);
     CourseSelect* select = manager ? manager->courseSelect.get() : nullptr;
     if (!gm || !select || !select->mData) return std::nullopt;
-    std::optional<Choice> firstPlayable;
+    // As a player goes: the next course not yet cleared, in the list's order (so each clear leads
+    // on to what it released); one failed three times waits while others are tried; when the next
+    // one is too dear, a cleared course again for the coins (the cheapest); then the course
+    // failed least; with nothing else, any cleared course.
+    std::optional<Choice> next, earn, retry;
+    int earnCost = 0, retryFails = 0;
+    bool tooDear = false;  // a course not yet cleared waits for coins
     for (ClassType c : {ClassType::Flat, ClassType::UpDown, ClassType::Special}) {
         const auto& list = *select->mData->Infos(c);
         for (int i = 0; i < int(list.size()); ++i) {
             const CourseInfo& info = list[size_t(i)];
             // The first three of a class show unlocked as soon as the class opens.
-            const bool open = !info.mSceneMissing && (i < 3 || gm->IsUnlockStage(c, i));
-            if (!open || gm->PlayerMoney() < info.missionCost) continue;
-            if (gm->GetClearRank(c, i) < 0) return Choice{c, i};
-            if (!firstPlayable) firstPlayable = Choice{c, i};
+            const bool open = !info.mUnplayable && (i < 3 || gm->IsUnlockStage(c, i));
+            if (!open) continue;
+            const bool cleared = gm->GetClearRank(c, i) >= 0;
+            if (gm->PlayerMoney() < info.missionCost) {
+                tooDear = tooDear || !cleared;
+                continue;
+            }
+            const int fails = mFailures[{int(c), i}];
+            if (cleared) {
+                if (!earn || info.missionCost < earnCost) earn = Choice{c, i}, earnCost = info.missionCost;
+            } else if (fails < kPatience) {
+                if (!next) next = Choice{c, i};
+            } else if (!retry || fails < retryFails) {
+                retry = Choice{c, i}, retryFails = fails;
+            }
         }
     }
-    return firstPlayable;
+    if (next) return next;
+    if (earn && tooDear) return earn;
+    return retry ? retry : earn;
 }
 
 void MenuBot::FeedStageSelect(engine::World& world) {
@@ -251,6 +270,7 @@ void MenuBot::FinishStage(engine::World& world) {
                          {"clearRank", gm ? gm->GetClearRank(mCourse.classType, mCourse.index) : -1},
                          {"coinsBefore", mCoinsBefore},
                          {"coinsAfter", coinsAfter}};
+    if (!mCleared) ++mFailures[{int(mCourse.classType), mCourse.index}];
     world.log().Infof("bot: stage {} done: {}", mPlayed, line.dump());
     if (auto* summary = world.Get<engine::RunSummary>()) {
         auto& list = summary->game["botStages"];

@@ -1,12 +1,14 @@
 #pragma once
 // MenuBot: the bot of a whole session. On the title it agrees to the privacy page, declines the
 // sign-in, presses start and reads through the explanation; on the stage select it picks a class
-// and an unlocked course it can pay for (the first it has never cleared, else the first it can
-// play) and touches its window; in a stage a BotPlayer plays, and after the result it is back on
-// the stage select for the next course. Every press is a tap where the button is drawn.
+// and an unlocked course it can pay for (the first it has never cleared and has not failed three
+// times; a cleared one to earn coins when the next is too dear; else the one it failed least) and
+// touches its window; in a stage a BotPlayer plays, and after the result it is back on the stage
+// select for the next course. Every press is a tap where the button is drawn.
 //
 // It stops after `courses` stages, back on the stage select, and writes one line per stage to the
 // run summary ("botStages": scene, class, index, score, cleared, stars, coins before and after).
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -65,6 +67,10 @@ class MenuBot final : public engine::InputFeed {
     int mPlayed = 0;
     int mThrows = 0, mFlicks = 0, mWalks = 0;
     float mSinceEnd = 0;
+
+    // Stages lost, by class and course: after kPatience it tries other courses first.
+    static constexpr int kPatience = 3;
+    std::map<std::pair<int, int>, int> mFailures;
 
     // The stage under way.
     bool mInStage = false;

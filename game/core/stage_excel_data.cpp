@@ -64,7 +64,45 @@ std::shared_ptr<StageExcelData> StageExcelData::LoadAsset(engine::World& world, 
             fmt::format("is outside 1-{}, the frame tables' size; using {}", MaxFrame, used).c_str());
         rec->_FrameLimit = used;
     }
+    CheckStarOrder(*rec, file, world.log());
     return rec;
+}
+
+namespace {
+
+// "[a, b, c]" of the three star thresholds a rank is taken from.
+template <class T>
+std::string Thresholds(const std::array<T, 4>& t) {
+    return fmt::format("[{}, {}, {}]", t[0], t[1], t[2]);
+}
+
+// Three stars must ask the most: the highest score, or the fewest seconds or throws. Out of order,
+// a worse result would earn a better rank; sorted, the record keeps what it meant.
+template <class T, class Better>
+void OrderStars(std::array<T, 4>& t, const char* field, const std::string& file, engine::Log& log, Better better) {
+    if (!better(t[1], t[0]) && !better(t[2], t[1])) return;
+    const std::string was = Thresholds(t);
+    std::sort(t.begin(), t.begin() + 3, [&](T a, T b) { return better(a, b); });
+    log.Errorf("{}: field '{}': star thresholds {} are out of order (three stars must ask the most); using {}", file,
+               field, was, Thresholds(t));
+}
+
+}  // namespace
+
+void StageExcelData::CheckStarOrder(StageExcelData& rec, const std::string& file, engine::Log& log) {
+    switch (rec._LimitType) {
+        case LimitType::Frame:
+            OrderStars(rec._ResultFrameLimit, "_ResultFrameLimit", file, log, [](int a, int b) { return a > b; });
+            break;
+        case LimitType::Time:
+            OrderStars(rec._ResultTimeLimit, "_ResultTimeLimit", file, log, [](float a, float b) { return a < b; });
+            break;
+        case LimitType::Stroke:
+            OrderStars(rec._ResultStrokeLimit, "_ResultStrokeLimit", file, log, [](int a, int b) { return a < b; });
+            break;
+        default:
+            break;
+    }
 }
 
 std::shared_ptr<StageExcelData> StageExcelData::LoadForScene(engine::World& world,

@@ -103,6 +103,10 @@ class StageExcelData : public BaseExcelData {
     static std::shared_ptr<StageExcelData> LoadForScene(engine::World& world, const std::string& sceneName,
                                                         GameManager* gameManager);
 
+    // The star table of the record's limit out of order (three stars below two): logged naming
+    // the file and the field, and sorted.
+    static void CheckStarOrder(StageExcelData& rec, const std::string& file, engine::Log& log);
+
     static void Reflect(engine::RecordInfo<StageExcelData>& r);
 
   private:

@@ -91,7 +91,7 @@ void CourseSelect::ChangePage(int page) {
         window->SetClearRank(gm ? gm->GetClearRank(mCurrentClass, s) : -1);
         if (window->lockAdCover) window->lockAdCover->SetActive(false);
         // A course whose stage is not in the build stays locked whatever the save says.
-        window->SetIsUnlock(!info.mSceneMissing && gm && gm->IsUnlockStage(mCurrentClass, s));
+        window->SetIsUnlock(!info.mUnplayable && gm && gm->IsUnlockStage(mCurrentClass, s));
     }
     ShowPageButtons();
 }
@@ -117,7 +117,7 @@ void CourseSelect::TouchWindow(int k) {
     const int s = StageIndexOf(k);
     if (!gm || k < 0 || k >= WindowsPerPage() || s < 0 || s >= int(mCurrentInfo.size())) return;
     const CourseInfo& info = mCurrentInfo[size_t(s)];
-    if (info.mSceneMissing || !gm->IsUnlockStage(mCurrentClass, s)) return;
+    if (info.mUnplayable || !gm->IsUnlockStage(mCurrentClass, s)) return;
     if (gm->PlayerMoney() < info.missionCost) {
         OpenCoinShortWindow();
         return;

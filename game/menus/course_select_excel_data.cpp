@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#include <fmt/format.h>
+
+#include "game/core/stage_excel_data.h"
+
 namespace game {
 
 void CourseInfo::Reflect(engine::RecordInfo<CourseInfo>& r) {
@@ -109,10 +113,17 @@ void CheckClass(engine::World& world, const std::string& file, ClassType classTy
         }
         if (!IsSceneNumber(c.sceneNum)) {
             bad("sceneNum", "'" + c.sceneNum + "'", "is not a three-digit scene number; the course stays locked");
-            c.mSceneMissing = true;
+            c.mUnplayable = true;
         } else if (!world.assets().Exists("Scenes/" + CourseSceneName(c), {".json"})) {
             bad("sceneNum", "'" + c.sceneNum + "'", ("names no scene " + CourseSceneName(c) + "; the course stays locked").c_str());
-            c.mSceneMissing = true;
+            c.mUnplayable = true;
+        } else if (!world.assets().Exists(StageExcelData::AssetPrefix + c.sceneNum, {".json"})) {
+            // The stage would run on the fallback record: another mission than the window shows.
+            bad("sceneNum", "'" + c.sceneNum + "'",
+                fmt::format("has no stage record {}{}.json; the course stays locked", StageExcelData::AssetPrefix,
+                            c.sceneNum)
+                    .c_str());
+            c.mUnplayable = true;
         }
     }
 }

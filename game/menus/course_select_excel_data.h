@@ -29,9 +29,9 @@ struct CourseInfo {
     ClassType classType = ClassType::Flat;
     int stageNo = 0;
 
-    // Set by the loader, not read from the asset: the course's scene is missing, so the course
-    // stays locked and is never loaded.
-    bool mSceneMissing = false;
+    // Set by the loader, not read from the asset: the course's scene or stage record is missing,
+    // so the course stays locked and is never loaded.
+    bool mUnplayable = false;
 
     Gender GetGender() const { return gender; }
     LimitType GetLimitType() const { return limitType; }
@@ -76,7 +76,7 @@ class CourseSelectExcelData : public BaseExcelData {
 // Loads and checks the course list. Null when the asset is missing or not a course list (logged
 // "CourseSelectInfo.xls Load Error"). Otherwise every fault is logged with the file, class,
 // index and field, and mended: a list longer than a class holds is cut, a bad release target
-// releases nothing, and a course whose scene is missing is marked so it stays locked.
+// releases nothing, and a course whose scene or stage record is missing is marked so it stays locked.
 std::shared_ptr<CourseSelectExcelData> LoadCourseSelectInfo(engine::World& world,
                                                             const std::string& path = CourseSelectExcelData::AssetPath);
 

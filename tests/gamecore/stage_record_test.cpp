@@ -105,6 +105,46 @@ TEST(StageRecord, BadFieldsAreNamedAndMalformedFilesFallBack) {
     EXPECT_TRUE(w->log().ContainsPart("Stage/StageInfo151.json: malformed JSON"));
 }
 
+// A star table out of order would give a worse result the better rank: the load names the file
+// and the field and sorts the table, so three stars ask the most again.
+TEST(StageRecord, StarThresholdsOutOfOrderAreNamedAndSorted) {
+    struct OrderCase {
+        const char* record;
+        const char* line;
+        int star;         // a rank to read back after the load
+        float threshold;  // what it must hold then
+    };
+    const OrderCase cases[] = {
+        {R"({"_LimitType": "Frame", "_FrameLimit": 10, "_ResultFrameLimit": [150, 200, 100, 0]})",
+         "field '_ResultFrameLimit': star thresholds [150, 200, 100] are out of order", 0, 200},
+        {R"({"_LimitType": "Time", "_TimeLimit": 60, "_ResultTimeLimit": [30, 45, 20, 0]})",
+         "field '_ResultTimeLimit': star thresholds [30, 45, 20] are out of order", 0, 20},
+        {R"({"_LimitType": "Stroke", "_StrokeLimit": 8, "_ResultStrokeLimit": [3, 8, 5, 0]})",
+         "field '_ResultStrokeLimit': star thresholds [3, 8, 5] are out of order", 2, 8},
+        // Equal thresholds are in order; the tables of the other limits are not read.
+        {R"({"_LimitType": "Stroke", "_StrokeLimit": 8, "_ResultStrokeLimit": [4, 4, 8, 0],
+             "_ResultFrameLimit": [1, 2, 3, 0]})",
+         nullptr, 1, 4},
+    };
+    for (const OrderCase& c : cases) {
+        SCOPED_TRACE(c.record);
+        Scratch s;
+        s.WriteAsset("Stage/StageInfo152.json", c.record);
+        auto w = MakeWorld(s);
+        auto rec = StageExcelData::LoadAsset(*w, "Stage/StageInfo152");
+        ASSERT_NE(rec, nullptr);
+        if (c.line) {
+            EXPECT_TRUE(w->log().ContainsPart(std::string("Stage/StageInfo152.json: ") + c.line)) << gctest::Dump(w->log());
+        } else {
+            EXPECT_EQ(w->log().ErrorCount(), 0) << gctest::Dump(w->log());
+        }
+        const float got = rec->GetLimitType() == LimitType::Frame  ? float(rec->GetResultFrameLimit(c.star))
+                          : rec->GetLimitType() == LimitType::Time ? rec->GetResultTimeLimit(c.star)
+                                                                   : float(rec->GetResultStrokeLimit(c.star));
+        EXPECT_FLOAT_EQ(got, c.threshold);
+    }
+}
+
 // The records the game ships: they load cleanly and their numbers make sense for the stage.
 TEST(StageRecord, ShippedRecordsAreConsistent) {
     Scratch s;

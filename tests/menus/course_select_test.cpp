@@ -236,6 +236,10 @@ TEST(CourseSelectInfo, BadListsAreReportedAndMended) {
         {"a list of the wrong kind", R"({"_FlatCourseInfos": 3})", "CourseSelectInfo.xls Load Error", false},
         {"a course on a scene that does not exist", List({Course("101"), Course("199")}),
          "class Flat, course 1: field 'sceneNum': '199' names no scene Stage199; the course stays locked", true},
+        {"a course whose stage record is missing", List({Course("101"), Course("198")}),
+         "class Flat, course 1: field 'sceneNum': '198' has no stage record Stage/StageInfo198.json; the course stays "
+         "locked",
+         true},
         {"too many courses", List(seventy), "class Flat lists 70 courses; a class holds 64", true},
         {"a release past the list", List({Course("101", 10, 5)}),
          "class Flat, course 0: field 'unlockStageID': 5 is past the 1 courses of class Flat", true},
@@ -244,6 +248,7 @@ TEST(CourseSelectInfo, BadListsAreReportedAndMended) {
         SCOPED_TRACE(c.name);
         MenuWorld m;
         m.WriteStageScene("Stage101");
+        m.WriteStageScene("Stage198", false);
         if (c.asset.empty()) {
             m.CopyGameAssets();
             m.RemoveAsset("Data/CourseSelectInfo.json");
@@ -267,12 +272,15 @@ TEST(CourseSelectInfo, BadListsAreReportedAndMended) {
         EXPECT_FALSE(m.Shown("LoadErrorWindow"));
         m.Tap("ClassSelect/FlatButton");
         EXPECT_LE(Select(m).mCurrentInfo.size(), 64u);
-        if (std::string(c.name) == "a course on a scene that does not exist") {
+        const std::string name = c.name;
+        if (name == "a course on a scene that does not exist" || name == "a course whose stage record is missing") {
             EXPECT_TRUE(Window(m, 1).IsLocked());  // unlocked in the save, locked on screen
             m.Tap("CourseSelect/Window1");
             m.Frames(1);
             EXPECT_EQ(m.world->activeSceneName(), "StageSelect");
         }
-        if (std::string(c.name) == "a release past the list") EXPECT_EQ(Select(m).mCurrentInfo[0].unlockStageID, -1);
+        if (name == "a release past the list") {
+            EXPECT_EQ(Select(m).mCurrentInfo[0].unlockStageID, -1);
+        }
     }
 }

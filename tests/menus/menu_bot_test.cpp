@@ -99,3 +99,66 @@ TEST(MenuBot, FromTheTitleItPlaysCoursesAndTheSummaryMatchesTheSaves) {
     std::error_code ec;
     fs::remove_all(root, ec);
 }
+
+// A short unlock chain: the bot follows it course by course, leaves a course it cannot clear after
+// three tries for the others, and when the next course costs more than it has, it earns the coins
+// on a course it has cleared before paying.
+TEST(MenuBot, FollowsTheUnlockChainPastALostCourseAndEarnsWhatTheNextCosts) {
+    const fs::path root = fs::temp_directory_path() / ("strike-menubot-chain-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    const fs::path assets = QuickCourses(root);
+    // Course 2 asks for a score no single frame gives.
+    {
+        const fs::path file = assets / "Stage" / "StageInfo101.json";
+        std::ifstream in(file);
+        json r = json::parse(in);
+        in.close();
+        r["_ClearScore"] = 999;
+        std::ofstream(file) << r.dump(1);
+    }
+    auto course = [](const char* scene, int cost, int unlock) {
+        return json{{"sceneNum", scene}, {"spriteNum", scene}, {"missionCost", cost}, {"unLockClass", "Flat"},
+                    {"unlockStageID", unlock}, {"limitType", "Frame"}, {"limitNum", 1}, {"clearType", "Score"},
+                    {"clearNum", 0}};
+    };
+    const int dear = 1250;
+    json list = {{"_FlatCourseInfos",
+                  {course("100", 0, 1), course("101", 0, 2), course("102", 0, 3), course("103", dear, -1)}},
+                 {"_UpdownCourseInfos", json::array()},
+                 {"_SpecialCourseInfos", json::array()}};
+    list["_FlatCourseInfos"][1]["clearNum"] = 999;
+    std::ofstream(assets / "Data" / "CourseSelectInfo.json") << list.dump(1);
+
+    const fs::path data = root / "data", summaryFile = root / "summary.json";
+    const std::string cmd = std::string(STRIKE_EXECUTABLE) + " --headless --bot --bot-courses 7 --seed 3 --assets " +
+                            assets.string() + " --data-dir " + data.string() + " --summary " + summaryFile.string() +
+                            " --seconds 1500 --log-level none >/dev/null 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    std::ifstream in(summaryFile);
+    ASSERT_TRUE(in.good());
+    const json s = json::parse(in);
+    const json& stages = s["game"]["botStages"];
+    ASSERT_GE(stages.size(), 6u) << s["game"].dump(1);
+    std::vector<int> order;
+    for (const auto& st : stages) order.push_back(st["index"].get<int>());
+    // The chain's first three, the lost course three times, then on.
+    EXPECT_EQ(std::vector<int>(order.begin(), order.begin() + 5), (std::vector<int>{0, 1, 1, 1, 2})) << stages.dump(1);
+    for (int i = 1; i <= 3; ++i) EXPECT_FALSE(stages[size_t(i)]["cleared"].get<bool>());
+    // The fourth course, released by the third, is paid only once the coins are there; until then
+    // the bot replays a course it has cleared.
+    bool reached = false;
+    for (size_t i = 5; i < stages.size(); ++i) {
+        const json& st = stages[i];
+        if (st["index"] == 3) {
+            EXPECT_GE(st["coinsBefore"].get<int>(), dear) << st.dump();
+            reached = true;
+            break;
+        }
+        EXPECT_LT(st["coinsBefore"].get<int>(), dear) << st.dump();
+        EXPECT_TRUE(st["index"] == 0 || st["index"] == 2) << st.dump();
+        EXPECT_GT(st["coinsAfter"].get<int>(), st["coinsBefore"].get<int>()) << st.dump();
+    }
+    EXPECT_TRUE(reached) << stages.dump(1);
+    std::error_code ec;
+    fs::remove_all(root, ec);
+}

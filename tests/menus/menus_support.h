@@ -38,9 +38,13 @@ class MenuWorld {
         fs::create_directories(p.parent_path());
         std::ofstream(p, std::ios::binary) << text;
     }
-    // A stage scene that is only a marker, so a course can name it without loading a course.
-    void WriteStageScene(const std::string& name) const {
+    // A stage scene that is only a marker, so a course can name it without loading a course, and
+    // a stage record for it where the game has none (a course needs both to open).
+    void WriteStageScene(const std::string& name, bool withRecord = true) const {
         WriteAsset("Scenes/" + name + ".json", R"({"objects": [{"name": "StageMarker"}]})");
+        const std::string record = "Stage/StageInfo" + name.substr(name.size() - 3) + ".json";
+        if (withRecord && !fs::exists(fs::path(STRIKE_SOURCE_ASSETS) / record))
+            WriteAsset(record, R"({"_LimitType": "Frame", "_FrameLimit": 10, "_ClearType": "Score", "_ClearScore": 100})");
     }
     // The game's assets copied into the scratch folder, which then stands alone: a test may take
     // a file away.
