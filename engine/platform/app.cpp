@@ -242,6 +242,9 @@ int RunApp(const std::vector<std::string>& args) {
         pf.dataDirectory = o.dataDir.back() == '/' ? o.dataDir : o.dataDir + "/";
     } else {
         pf.dataDirectory = DefaultDataDir();
+        if (pf.dataDirectory.empty())
+            std::fprintf(stderr, "strike-isles: no per-user data folder (is HOME set?): progress is not saved; "
+                                 "--data-dir DIR names one\n");
     }
     if (!recording.dataFiles.is_null() && !RestoreDataFiles(recording.dataFiles, pf.dataDirectory, error)) {
         std::fprintf(stderr, "strike-isles: --input: %s\n", error.c_str());
