@@ -14,6 +14,7 @@
 #include <random>
 
 #include "engine/core/scene_loader.h"
+#include "engine/input/input_recorder.h"
 #include "engine/input/input_script.h"
 #include "engine/platform/main_loop.h"
 #include "engine/render/render_system.h"
@@ -39,7 +40,7 @@ public:
     bool BeginFrame(World& world, float& dt) override {
         world.input().BeginFrame();
         dt = mDt;
-        PlayInputScript(world, dt);
+        dt = PlayInputScript(world, dt);
         return true;
     }
     void EndFrame(World& world) override { TakeDueScreenshot(world); }
@@ -197,9 +198,17 @@ int RunApp(const std::vector<std::string>& args) {
             cfg.assetRoots.empty() ? std::filesystem::path(STRIKE_GENERATED_ASSETS) : cfg.assetRoots.back();
         cfg.assetRoots = {std::filesystem::path(o.assetsDir), generated};
     }
+    // A recording plays its run again: the seed, the clock and the saves it was made with.
+    RecordingStart recording;
+    if (!o.inputScript.empty() && !ReadRecordingStart(o.inputScript, recording, error)) {
+        std::fprintf(stderr, "strike-isles: --input: %s\n", error.c_str());
+        return 2;
+    }
+    if (!o.seed && recording.seed) o.seed = recording.seed;
     if (o.seed) {
         cfg.seed = *o.seed;
-        cfg.fixedClock = o.headless;
+        cfg.fixedClock = o.headless || recording.clockStart.has_value();
+        if (recording.clockStart) cfg.fixedClockStartMillis = *recording.clockStart;
     } else {
         // Each launch plays differently; the seed is logged and summarised so a run can be repeated.
         cfg.seed = ClockSeed();
@@ -208,6 +217,13 @@ int RunApp(const std::vector<std::string>& args) {
         std::string why;
         if (!CanWriteSummary(o.summary, why)) {
             std::fprintf(stderr, "strike-isles: --summary: cannot write '%s': %s\n", o.summary.c_str(), why.c_str());
+            return 2;
+        }
+    }
+    if (!o.record.empty()) {
+        std::string why;
+        if (!CanWriteSummary(o.record, why)) {
+            std::fprintf(stderr, "strike-isles: --record: cannot write '%s': %s\n", o.record.c_str(), why.c_str());
             return 2;
         }
     }
@@ -248,6 +264,10 @@ int RunApp(const std::vector<std::string>& args) {
             std::fprintf(stderr, "strike-isles: no per-user data folder (is HOME set?): progress is not saved; "
                                  "--data-dir DIR names one\n");
     }
+    if (!recording.dataFiles.is_null() && !RestoreDataFiles(recording.dataFiles, pf.dataDirectory, error)) {
+        std::fprintf(stderr, "strike-isles: --input: %s\n", error.c_str());
+        return 2;
+    }
     World* const w = &world;
     pf.openUrl = [w](const std::string& url) {
         w->log().Info("open url: " + url);
@@ -273,6 +293,11 @@ int RunApp(const std::vector<std::string>& args) {
         return 2;
     }
 
+    // Every run keeps its input (the game writes a stage's worth into the data folder); --record
+    // writes all of it at exit.
+    InputRecorder& recorder = InstallInputRecorder(world, cfg.seed);
+    recorder.SnapshotDataFolder(pf.dataDirectory);
+
     std::string scene = o.scene;
     if (scene.empty()) {
         for (const char* s : kDefaultScenes)
@@ -295,6 +320,10 @@ int RunApp(const std::vector<std::string>& args) {
         return 0;
     }
 
+    // A recording played headless ends with it.
+    if (auto* script = world.Get<InputScriptPlayer>();
+        script && script->IsRecording() && o.headless && !o.frames && !o.seconds && script->RecordedFrames() > 0)
+        o.frames = script->RecordedFrames();
     run->wallStart = std::chrono::steady_clock::now();
     const uint32_t seed = cfg.seed;
     auto frame = [run, o]() -> bool {
@@ -311,12 +340,20 @@ int RunApp(const std::vector<std::string>& args) {
         ++run->frames;
         return true;
     };
-    auto finish = [run, o, scene, seed]() -> int {
+    InputRecorder* const rec = &recorder;
+    auto finish = [run, o, scene, seed, rec]() -> int {
         World& world = run->world;
         // Every way out (window closed, a quit from the menus, the run's limit) lets the game keep
         // what it has, as phones do when an app goes to the background.
         world.NotifyApplicationQuit();
         double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - run->wallStart).count();
+        if (!o.record.empty()) {
+            std::string why;
+            if (rec->Write(o.record, why))
+                world.log().Infof("input recorded: {} ({} frames)", o.record, run->frames);
+            else
+                std::fprintf(stderr, "strike-isles: --record: %s\n", why.c_str());
+        }
         if (!o.summary.empty() && !WriteSummary(o.summary, world, scene, run->frames, wall, seed)) {
             std::fprintf(stderr, "strike-isles: --summary: cannot write '%s'\n", o.summary.c_str());
             return 1;
