@@ -209,7 +209,7 @@ int main(int argc, char** argv) {
             return a;
         };
         const int runs = quick ? 1 : 3;
-        Range fps, cpu, cappedFps, peak, first;
+        Range fps, cpu, cappedFps, peak, first, floor;
         for (int i = 0; i < runs; ++i) {
             Run u = RunGame(with({"--fps", "0", "--seconds", "8"}), dir);
             if (u.ok && Perf(u, "wallSeconds") > 0) {
@@ -225,6 +225,10 @@ int main(int argc, char** argv) {
             }
             Run s = RunGame(with({"--frames", "3"}), dir);
             if (s.ok) first.Add(Perf(s, "firstFramePresentedSeconds"));
+            // The floor: the game's managers in the same window with nothing to draw, so what
+            // is left is the driver's (on a software renderer, most of the peak).
+            Run e = RunGame({"--scene", "SystemCheck", "--window", "540x960", "--seconds", "4"}, dir);
+            if (e.ok) floor.Add(e.peakMB);
         }
         if (fps.empty() && cpu.empty()) notes += "the windowed game did not run\n";
         rows.push_back({"frames per second, window, aiming, uncapped (--fps 0)", fps.Text("%.0f"), "≥ 67",
@@ -233,6 +237,8 @@ int main(int argc, char** argv) {
                         cpu.Text("%.0f") + " % of a core", "≤ 100 %", Met(!cpu.empty() && cpu.mean() <= 100)});
         rows.push_back({"peak resident memory, window", peak.Text("%.0f") + " MB", "< 100 MB",
                         Met(!peak.empty() && peak.hi() < 100)});
+        rows.push_back({"peak resident memory, window, a scene that draws nothing (SystemCheck)",
+                        floor.Text("%.0f") + " MB", "—", "—"});
         rows.push_back({"start-up to first presented frame, window", first.Text("%.2f") + " s", "≤ 0.3 s",
                         Met(!first.empty() && first.mean() <= 0.3)});
     } else {

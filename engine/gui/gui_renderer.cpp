@@ -1,9 +1,11 @@
 #include "engine/gui/gui_renderer.h"
 
+#include <fmt/format.h>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
 #include <cstring>
+#include <future>
 #include <set>
 
 #include "engine/core/game_object.h"
@@ -56,6 +58,7 @@ std::vector<GuiQuad> GuiRenderer::BuildDrawList(const GuiCamera& camera) {
         q.color = s->color;
         q.textureKey = s->Atlas().get();
         q.atlas = s->Atlas().get();
+        q.page = f->page;
         q.layer = mGui.SortingLayerIndex(s->sortingLayer);
         q.order = s->orderInLayer;
         q.z = s->transform().position().z;
@@ -105,24 +108,89 @@ TextureDesc SpriteTexture(int width, int height) {
 }
 }  // namespace
 
+int GuiRenderer::AtlasPagesUploaded() const {
+    int n = 0;
+    for (auto& [key, t] : mTextures) n += t.atlas && t.id;
+    return n;
+}
+
+void GuiRenderer::UploadNewPages(RenderDevice& device, const std::vector<std::vector<GuiQuad>>& lists) {
+    // The pages this frame draws that are not on the device yet. A screen's first frame often
+    // needs several, and inflating their PNGs is most of that frame's time: they are decoded
+    // side by side, then uploaded one by one (the device is this thread's).
+    std::vector<std::pair<const SpriteAtlas*, int>> fresh;
+    for (const auto& list : lists)
+        for (const GuiQuad& q : list) {
+            if (!q.atlas) continue;
+            auto it = mTextures.find({q.textureKey, q.page});
+            if (it != mTextures.end() && (it->second.id || it->second.failed)) continue;
+            if (std::find(fresh.begin(), fresh.end(), std::make_pair(q.atlas, q.page)) == fresh.end())
+                fresh.emplace_back(q.atlas, q.page);
+        }
+    if (fresh.size() < 2) return;  // Texture() decodes a lone page as it goes
+    struct Decoded {
+        RgbaImage image;
+        std::string error;
+    };
+    RgbaImage::PrepareParallelLoads();
+    std::vector<std::future<Decoded>> jobs;
+    for (auto [atlas, page] : fresh)
+        jobs.push_back(std::async(std::launch::async, [atlas, page] {
+            Decoded d;
+            d.image = atlas->LoadPicture(page, d.error);
+            return d;
+        }));
+    for (size_t i = 0; i < fresh.size(); ++i) {
+        Decoded d = jobs[i].get();
+        const SpriteAtlas& a = *fresh[i].first;
+        const int page = fresh[i].second;
+        CachedTexture& c = mTextures[{&a, page}];
+        c.atlas = true;
+        if (d.image.empty()) {
+            c.failed = true;
+            mGui.world().log().Errorf("atlas \"{}\": {}", a.name, d.error);
+            continue;
+        }
+        // Rows top to bottom; the device takes the bottom row first.
+        const size_t row = size_t(d.image.width()) * 4;
+        std::vector<uint8_t> scratch(row);
+        uint8_t* px = d.image.data();
+        for (int top = 0, bottom = d.image.height() - 1; top < bottom; ++top, --bottom) {
+            std::memcpy(scratch.data(), px + size_t(top) * row, row);
+            std::memcpy(px + size_t(top) * row, px + size_t(bottom) * row, row);
+            std::memcpy(px + size_t(bottom) * row, scratch.data(), row);
+        }
+        Uploaded(c, device.CreateTexture(SpriteTexture(d.image.width(), d.image.height()), px), a, page);
+    }
+}
+
+void GuiRenderer::Uploaded(CachedTexture& c, uint32_t id, const SpriteAtlas& a, int page) {
+    const AtlasPage& p = a.pages[size_t(page)];
+    c.id = id;
+    c.width = p.width;
+    c.height = p.height;
+    mGui.world().log().Debug(
+        fmt::format("atlas page uploaded: {} ({} x {})", p.pictureFile.filename().string(), p.width, p.height));
+}
+
 uint32_t GuiRenderer::Texture(RenderDevice& device, const GuiQuad& q) {
-    CachedTexture& c = mTextures[q.textureKey];
+    CachedTexture& c = mTextures[{q.textureKey, q.atlas ? q.page : 0}];
     if (q.atlas) {
-        // Atlas pictures never change: decoded for the upload, then let go.
+        // Atlas pages never change: decoded for the upload, then let go.
+        c.atlas = true;
         if (c.id || c.failed) return c.id;
         std::string error;
         const SpriteAtlas& a = *q.atlas;
+        const AtlasPage& p = a.pages[size_t(q.page)];
+        uint32_t id = 0;
         if (!a.UploadPicture(
-                [&](const uint8_t* rgba) {
-                    c.id = device.CreateTexture(SpriteTexture(a.width, a.height), rgba);
-                },
+                q.page, [&](const uint8_t* rgba) { id = device.CreateTexture(SpriteTexture(p.width, p.height), rgba); },
                 error)) {
             c.failed = true;
             mGui.world().log().Errorf("atlas \"{}\": {}", a.name, error);
             return 0;
         }
-        c.width = a.width;
-        c.height = a.height;
+        Uploaded(c, id, a, q.page);
         return c.id;
     }
     const RgbaImage& img = *q.picture;
@@ -160,8 +228,13 @@ void GuiRenderer::Draw(RenderDevice& device, int backBufferWidth, int backBuffer
         quad.indices = {0, 2, 1, 0, 3, 2};
         mQuadMesh = device.CreateMesh(quad);
     }
-    std::set<const void*> used;
-    for (GuiCamera* cam : mGui.Cameras()) {
+    std::vector<GuiCamera*> cameras = mGui.Cameras();
+    std::vector<std::vector<GuiQuad>> lists;
+    for (GuiCamera* cam : cameras) lists.push_back(BuildDrawList(*cam));
+    UploadNewPages(device, lists);
+    std::set<std::pair<const void*, int>> used;
+    for (size_t ci = 0; ci < cameras.size(); ++ci) {
+        GuiCamera* cam = cameras[ci];
         PassDesc pass;
         pass.viewport[2] = backBufferWidth;
         pass.viewport[3] = backBufferHeight;
@@ -171,7 +244,7 @@ void GuiRenderer::Draw(RenderDevice& device, int backBufferWidth, int backBuffer
         pass.view = cam->ViewMatrix();
         pass.projection = cam->ProjectionMatrix();
         device.BeginPass(pass);
-        for (const GuiQuad& q : BuildDrawList(*cam)) {
+        for (const GuiQuad& q : lists[ci]) {
             DrawItem item;
             item.mesh = mQuadMesh;
             item.model = q.model;
@@ -187,17 +260,18 @@ void GuiRenderer::Draw(RenderDevice& device, int backBufferWidth, int backBuffer
             item.depthTest = false;
             item.cull = CullMode::Off;
             device.Draw(item);
-            used.insert(q.textureKey);
+            used.insert({q.textureKey, q.atlas ? q.page : 0});
         }
         device.EndPass();
     }
-    // Pictures of text meshes that no longer draw give their textures back.
+    // Pictures of text meshes that no longer draw give their textures back; atlas pages too
+    // on the first frame of a new scene.
+    const bool sweep = mSweepPages;
+    mSweepPages = false;
     for (auto it = mTextures.begin(); it != mTextures.end();) {
-        bool isAtlas = false;
-        for (auto& a : mGui.LoadedAtlases())
-            if (a.get() == it->first) isAtlas = true;
-        if (!isAtlas && !used.count(it->first)) {
-            device.DestroyTexture(it->second.id);
+        if (!used.count(it->first) && (!it->second.atlas || (sweep && !it->second.failed))) {
+            if (it->second.id) device.DestroyTexture(it->second.id);
+            if (it->second.atlas) mGui.world().log().Debug(fmt::format("atlas page released ({} x {})", it->second.width, it->second.height));
             it = mTextures.erase(it);
         } else {
             ++it;

@@ -1,11 +1,13 @@
 #pragma once
 // Draws the GUI through the render device: every visible sprite and text mesh as a textured,
 // coloured quad in its camera's orthographic pass, back to front by sorting layer, order in
-// layer, then depth (larger z first). Atlas and text pictures are uploaded on first use; an
-// atlas picture is decoded for the upload only and read from its file again for a new device.
+// layer, then depth (larger z first). Atlas pages and text pictures are uploaded on first use;
+// a page's picture is decoded for the upload only and read from its file again for a new device
+// or after the pages were swept (a scene change lets go of the pages the new scene does not draw).
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -23,7 +25,8 @@ struct GuiQuad {
     Vector4 uv{0, 0, 1, 1};  // u0, v0, du, dv of a texture uploaded bottom row first
     Color color{1, 1, 1, 1};
     const void* textureKey = nullptr;  // atlas or text mesh
-    const SpriteAtlas* atlas = nullptr;  // a sprite's, or
+    const SpriteAtlas* atlas = nullptr;  // a sprite's (with its frame's page), or
+    int page = 0;
     const RgbaImage* picture = nullptr;  // a text mesh's
     uint64_t pictureVersion = 0;
     int layer = 0, order = 0;
@@ -45,9 +48,16 @@ class GuiRenderer {
               std::weak_ptr<RenderDevice> keeper = {});
     // Frees the device objects (when the device is still there) and forgets them.
     void ReleaseDevice();
+    // The next frame drawn keeps the atlas pages it draws and gives the others back (the scene
+    // is changing: what the old one showed is not needed until something shows it again).
+    void SweepAtlasPages() { mSweepPages = true; }
+    // Atlas pages on the device now (tests and memory figures).
+    int AtlasPagesUploaded() const;
 
   private:
     uint32_t Texture(RenderDevice& device, const GuiQuad& q);
+    // Uploads, decoded side by side, the atlas pages `lists` draw that are not on the device.
+    void UploadNewPages(RenderDevice& device, const std::vector<std::vector<GuiQuad>>& lists);
 
     GuiSystem& mGui;
     RenderDevice* mDevice = nullptr;
@@ -58,9 +68,13 @@ class GuiRenderer {
         uint32_t id = 0;
         uint64_t version = 0;
         int width = 0, height = 0;
+        bool atlas = false;   // an atlas page (kept across frames), else a text mesh's picture
         bool failed = false;  // an atlas picture that could not be read (logged once)
     };
-    std::map<const void*, CachedTexture> mTextures;
+    void Uploaded(CachedTexture& c, uint32_t id, const SpriteAtlas& a, int page);
+    // Keyed by atlas and page, or by text mesh (page 0).
+    std::map<std::pair<const void*, int>, CachedTexture> mTextures;
+    bool mSweepPages = false;
 };
 
 }  // namespace engine

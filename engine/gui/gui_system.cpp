@@ -166,6 +166,10 @@ void GuiSystem::Draw(RenderDevice& device, int backBufferWidth, int backBufferHe
     mRenderer->Draw(device, backBufferWidth, backBufferHeight);
 }
 
+void GuiSystem::BeforeSceneUnload(World&) {
+    mRenderer->SweepAtlasPages();
+}
+
 void GuiSystem::Render(World& world) {
     RenderDevice* device = mDevice;
     if (!device)

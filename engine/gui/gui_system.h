@@ -79,6 +79,9 @@ class GuiSystem final : public Service, public Subsystem {
     void Draw(RenderDevice& device, int backBufferWidth, int backBufferHeight);
     GuiRenderer& renderer() { return *mRenderer; }
     void Render(World&) override;
+    // A scene change: the new scene's first drawn frame keeps the atlas pages it draws, the
+    // rest are given back.
+    void BeforeSceneUnload(World&) override;
 
   private:
     void LoadIndex();

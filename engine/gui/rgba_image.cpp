@@ -1,5 +1,7 @@
 #include "engine/gui/rgba_image.h"
 
+#include <mutex>
+
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -97,6 +99,11 @@ RgbaImage RgbaImage::LoadPng(const std::string& path, std::string* error) {
     SDL_UnlockSurface(s);
     SDL_FreeSurface(s);
     return img;
+}
+
+void RgbaImage::PrepareParallelLoads() {
+    static std::once_flag once;
+    std::call_once(once, [] { IMG_Init(IMG_INIT_PNG); });
 }
 
 bool RgbaImage::ReadPngBottomUp(const std::string& path,

@@ -43,6 +43,9 @@ class RgbaImage {
     static RgbaImage LoadPng(const std::string& path, std::string* error);
     // Decodes a PNG and lends its pixels to `use` (RGBA, bottom row first, as device textures
     // take them) without a second copy: for uploading big pictures. False when it cannot be read.
+    // Readies the PNG decoder once, on the calling thread, so that LoadPng may then run on
+    // several threads at a time (the decoder's first use sets up shared state).
+    static void PrepareParallelLoads();
     static bool ReadPngBottomUp(const std::string& path,
                                 const std::function<void(const uint8_t* rgba, int width, int height)>& use,
                                 std::string* error);

@@ -16,28 +16,44 @@ const SpriteFrame* SpriteAtlas::Find(const std::string& spriteName) const {
 }
 
 Vector4 SpriteAtlas::UvRect(const SpriteFrame& f) const {
-    float W = float(std::max(1, width)), H = float(std::max(1, height));
+    const AtlasPage* p = f.page >= 0 && f.page < int(pages.size()) ? &pages[size_t(f.page)] : nullptr;
+    float W = float(std::max(1, p ? p->width : 1)), H = float(std::max(1, p ? p->height : 1));
     return Vector4(f.x / W, (H - float(f.y + f.h)) / H, f.w / W, f.h / H);
 }
 
-RgbaImage SpriteAtlas::LoadPicture(std::string& error) const {
-    RgbaImage img = RgbaImage::LoadPng(pictureFile.string(), &error);
-    if (!img.empty() && (img.width() != width || img.height() != height)) {
-        error = fmt::format("{} is {} x {}, the atlas says {} x {}", pictureFile.string(), img.width(),
-                            img.height(), width, height);
+namespace {
+std::string SizeMismatch(const AtlasPage& p, int w, int h) {
+    return fmt::format("{} is {} x {}, the atlas says {} x {}", p.pictureFile.string(), w, h, p.width, p.height);
+}
+}  // namespace
+
+RgbaImage SpriteAtlas::LoadPicture(int page, std::string& error) const {
+    if (page < 0 || page >= int(pages.size())) {
+        error = fmt::format("atlas {} has no page {}", name, page);
+        return {};
+    }
+    const AtlasPage& p = pages[size_t(page)];
+    RgbaImage img = RgbaImage::LoadPng(p.pictureFile.string(), &error);
+    if (!img.empty() && (img.width() != p.width || img.height() != p.height)) {
+        error = SizeMismatch(p, img.width(), img.height());
         return {};
     }
     return img;
 }
 
-bool SpriteAtlas::UploadPicture(const std::function<void(const uint8_t*)>& use, std::string& error) const {
+bool SpriteAtlas::UploadPicture(int page, const std::function<void(const uint8_t*)>& use,
+                                std::string& error) const {
+    if (page < 0 || page >= int(pages.size())) {
+        error = fmt::format("atlas {} has no page {}", name, page);
+        return false;
+    }
+    const AtlasPage& p = pages[size_t(page)];
     bool sizeOk = true;
     bool read = RgbaImage::ReadPngBottomUp(
-        pictureFile.string(),
+        p.pictureFile.string(),
         [&](const uint8_t* rgba, int w, int h) {
-            if (w != width || h != height) {
-                error = fmt::format("{} is {} x {}, the atlas says {} x {}", pictureFile.string(), w, h,
-                                    width, height);
+            if (w != p.width || h != p.height) {
+                error = SizeMismatch(p, w, h);
                 sizeOk = false;
                 return;
             }
@@ -62,19 +78,12 @@ std::shared_ptr<SpriteAtlas> AssetTraits<SpriteAtlas>::LoadFile(const std::files
     }
     auto atlas = std::make_shared<SpriteAtlas>();
     atlas->name = file.stem().string();
-    if (!doc.is_object() || !doc.contains("image") || !doc["image"].is_string() || !doc.contains("sprites") ||
-        !doc["sprites"].is_object()) {
-        log.Errorf("{}: a sprite atlas needs \"image\" and \"sprites\"", file.string());
+    const bool paged = doc.is_object() && doc.contains("pages");
+    if (!doc.is_object() || !doc.contains("sprites") || !doc["sprites"].is_object() ||
+        (paged ? !doc["pages"].is_array() || doc["pages"].empty() : !doc.contains("image"))) {
+        log.Errorf("{}: a sprite atlas needs \"sprites\" and \"image\" or a list of \"pages\"", file.string());
         return nullptr;
     }
-    // The picture lies beside the atlas: a path that leaves its folder is refused like any other
-    // asset path.
-    const std::string image = doc["image"].get<std::string>();
-    if (!Assets::IsSafePath(image)) {
-        log.Errorf("{}: picture path '{}' refused: it must stay inside the asset folder", file.string(), image);
-        return nullptr;
-    }
-    atlas->pictureFile = file.parent_path() / image;
     // Sizes and frame edges are pixel counts: anything else (a string, a float, a number past
     // 65536) is refused rather than converted.
     constexpr long long kMaxSide = 65536;
@@ -85,40 +94,69 @@ std::shared_ptr<SpriteAtlas> AssetTraits<SpriteAtlas>::LoadFile(const std::files
         out = it->get<long long>();
         return true;
     };
-    long long width = 0, height = 0;
-    if (!pixels(doc, "width", width) || !pixels(doc, "height", height)) {
-        log.Errorf("{}: \"width\" and \"height\" must be pixel counts 0-{}", file.string(), kMaxSide);
-        return nullptr;
-    }
-    atlas->width = int(width);
-    atlas->height = int(height);
-    std::error_code ec;
-    if (atlas->width <= 0 || atlas->height <= 0) {
-        // No size given: the picture says it.
-        std::string error;
-        RgbaImage img = RgbaImage::LoadPng(atlas->pictureFile.string(), &error);
-        if (img.empty()) {
-            log.Errorf("{}: {}", file.string(), error);
-            return nullptr;
+    auto readPage = [&](const Json& j, const std::string& where) -> bool {
+        if (!j.is_object() || !j.contains("image") || !j["image"].is_string()) {
+            log.Errorf("{}: {} needs an \"image\"", file.string(), where);
+            return false;
         }
-        atlas->width = img.width();
-        atlas->height = img.height();
-    } else if (!std::filesystem::is_regular_file(atlas->pictureFile, ec)) {
-        log.Errorf("{}: cannot read {}", file.string(), atlas->pictureFile.string());
+        // The picture lies beside the atlas: a path that leaves its folder is refused like any
+        // other asset path.
+        const std::string image = j["image"].get<std::string>();
+        if (!Assets::IsSafePath(image)) {
+            log.Errorf("{}: picture path '{}' refused: it must stay inside the asset folder", file.string(), image);
+            return false;
+        }
+        AtlasPage page;
+        page.pictureFile = file.parent_path() / image;
+        long long width = 0, height = 0;
+        if (!pixels(j, "width", width) || !pixels(j, "height", height)) {
+            log.Errorf("{}: \"width\" and \"height\" must be pixel counts 0-{}", file.string(), kMaxSide);
+            return false;
+        }
+        page.width = int(width);
+        page.height = int(height);
+        std::error_code ec;
+        if (page.width <= 0 || page.height <= 0) {
+            // No size given: the picture says it.
+            std::string error;
+            RgbaImage img = RgbaImage::LoadPng(page.pictureFile.string(), &error);
+            if (img.empty()) {
+                log.Errorf("{}: {}", file.string(), error);
+                return false;
+            }
+            page.width = img.width();
+            page.height = img.height();
+        } else if (!std::filesystem::is_regular_file(page.pictureFile, ec)) {
+            log.Errorf("{}: cannot read {}", file.string(), page.pictureFile.string());
+            return false;
+        }
+        atlas->pages.push_back(std::move(page));
+        return true;
+    };
+    if (paged) {
+        for (size_t i = 0; i < doc["pages"].size(); ++i)
+            if (!readPage(doc["pages"][i], fmt::format("page {}", i))) return nullptr;
+    } else if (!readPage(doc, "the atlas")) {
         return nullptr;
     }
     for (auto& [name, f] : doc["sprites"].items()) {
-        long long x = 0, y = 0, w = 0, h = 0;
-        if (!f.is_object() || !pixels(f, "x", x) || !pixels(f, "y", y) || !pixels(f, "w", w) || !pixels(f, "h", h)) {
+        long long page = 0, x = 0, y = 0, w = 0, h = 0;
+        if (!f.is_object() || !pixels(f, "page", page) || !pixels(f, "x", x) || !pixels(f, "y", y) ||
+            !pixels(f, "w", w) || !pixels(f, "h", h)) {
             log.Errorf("{}: sprite \"{}\" needs pixel counts x, y, w and h", file.string(), name);
             continue;
         }
-        if (w <= 0 || h <= 0 || x + w > atlas->width || y + h > atlas->height) {
-            log.Errorf("{}: sprite \"{}\" lies outside the {} x {} picture", file.string(), name,
-                       atlas->width, atlas->height);
+        if (page >= (long long)atlas->pages.size()) {
+            log.Errorf("{}: sprite \"{}\" is on page {}, the atlas has {}", file.string(), name, page,
+                       atlas->pages.size());
             continue;
         }
-        atlas->frames.emplace(name, SpriteFrame{name, int(x), int(y), int(w), int(h)});
+        const AtlasPage& p = atlas->pages[size_t(page)];
+        if (w <= 0 || h <= 0 || x + w > p.width || y + h > p.height) {
+            log.Errorf("{}: sprite \"{}\" lies outside the {} x {} picture", file.string(), name, p.width, p.height);
+            continue;
+        }
+        atlas->frames.emplace(name, SpriteFrame{name, int(page), int(x), int(y), int(w), int(h)});
     }
     return atlas;
 }

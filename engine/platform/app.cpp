@@ -226,6 +226,9 @@ int RunApp(const std::vector<std::string>& args) {
         pf.dataDirectory = o.dataDir.back() == '/' ? o.dataDir : o.dataDir + "/";
     } else {
         pf.dataDirectory = DefaultDataDir();
+        if (pf.dataDirectory.empty())
+            std::fprintf(stderr, "strike-isles: no per-user data folder (is HOME set?): progress is not saved; "
+                                 "--data-dir DIR names one\n");
     }
     pf.openUrl = [&world](const std::string& url) {
         world.log().Info("open url: " + url);

@@ -2,6 +2,8 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
+
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/render/mipmaps.h"
@@ -79,6 +81,14 @@ bool GlRenderDevice::Init(std::string& error) {
     u = {loc("uModel"),   loc("uView"),  loc("uProjection"), loc("uNormalMatrix"),   loc("uUvTransform"),
          loc("uTexture"), loc("uColor"), loc("uLit"),        loc("uLightDirection"), loc("uLightColor"),
          loc("uAmbient"), loc("uFog"),   loc("uFogColor"),   loc("uFogRange"),       loc("uTextured")};
+    mWaterProgram = Link(shaders::kWaterVertex, shaders::kWaterFragment, mEs, error);
+    if (!mWaterProgram) return false;
+    auto wloc = [&](const char* n) { return glGetUniformLocation(mWaterProgram, n); };
+    wu = {wloc("uModel"),      wloc("uView"),       wloc("uProjection"),     wloc("uColor"),
+          wloc("uDeep"),       wloc("uShallow"),    wloc("uFoam"),           wloc("uWave"),
+          wloc("uCamera"),     wloc("uLightDirection"), wloc("uLightColor"), wloc("uAmbient"),
+          wloc("uSky"),        wloc("uShored"),     wloc("uShore"),          wloc("uShoreRect"),
+          wloc("uShoreParams"), wloc("uFog"),       wloc("uFogColor"),       wloc("uFogRange")};
     auto sloc = [&](const char* n) { return glGetUniformLocation(mSkyProgram, n); };
     su = {sloc("uInverseViewProjection"), sloc("uTop"), sloc("uHorizon"), sloc("uBottom")};
     glGenVertexArrays(1, &mEmptyVao);
@@ -103,6 +113,7 @@ GlRenderDevice::~GlRenderDevice() {
     if (mEmptyVao) glDeleteVertexArrays(1, &mEmptyVao);
     if (mProgram) glDeleteProgram(mProgram);
     if (mSkyProgram) glDeleteProgram(mSkyProgram);
+    if (mWaterProgram) glDeleteProgram(mWaterProgram);
 }
 
 std::string GlRenderDevice::Renderer() const {
@@ -332,6 +343,7 @@ void GlRenderDevice::BeginPass(const PassDesc& pass) {
         glDisable(GL_SCISSOR_TEST);
     }
     mSkyPending = pass.sky;
+    mWaterPassSet = false;
     glUseProgram(mProgram);
     glUniformMatrix4fv(u.view, 1, GL_FALSE, glm::value_ptr(pass.view));
     glUniformMatrix4fv(u.projection, 1, GL_FALSE, glm::value_ptr(pass.projection));
@@ -409,6 +421,17 @@ void GlRenderDevice::Draw(const DrawItem& item) {
     if (start >= m.indexCount) return;
     count = std::min(count, m.indexCount - start);
     ApplyState(item);
+    if (item.shader == ShaderKind::Water) {
+        UseWater(item);
+        glBindVertexArray(m.vao);
+        glDrawElements(GL_TRIANGLES, GLsizei(count), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(size_t(start) * sizeof(uint32_t)));
+        glActiveTexture(GL_TEXTURE0);
+        glUseProgram(mProgram);
+        ++mStats.drawCalls;
+        mStats.triangles += count / 3;
+        return;
+    }
     glUniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(item.model));
     glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(item.model)));
     glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, glm::value_ptr(nm));
@@ -435,6 +458,42 @@ void GlRenderDevice::Draw(const DrawItem& item) {
                    reinterpret_cast<void*>(size_t(start) * sizeof(uint32_t)));
     ++mStats.drawCalls;
     mStats.triangles += count / 3;
+}
+
+void GlRenderDevice::UseWater(const DrawItem& item) {
+    glUseProgram(mWaterProgram);
+    if (!mWaterPassSet) {
+        mWaterPassSet = true;
+        glUniformMatrix4fv(wu.view, 1, GL_FALSE, glm::value_ptr(mPass.view));
+        glUniformMatrix4fv(wu.projection, 1, GL_FALSE, glm::value_ptr(mPass.projection));
+        glUniform3fv(wu.camera, 1, glm::value_ptr(mPass.cameraPosition));
+        Vector3 toLight = -SafeNormalize(mPass.lightDirection);
+        glUniform3fv(wu.lightDirection, 1, glm::value_ptr(toLight));
+        glUniform3f(wu.lightColor, mPass.lightColor.r, mPass.lightColor.g, mPass.lightColor.b);
+        glUniform3f(wu.ambient, mPass.ambient.r, mPass.ambient.g, mPass.ambient.b);
+        glUniform3f(wu.sky, mPass.skyHorizon.r, mPass.skyHorizon.g, mPass.skyHorizon.b);
+        glUniform2f(wu.fogRange, mPass.fogStart, mPass.fogEnd);
+        glUniform3f(wu.fogColor, mPass.fogColor.r, mPass.fogColor.g, mPass.fogColor.b);
+        glUniform1i(wu.shore, 1);
+    }
+    const WaterLook& w = item.water;
+    glUniformMatrix4fv(wu.model, 1, GL_FALSE, glm::value_ptr(item.model));
+    glUniform4f(wu.color, item.color.r, item.color.g, item.color.b, item.color.a);
+    glUniform4f(wu.deep, w.deep.r, w.deep.g, w.deep.b, w.deep.a);
+    glUniform4f(wu.shallow, w.shallow.r, w.shallow.g, w.shallow.b, w.shallow.a);
+    glUniform4f(wu.foam, w.foam.r, w.foam.g, w.foam.b, w.foam.a);
+    glUniform4f(wu.wave, w.waveHeight, w.waveLength, w.waveSpeed, mPass.time);
+    glUniform3f(wu.shoreParams, std::max(w.shoreRange, 0.01f), w.foamWidth, w.deepDistance);
+    glUniform4f(wu.shoreRect, w.shoreRect.x, w.shoreRect.y, w.shoreRect.z, w.shoreRect.w);
+    glUniform1i(wu.fog, item.fog && mPass.fog ? 1 : 0);
+    unsigned shore = 0;
+    if (w.shoreTexture) {
+        auto t = mTextures.find(w.shoreTexture);
+        if (t != mTextures.end()) shore = t->second.id;
+    }
+    glUniform1i(wu.shored, shore ? 1 : 0);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shore ? shore : mWhite);
 }
 
 void GlRenderDevice::DrawSky() {

@@ -57,13 +57,15 @@ class GlRenderDevice : public RenderDevice {
     };
     void Upload(Mesh& m, const MeshData& data);
     void ApplyState(const DrawItem& item);
+    // The water program's uniforms for one draw (its pass uniforms on the pass's first water draw).
+    void UseWater(const DrawItem& item);
 
     bool mEs = false;
     uint32_t mNext = 0;
     std::map<uint32_t, Mesh> mMeshes;
     std::map<uint32_t, Texture> mTextures;
     std::map<uint32_t, Target> mTargets;
-    unsigned mProgram = 0, mSkyProgram = 0, mEmptyVao = 0, mWhite = 0;
+    unsigned mProgram = 0, mSkyProgram = 0, mWaterProgram = 0, mEmptyVao = 0, mWhite = 0;
     struct Uniforms {
         int model, view, projection, normalMatrix, uvTransform, texture, color, lit, lightDirection,
             lightColor, ambient, fog, fogColor, fogRange, textured;
@@ -71,6 +73,11 @@ class GlRenderDevice : public RenderDevice {
     struct SkyUniforms {
         int inverseViewProjection, top, horizon, bottom;
     } su{};
+    struct WaterUniforms {
+        int model, view, projection, color, deep, shallow, foam, wave, camera, lightDirection, lightColor, ambient,
+            sky, shored, shore, shoreRect, shoreParams, fog, fogColor, fogRange;
+    } wu{};
+    bool mWaterPassSet = false;  // the pass's uniforms are on the water program
     bool mSkyPending = false;
     PassDesc mPass;
     int mBackWidth = 0, mBackHeight = 0;

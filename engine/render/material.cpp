@@ -15,6 +15,15 @@ void Material::Reflect(RecordInfo<Material>& r) {
     r.Field("cull", &Material::cull);
     r.Field("renderQueue", &Material::renderQueue);
     r.Field("depthBias", &Material::depthBias);
+    r.Field("shader", &Material::shader);
+    r.Field("deepColor", &Material::deepColor);
+    r.Field("shallowColor", &Material::shallowColor);
+    r.Field("foamColor", &Material::foamColor);
+    r.Field("waveHeight", &Material::waveHeight);
+    r.Field("waveLength", &Material::waveLength);
+    r.Field("waveSpeed", &Material::waveSpeed);
+    r.Field("deepDistance", &Material::deepDistance);
+    r.Field("foamWidth", &Material::foamWidth);
 }
 
 DrawItem Material::Style() const {
@@ -43,6 +52,9 @@ DrawItem Material::Style() const {
              : cull == CullFace::Front ? CullMode::Front
                                        : CullMode::Off;
     d.depthBias = depthBias;
+    d.shader = shader;
+    d.water = {deepColor, shallowColor, foamColor, waveHeight, waveLength, waveSpeed, deepDistance, foamWidth,
+               shoreRange, 0, shoreRect};
     return d;
 }
 

@@ -135,6 +135,9 @@ bool ParseGenerator(const Json& j, MeshData& out, Reader& r) {
         out = meshgen::Plane(width, depth, cells, cells);
     } else if (g == "quad") {
         out = meshgen::Quad(width == 10 ? 1 : width, height == 2 ? 1 : height);
+    } else if (g == "cap") {
+        out = meshgen::Cap(radius, width == 10 ? 0.5f : width, height == 2 ? 0.5f : height,
+                           j.contains("segments") ? segments : 8);
     } else if (g == "torus") {
         out = meshgen::Torus(radius, tube, segments, std::max(rings, 3));
     } else if (g == "lathe") {
@@ -148,7 +151,7 @@ bool ParseGenerator(const Json& j, MeshData& out, Reader& r) {
     } else {
         return r.Fail(
             "generator",
-            "'" + g + "' is not one of box, sphere, capsule, cylinder, cone, plane, quad, torus, lathe");
+            "'" + g + "' is not one of box, sphere, capsule, cylinder, cone, plane, quad, cap, torus, lathe");
     }
     return true;
 }

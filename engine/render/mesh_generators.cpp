@@ -190,6 +190,21 @@ MeshData Quad(float width, float height) {
     return m;
 }
 
+MeshData Cap(float radius, float width, float height, int segments) {
+    segments = std::max(segments, 1);
+    radius = std::max(radius, 1e-4f);
+    MeshData m;
+    for (int y = 0; y <= segments; ++y)
+        for (int x = 0; x <= segments; ++x) {
+            const float u = float(x) / float(segments), v = float(y) / float(segments);
+            const float yaw = (u - 0.5f) * width / radius, pitch = (v - 0.5f) * height / radius;
+            const Vector3 n(std::sin(yaw) * std::cos(pitch), std::sin(pitch), -std::cos(yaw) * std::cos(pitch));
+            Vert(m, n * radius, n, {u, v});
+        }
+    GridTriangles(m, 0, segments, segments);
+    return m;
+}
+
 MeshData Torus(float radius, float tube, int segments, int sides) {
     segments = std::max(segments, 3);
     sides = std::max(sides, 3);

@@ -18,6 +18,10 @@ MeshData Cone(float radius = 0.5f, float height = 1.0f, int segments = 24);
 MeshData Plane(float width = 10.0f, float depth = 10.0f, int cellsX = 10, int cellsZ = 10);
 // In the xy plane facing -z (towards a camera that looks along +z); sprites and screen quads.
 MeshData Quad(float width = 1.0f, float height = 1.0f);
+// A patch of the sphere of `radius` about the origin, centred on -z and facing out that way like
+// the quad: `width` × `height` are arc lengths, UVs run across it as on the quad. Decals that
+// must hug a round surface (faces on heads).
+MeshData Cap(float radius = 0.5f, float width = 0.5f, float height = 0.5f, int segments = 8);
 // Ring about y: `radius` to the tube's centre line, `tube` the tube's radius.
 MeshData Torus(float radius = 0.5f, float tube = 0.2f, int segments = 32, int sides = 16);
 // A profile of (radius, y) points from bottom to top turned about y (pins, vases, bottles).

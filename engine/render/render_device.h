@@ -19,6 +19,29 @@ namespace engine {
 // blob-shadow mode: a soft dark texture darkens the ground and white leaves it alone.
 enum class BlendMode { Opaque, Alpha, Additive, Multiply };
 enum class CullMode { Back, Front, Off };
+// Which program draws: the standard one, or the water surface (waves, depth colour, shore foam).
+enum class ShaderKind { Standard, Water };
+
+// How the water program draws a surface. Waves tilt the normal (no geometry moves): four
+// travelling waves of about `waveLength` metres. The colour goes from the draw's colour near the
+// camera to `deep` at `deepDistance` metres, and to `shallow` over the shore shelf. The shore
+// texture's red channel is sqrt(distance to the nearest shore / `shoreRange`), 0..1 (the root
+// gives finer steps near the shore, where the foam is),
+// laid over the world's x and z by `shoreRect` (min x, min z, 1 / width, 1 / depth); foam
+// gathers within `foamWidth` of the shore. Without a shore texture there is open sea everywhere.
+struct WaterLook {
+    Color deep{0.03f, 0.2f, 0.42f, 1};
+    Color shallow{0.3f, 0.85f, 0.85f, 1};
+    Color foam{1, 1, 1, 1};
+    float waveHeight = 1;   // slope strength; 0 is a mirror-flat sea
+    float waveLength = 5;   // metres
+    float waveSpeed = 1.2f; // metres a second
+    float deepDistance = 80;
+    float foamWidth = 0.8f;
+    float shoreRange = 4;
+    uint32_t shoreTexture = 0;
+    Vector4 shoreRect{0, 0, 0, 0};
+};
 
 struct TextureDesc {
     int width = 1;
@@ -43,6 +66,8 @@ struct DrawItem {
     bool depthTest = true;
     CullMode cull = CullMode::Back;
     float depthBias = 0;  // > 0 pulls the draw towards the camera (decals, shadows)
+    ShaderKind shader = ShaderKind::Standard;
+    WaterLook water;  // the water program's look
 };
 
 struct PassDesc {
@@ -65,6 +90,7 @@ struct PassDesc {
     Color fogColor{0.75f, 0.85f, 0.95f, 1};
     float fogStart = 30;  // metres from the camera, linear fog
     float fogEnd = 200;
+    float time = 0;  // game seconds: what moves by itself in a shader (waves) follows it
 };
 
 struct RenderStats {

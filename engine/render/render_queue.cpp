@@ -29,6 +29,8 @@ void RenderQueue::AddMesh(Mesh& mesh, int subMesh, const Matrix4& model, const M
     d.range = ranges[size_t(subMesh)];
     d.model = model;
     d.texture = material.mainTexture ? material.mainTexture->DeviceTexture(mDevice) : 0;
+    if (d.shader == ShaderKind::Water && material.shoreTexture)
+        d.water.shoreTexture = material.shoreTexture->DeviceTexture(mDevice);
     Push(d, SortKey{material.Queue(), sortingLayer, sortingOrder}, Vector3(model[3]), false);
 }
 
@@ -104,7 +106,7 @@ void RenderQueue::Sort() {
     });
 }
 
-void RenderQueue::AddTo(PictureSignature& s) const {
+void RenderQueue::AddTo(PictureSignature& s, float time) const {
     for (const Entry& e : mItems) {
         const DrawItem& d = e.item;
         s.Add(e.batched ? 0u : d.mesh);
@@ -116,7 +118,11 @@ void RenderQueue::AddTo(PictureSignature& s) const {
         s.Add(d.uvScale);
         s.Add(d.depthBias);
         s.Add(uint32_t(d.lit) | uint32_t(d.fog) << 1 | uint32_t(d.depthWrite) << 2 | uint32_t(d.depthTest) << 3 |
-              uint32_t(d.blend) << 4 | uint32_t(d.cull) << 8);
+              uint32_t(d.blend) << 4 | uint32_t(d.cull) << 8 | uint32_t(d.shader) << 12);
+        if (d.shader == ShaderKind::Water) {
+            s.Add(d.water);
+            s.Add(time);
+        }
     }
     s.AddAll(mBatch.positions);
     s.AddAll(mBatch.normals);

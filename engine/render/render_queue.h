@@ -57,8 +57,9 @@ class RenderQueue {
     // Uploads the frame's batch to `batchMesh` (made when 0) and draws everything in order.
     void Submit(uint32_t& batchMesh);
     size_t size() const { return mItems.size(); }
-    // Everything the pass will draw, in order, into `s` (see PictureSignature).
-    void AddTo(PictureSignature& s) const;
+    // Everything the pass will draw, in order, into `s` (see PictureSignature); the pass's clock
+    // `time` counts only for draws that move with it (water).
+    void AddTo(PictureSignature& s, float time) const;
 
   private:
     struct Entry {

@@ -1,6 +1,7 @@
 #include "engine/render/render_system.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
@@ -145,6 +146,7 @@ void RenderSystem::RenderCamera(Camera& cam) {
     p.view = cam.worldToCameraMatrix();
     p.projection = cam.projectionMatrix();
     p.cameraPosition = cam.transform().position();
+    p.time = float(std::fmod(mWorld.time().time, 3600.0));  // float seconds stay fine-grained
 
     const RenderSettings* settings = nullptr;
     for (auto& s : mSettings)
@@ -198,7 +200,7 @@ void RenderSystem::RenderCamera(Camera& cam) {
         mPicture.Add(p.fogStart);
         mPicture.Add(p.fogEnd);
         mPicture.Add(uint32_t(p.sky) | uint32_t(p.fog) << 1 | uint32_t(p.clearColor) << 2 | uint32_t(p.clearDepth) << 3);
-        queue.AddTo(mPicture);
+        queue.AddTo(mPicture, p.time);
     }
     mDevice->BeginPass(p);
     queue.Submit(mBatchMesh);

@@ -236,23 +236,25 @@ float BotPlayer::ArrivalTime(float distance) const {
     return mLatency + std::max(distance, 0.0f) / std::max(mBallSpeed, 1.0f);
 }
 
-bool BotPlayer::ChooseTarget(const Vector3& hand, const Vector3& dir, float base, float arc,
-                             Vector3& target, const PinGroup*& live, bool& timed) {
+bool BotPlayer::ChooseTarget(const Vector3& hand, const Vector3& dir, Vector3& target, const PinGroup*& live,
+                             int& standing, bool& timed) {
     timed = false;
     live = nullptr;
-    // The live set: the first of the course's order with standing pins that the aim can reach.
+    // What a player sees from the start: the standing pins of every set as one field. The pocket
+    // beside the head pin of a full rack, else the front of what is left, leaning towards its middle.
+    Vector3 centre(0);
+    int count = 0;
+    float nearest = 1e9f;
     for (const PinGroup& g : mSets) {
-        const Vector3 to = Flat(g.front - hand);
-        if (std::abs(WrapDegrees(std::atan2(to.x, to.z) * engine::kRad2Deg - base)) < arc / 2) {
-            live = &g;
-            break;
-        }
+        centre += g.centre * float(g.standing);
+        count += g.standing;
+        const float along = glm::dot(g.front - hand, dir);
+        if (along < nearest) nearest = along, live = &g;
     }
-    if (!live) live = &mSets.front();
+    centre /= float(std::max(count, 1));
     const Vector3 right{dir.z, 0, -dir.x};
-    // The pocket beside the head pin of a full set, else the front of what is left, leaning
-    // towards its middle.
-    target = live->Full() ? live->front + right * 0.06f : live->front * 0.5f + live->centre * 0.5f;
+    standing = count;
+    target = count >= 10 ? live->front + right * 0.06f : live->front * 0.5f + centre * 0.5f;
 
     // Pins on a moving island: aim where they will be when the ball reaches the island's stop
     // sphere (the island halts there and the pins wait).
@@ -274,9 +276,13 @@ bool BotPlayer::ChooseTarget(const Vector3& hand, const Vector3& dir, float base
         if (&m == carrier || !crossing(m)) continue;
         const float d = glm::dot(Flat(m.pos - hand), dir);
         if (d <= 0 || d >= dist) continue;
+        // Wide enough to be under the ball wherever it has been seen: no need to wait for it.
+        const float room = std::max(0.2f, m.halfWidth - 0.3f);
+        if (std::max(std::abs(glm::dot(Flat(m.lo - hand), across)), std::abs(glm::dot(Flat(m.hi - hand), across))) < room)
+            continue;
         Vector3 at;
         if (!mSight.Predict(m, ArrivalTime(d - m.radius * 0.8f), at)) return false;
-        if (std::abs(glm::dot(Flat(at - hand), across)) > 0.35f) return false;
+        if (std::abs(glm::dot(Flat(at - hand), across)) > room) return false;
         timed = true;
     }
     return true;
@@ -308,7 +314,8 @@ void BotPlayer::PlanTurn(engine::World& world) {
     bool timed = false;
     // Waiting for an island to come round; not for ever, and not long with a clock running.
     const float patience = Hurried(world) ? 8.0f : 25.0f;
-    if (!ChooseTarget(hand, dir, base, arc, target, live, timed) && mMoverWait < patience) {
+    int count = 0;
+    if (!ChooseTarget(hand, dir, target, live, count, timed) && mMoverWait < patience) {
         mMoverWait += 1.0f / 30.0f;
         mWaitTimer = 1.0f / 30.0f;
         return;
@@ -317,7 +324,7 @@ void BotPlayer::PlanTurn(engine::World& world) {
     const float side = glm::dot(Flat(target - feet), right);
     const float fromStart = glm::dot(Flat(feet - stage->StartPosition()), right);
     const float limit = stage->PlayerMoveLimit() - 0.1f;
-    if (!live->Full() && !timed && !Hurried(world) && mSkill > 0.3f && mWalkTries < 2 && std::abs(side) > 0.2f &&
+    if (count < 10 && !timed && !Hurried(world) && mSkill > 0.3f && mWalkTries < 2 && std::abs(side) > 0.2f &&
         limit > 0.1f) {
         const float want = std::clamp(fromStart + side * 0.7f, -limit, limit);
         const float step = want - fromStart;
@@ -336,23 +343,9 @@ void BotPlayer::PlanTurn(engine::World& world) {
     }
 
     // Aim from the ball in the hand, corrected by the offset learned from earlier throws.
-    mAimSet = live->set;
-    const Vector3 aimAt = target - right * mReleaseBias[mAimSet];
+    const Vector3 aimAt = target - right * mReleaseBias;
     const Vector3 to = Flat(aimAt - hand);
-    float yaw = std::atan2(to.x, to.z) * engine::kRad2Deg;
-    // A set off to the side across water: the straight line would leave the ground early, so the
-    // ball goes out more along the course and the spin pad brings it round.
-    if (!timed && mSight.Movers().empty() && std::abs(WrapDegrees(yaw - base)) > 4.0f) {
-        const float length = glm::length(to);
-        float bestYaw = yaw, bestGround = mSight.GroundAhead(world, hand, aimAt);
-        const float toward = WrapDegrees(base - yaw) > 0 ? 1.0f : -1.0f;
-        for (float turn = 1.0f; bestGround < 0.7f * length && turn <= std::abs(WrapDegrees(base - yaw)); turn += 1.0f) {
-            const float y = (yaw + toward * turn) * engine::kDeg2Rad;
-            const float ground = mSight.GroundAhead(world, hand, hand + Vector3(std::sin(y), 0, std::cos(y)) * length);
-            if (ground > bestGround + 0.5f) bestGround = ground, bestYaw = yaw + toward * turn;
-        }
-        yaw = bestYaw;
-    }
+    const float yaw = std::atan2(to.x, to.z) * engine::kRad2Deg;
     const float aimScatter = 0.3f + 2.2f * (1.0f - mSkill);
     float delta = WrapDegrees(yaw - base) + Gauss() * aimScatter;
     delta = std::clamp(delta, -arc / 2 + 0.5f, arc / 2 - 0.5f);
@@ -454,9 +447,7 @@ void BotPlayer::LearnFromThrow(engine::World& world) {
     // Steered throws say less about the release; a better player learns faster.
     const float rate = (0.15f + 0.35f * mSkill) * (mFlicksThisThrow == 0 ? 1.0f : 0.4f);
     // It aimed past the target by the bias it knew; what is left over at the pins adds to it.
-    // Each pin set has its own: the ball curves differently on the way to a set off to a side.
-    float& bias = mReleaseBias[mAimSet];
-    bias = std::clamp(bias + mSeenOffset * rate, -1.2f, 1.2f);
+    mReleaseBias = std::clamp(mReleaseBias + mSeenOffset * rate, -0.6f, 0.6f);
     ++mBiasSamples;
 }
 

@@ -8,7 +8,6 @@
 // Seeded: the same seed and skill give the same gestures. Skill 0..1 scales the aim and power
 // scatter, how often and how well it steers, and how fast it learns its release offset.
 #include <deque>
-#include <map>
 #include <optional>
 #include <string>
 
@@ -66,10 +65,11 @@ class BotPlayer final : public engine::InputFeed {
     void QueueDrag(engine::Vector2 from, engine::Vector2 to, int moveFrames, int holdFrames);
     void WatchBall(engine::World& world, float dt);
     void LearnFromThrow(engine::World& world);
-    // Where to send the ball at the live pin set, timed for the islands that move; false when
-    // the moment is not right yet (an island is out of line).
-    bool ChooseTarget(const engine::Vector3& hand, const engine::Vector3& dir, float base,
-                      float arc, engine::Vector3& target, const PinGroup*& live, bool& timed);
+    // Where to send the ball, timed for the islands that move; `live` is the set of the nearest
+    // standing pin, `standing` the pins standing in all. False when the moment is not right yet
+    // (an island is out of line).
+    bool ChooseTarget(const engine::Vector3& hand, const engine::Vector3& dir, engine::Vector3& target,
+                      const PinGroup*& live, int& standing, bool& timed);
     // Seconds from the decision until the ball has come `distance` along the throw.
     float ArrivalTime(float distance) const;
     bool Hurried(engine::World& world);  // a clock runs down: no time to dawdle
@@ -115,8 +115,7 @@ class BotPlayer final : public engine::InputFeed {
     // What it learned: the ball leaves the hand this far to the side of where it aimed; it left
     // this long after the decision and then went this fast; a throw that fell short asks for more
     // power next time.
-    std::map<const engine::Transform*, float> mReleaseBias;  // by pin set
-    const engine::Transform* mAimSet = nullptr;
+    float mReleaseBias = 0;
     int mBiasSamples = 0;
     float mLatency = 0.9f;
     float mBallSpeed = 7.0f;

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/world.h"
-#include "engine/physics/physics_system.h"
+#include "engine/physics/box_collider.h"
 #include "engine/physics/sphere_collider.h"
 #include "game/actors/move_sphere.h"
 #include "game/actors/pin.h"
@@ -39,6 +39,10 @@ void BotSight::Watch(engine::World& world, float dt) {
             m.sphere = s;
             m.island = s->parent ? s->parent.get() : s->transform().parent();
             m.pos = SphereCentre(*s, m.radius);
+            if (m.island)
+                for (auto* box : m.island->gameObject().GetComponents<engine::BoxCollider>())
+                    if (!box->isTrigger)
+                        m.halfWidth = std::max(m.halfWidth, 0.5f * box->size.x * std::abs(m.island->lossyScale().x));
             m.lo = m.hi = m.pos;
             mMovers.push_back(m);
         }
@@ -103,25 +107,6 @@ bool BotSight::Predict(const Mover& m, float seconds, Vector3& at) const {
     at = m.pos + m.vel * seconds;
     const Vector3 slack(0.15f);
     return glm::all(glm::greaterThanEqual(at, m.lo - slack)) && glm::all(glm::lessThanEqual(at, m.hi + slack));
-}
-
-float BotSight::GroundAhead(engine::World& world, const Vector3& from, const Vector3& to) const {
-    const int layer = world.settings().NameToLayer("Ground");
-    const Vector3 line{to.x - from.x, 0, to.z - from.z};
-    const float length = glm::length(line);
-    if (layer < 0 || length < 1e-3f) return length;
-    const Vector3 step = line / length;
-    constexpr float kStride = 0.4f;
-    for (float d = 1.0f; d < length; d += kStride) {
-        const Vector3 p = from + step * d;
-        engine::RaycastHit hit;
-        // Ground is what the ball would roll on: above the sea, not far below the hand.
-        const bool ground = engine::Physics::Raycast(world, {p.x, from.y + 1.5f, p.z}, engine::vec::down, hit, 4.0f,
-                                                     1u << layer, engine::QueryTriggerInteraction::Ignore) &&
-                            hit.point.y > -0.25f;
-        if (!ground) return d;
-    }
-    return length;
 }
 
 }  // namespace game

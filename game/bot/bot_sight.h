@@ -35,7 +35,8 @@ class BotSight {
         engine::Vector3 vel{0, 0, 0};  // seen over the last frames
         engine::Vector3 lo{0, 0, 0}, hi{0, 0, 0};  // the box it has been seen in
         float radius = 0;
-        float watched = 0;  // seconds it has been watched
+        float halfWidth = 0;  // of the island's solid box, across (0: unknown)
+        float watched = 0;    // seconds it has been watched
         bool Moving() const { return glm::length(vel) > 0.05f; }
     };
 
@@ -52,10 +53,6 @@ class BotSight {
     // Where the mover's centre will be in `seconds`, from what it has been seen doing; false
     // while it has not been watched long enough or would turn before then.
     bool Predict(const Mover& m, float seconds, engine::Vector3& at) const;
-
-    // How far along the straight line from `from` towards `to` the ground goes on before the
-    // first gap (water, a drop), up to the whole length.
-    float GroundAhead(engine::World& world, const engine::Vector3& from, const engine::Vector3& to) const;
 
   private:
     std::vector<Mover> mMovers;

@@ -106,6 +106,7 @@ bool SaveData::IsLeftAlone(const char* fileName) const {
 }
 
 bool SaveData::PendingBytes(FileId id, const std::vector<uint8_t>& layout, std::vector<uint8_t>& bytes) {
+    if (!HasFolder()) return false;  // nowhere to write: the values live for this run only
     FileState& state = mFiles[id];
     if (state.leftAlone) return false;  // reported once, at load
     if (!state.tailKnown) TakeTailFromDisk(id);
@@ -226,6 +227,14 @@ SaveResult SaveData::Save() {
 // ---- loading ----------------------------------------------------------------------------------
 
 void SaveData::Load() {
+    if (!HasFolder()) {
+        // Never the working folder: a tool or a test run from a source tree would leave save
+        // files in it. Everything starts as for a new player.
+        mLog.Info("no data folder: nothing is loaded or saved, progress lasts for this run only");
+        playerData.money = playerData.FirstMoney();
+        LoadPushNotice();
+        return;
+    }
     // A save a kill interrupted after its commit is finished first; the temporary files of one
     // that never committed are stale and go below.
     Transaction().Recover(mLog);
@@ -259,6 +268,10 @@ void SaveData::RewriteAfterLoad(SaveResult result) {
 }
 
 void SaveData::LoadGameFile(FileId id, const std::function<void(double, BinaryReader&, RangeFixes&)>& read) {
+    if (!HasFolder()) {
+        if (id == Player) playerData.money = playerData.FirstMoney();
+        return;
+    }
     const GameFile& f = kFiles[id];
     FileState& state = mFiles[id];
     const std::string path = PathOf(f.name);

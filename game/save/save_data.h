@@ -24,7 +24,9 @@ namespace game {
 
 // Where the files live; the game manager fills it from the platform.
 struct SaveLocation {
-    std::string documentPath;   // folder of the game files ending with '/', or empty for the working folder
+    // Folder of the game files, ending with '/'. Empty: no folder, nothing is read or written
+    // (the values last for the run), never the working folder.
+    std::string documentPath;
     bool hasPushFile = false;   // the push file exists on this platform (Android, outside the editor)
     std::string pushDirectory;  // its folder (the app's files directory), without a trailing '/'
     std::string appDataPath;    // reported when the push file is not found
@@ -85,6 +87,7 @@ class SaveData {
         mFiles = {};
     }
     std::string PathOf(const char* fileName) const { return mLocation.documentPath + fileName; }
+    bool HasFolder() const { return !mLocation.documentPath.empty(); }
 
     // The ball slots' maximum lives, used to bring loaded lives into range (from the ball data).
     void SetMaxLives(const std::array<int32_t, BallSlotNum>& maxLives) { mMaxLives = maxLives; }

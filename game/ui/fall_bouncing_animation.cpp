@@ -35,6 +35,7 @@ void FallBouncingAnimation::StartTween() {
     p.time = i < moveTimes.size() ? moveTimes[i] : 0.0f;
     p.ease = easeType;
     p.loop = loopType;
+    p.realTime = realTime;
     engine::Ref<FallBouncingAnimation> self(this);
     p.onCompleteFn = [self] {
         if (FallBouncingAnimation* a = self.get()) a->OnAnimationCompleted();
@@ -61,6 +62,7 @@ void FallBouncingAnimation::Reflect(engine::TypeInfo<FallBouncingAnimation>& t) 
     t.Field("loopType", &FallBouncingAnimation::loopType);
     t.Field("targetObject", &FallBouncingAnimation::targetObject);
     t.Field("methodName", &FallBouncingAnimation::methodName);
+    t.Field("realTime", &FallBouncingAnimation::realTime);
     t.Method("StartAnimation", &FallBouncingAnimation::StartAnimationAtScaleOne);
     t.Method("StartTween", &FallBouncingAnimation::StartTween);
     t.Method("OnAnimationCompleted", &FallBouncingAnimation::OnAnimationCompleted);

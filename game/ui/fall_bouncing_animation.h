@@ -2,7 +2,8 @@
 // FallBouncingAnimation: moves its object through a list of steps, step i to targetPositions[i]
 // (world x and y, times the position scale; z stays) in moveTimes[i] seconds, one tween per step.
 // After every step, not only the last, it calls methodName on targetObject. With a loop type the
-// step does not advance: the same step runs again at each loop end.
+// step does not advance: the same step runs again at each loop end. `realTime` moves it on the
+// clock rather than game time, so it also runs over a paused game (menus shown while paused).
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@ class FallBouncingAnimation final : public engine::Behaviour {
     engine::LoopType loopType = engine::LoopType::None;
     engine::Ref<engine::GameObject> targetObject;
     std::string methodName;
+    bool realTime = false;
 
     // Starts at step 0 with every target multiplied by `scale` (an element's resolution scale).
     void StartAnimation(engine::Vector2 scale);

@@ -8,6 +8,9 @@
 
 #include "engine/core/world.h"
 #include "engine/gui/gui_camera.h"
+#include "engine/gui/gui_system.h"
+#include "engine/gui/touch_router.h"
+#include "engine/gui/button.h"
 #include "engine/input/input_script.h"
 #include "engine/physics/physics_system.h"
 #include "engine/physics/rigidbody.h"
@@ -34,7 +37,8 @@ struct FirstCourse {
     engine::World w;
     fs::path dir = fs::temp_directory_path() / ("strike-first-course-" + std::to_string(::getpid()));
     engine::InputScriptPlayer script;
-    explicit FirstCourse(uint32_t seed = 0x5eed) : w(Config(seed)) {
+    // `endFlyOver` false leaves the course's opening fly-over up, for a test to end it by touch.
+    explicit FirstCourse(uint32_t seed = 0x5eed, bool endFlyOver = true) : w(Config(seed)) {
         w.log().SetCapture(true);
         w.log().SetStderrLevel(engine::LogLevel::None);
         fs::create_directories(dir);
@@ -42,11 +46,15 @@ struct FirstCourse {
         engine::PhysicsSystem::Install(w);
         EXPECT_TRUE(w.LoadSceneNow("Stage100"));
         w.RunFrames(90);  // the fade-in; the pins settle on their spots
+        if (!endFlyOver) return;
         // The course's fly-over ends with the player's first touch; then the ready/go start, until
         // the player may aim.
         if (auto* fly = w.FindObjectOfType<game::IntroductionCamera>()) fly->IntroductionEnd();
+        WaitToAim();
+    }
+    void WaitToAim() {
         auto* hud = w.FindObjectOfType<game::InGameGUIManager>();
-        for (int i = 0; i < 60 * 5 && hud && !hud->IsAiming(); ++i) w.RunFrames(1);
+        for (int i = 0; i < 60 * 8 && hud && !hud->IsAiming(); ++i) Run(1);
     }
     ~FirstCourse() {
         std::error_code ec;
@@ -75,6 +83,28 @@ struct FirstCourse {
         std::string error;
         ASSERT_TRUE(script.Load(engine::Json{{"events", ev}}, "pull", error)) << error;
         Run(16);
+    }
+    // A flick up across the spin pad, through the input script; true when it reached the pad.
+    // `taker` names the button under the press when it did not.
+    bool FlickSpinPad(game::BallSpinController& pad, std::string* taker = nullptr) {
+        auto* cam = w.Find("GUICamera")->GetComponent<engine::GuiCamera>();
+        const engine::Vector2 at = cam->GuiToScreen(pad.transform().position());
+        const long f = w.time().frameCount;
+        engine::Json ev = engine::Json::array(
+            {{{"frame", f + 1}, {"type", "touchDown"}, {"position", {at.x, at.y}}},
+             {{"frame", f + 3}, {"type", "touchMove"}, {"position", {at.x, at.y + 60}}},
+             {{"frame", f + 4}, {"type", "touchUp"}, {"position", {at.x, at.y + 60}}}});
+        std::string error;
+        EXPECT_TRUE(script.Load(engine::Json{{"events", ev}}, "flick", error)) << error;
+        const int before = pad.FlickCount();
+        if (taker) {
+            auto* b = engine::GuiSystem::Of(w).router().HitTest(cam->ScreenToGui(at));
+            *taker = b ? b->gameObject().name : "nothing";
+            for (auto* t = b ? b->transform().parent() : nullptr; t; t = t->parent())
+                *taker = t->gameObject().name + "/" + *taker;
+        }
+        Run(5);
+        return pad.FlickCount() > before;
     }
     void Run(int frames) {
         for (int i = 0; i < frames; ++i) {
@@ -168,7 +198,6 @@ TEST(FirstCourse, TheSpinPadStaysOnWhileTheBallRollsAndShowsEachFlick) {
     auto* pad = c.w.FindObjectOfType<game::BallSpinController>(true);
     ASSERT_TRUE(pad && pad->flickFeedback);
     c.Pull(0, -0.5f);
-    auto* cam = c.w.Find("GUICamera")->GetComponent<engine::GuiCamera>();
     bool zoomed = false;
     int flicks = 0, took = 0, tookInZoom = 0;
     for (int i = 0; i < 60 * 25 && !stage->IsResult(); ++i) {
@@ -177,19 +206,9 @@ TEST(FirstCourse, TheSpinPadStaysOnWhileTheBallRollsAndShowsEachFlick) {
         zoomed |= stage->CurrentCamera() != nullptr &&
                   stage->CurrentCamera()->gameObject().GetComponent<game::PinZoomCamera>() != nullptr;
         if (i % 40 != 0) continue;
-        // A flick up across the pad.
-        const engine::Vector2 at = cam->GuiToScreen(pad->transform().position());
-        const long f = c.w.time().frameCount;
-        engine::Json ev = engine::Json::array(
-            {{{"frame", f + 1}, {"type", "touchDown"}, {"position", {at.x, at.y}}},
-             {{"frame", f + 3}, {"type", "touchMove"}, {"position", {at.x, at.y + 60}}},
-             {{"frame", f + 4}, {"type", "touchUp"}, {"position", {at.x, at.y + 60}}}});
-        std::string error;
-        ASSERT_TRUE(c.script.Load(engine::Json{{"events", ev}}, "flick", error)) << error;
         const int before = pad->FlickCount();
-        c.Run(5);
         ++flicks;
-        if (pad->FlickCount() == before) continue;  // the press did not reach the pad
+        if (!c.FlickSpinPad(*pad)) continue;  // the press did not reach the pad
         ++took;
         EXPECT_EQ(pad->FlickCount(), before + 1);
         EXPECT_GT(pad->flickFeedback->transform().localScale().x, 1.05f);  // the face swells
@@ -200,6 +219,34 @@ TEST(FirstCourse, TheSpinPadStaysOnWhileTheBallRollsAndShowsEachFlick) {
     EXPECT_GE(tookInZoom, 1);
     c.Run(120);
     EXPECT_FALSE(pad->gameObject().activeInHierarchy());  // the throw is over
+}
+
+// A new player's first pull lands on the fly-over: it only starts the course. Had it thrown,
+// the ready/go that follows would have laid its full-screen touch mask over the rolling ball and
+// taken every flick for its three seconds. The next pull throws, and the spin pad takes each
+// flick from the moment it shows.
+TEST(FirstCourse, AFlickReachesTheSpinPadFromTheMomentItShows) {
+    for (uint32_t seed : {1u, 2u, 3u}) {
+        SCOPED_TRACE(seed);
+        FirstCourse c(seed, false);
+        auto* pad = c.w.FindObjectOfType<game::BallSpinController>(true);
+        auto* hud = c.w.FindObjectOfType<game::InGameGUIManager>();
+        ASSERT_TRUE(pad && hud);
+        c.Pull(0, -0.5f);
+        c.WaitToAim();
+        ASSERT_TRUE(hud->IsAiming());
+        ASSERT_FALSE(pad->gameObject().activeInHierarchy()) << "the first pull threw";
+        c.Pull(0, -0.5f);
+        for (int i = 0; i < 60 * 3 && !pad->gameObject().activeInHierarchy(); ++i) c.Run(1);
+        ASSERT_TRUE(pad->gameObject().activeInHierarchy()) << "the pad never showed";
+        // Flicks over the first two seconds of the roll, each five frames after the last ended.
+        for (int n = 0; n < 12 && pad->gameObject().activeInHierarchy(); ++n) {
+            std::string taker;
+            EXPECT_TRUE(c.FlickSpinPad(*pad, &taker))
+                << "flick " << n << " at " << c.w.time().time << " s went to " << taker;
+            c.Run(5);
+        }
+    }
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 // The global game manager: money, missions, volumes, clear ranks, saving, its one instance, and
 // scene changes.
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <vector>
 
 #include "game/core/game_manager.h"
 #include "game/sound/sound_manager.h"
@@ -159,6 +162,40 @@ TEST(GameManagerSaving, AWriteErrorIsLoggedAndReturnedAndTheGameGoesOn) {
     EXPECT_TRUE(m.w->log().ContainsPart("save failed: " + loc.documentPath + "system.dat"));
     m.w->RunFrames(3);
     EXPECT_EQ(GameManager::Instance(*m.w), m.gm);
+}
+
+// A world whose platform names no data folder (the build's tools, a desktop without HOME) reads
+// and writes nothing: above all not in the working folder, where a tool run from the source tree
+// left its save files. A save file planted there is neither read nor touched.
+TEST(GameManagerSaving, WithoutADataFolderNothingIsReadOrWrittenInTheWorkingFolder) {
+    Scratch s;
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(s.dir() / "data");
+    {
+        std::vector<uint8_t> planted(75, 0);
+        planted[8] = 0x88, planted[9] = 0x13;  // 5000 coins
+        std::ofstream(s.DataFile("player.dat"), std::ios::binary)
+            .write(reinterpret_cast<const char*>(planted.data()), std::streamsize(planted.size()));
+        auto w = MakeWorld(s);
+        w->platform().dataDirectory.clear();
+        ASSERT_TRUE(gctest::LoadSystemScene(*w));
+        GameManager* gm = GameManager::Instance(*w);
+        ASSERT_NE(gm, nullptr);
+        EXPECT_EQ(gm->PlayerMoney(), 1000) << "a new player's coins, not the planted file's";
+        w->Step(1.0f / 60);
+        gm->AddPlayerMoney(7);
+        EXPECT_TRUE(gm->Save());
+        w->SetApplicationPaused(true);
+        w->NotifyApplicationQuit();
+        EXPECT_TRUE(w->log().ContainsPart("no data folder"));
+        EXPECT_EQ(gm->PlayerMoney(), 1007) << "the run keeps its values";
+    }
+    std::vector<std::string> left;
+    for (const auto& e : std::filesystem::directory_iterator(s.dir() / "data"))
+        left.push_back(e.path().filename().string());
+    std::filesystem::current_path(before);
+    EXPECT_EQ(left, std::vector<std::string>{"player.dat"});
+    EXPECT_EQ(std::filesystem::file_size(s.DataFile("player.dat")), 75u);
 }
 
 TEST(GameManagerLifetime, StartsWithTheSavedVolumesAndALaterCopyDestroysItself) {

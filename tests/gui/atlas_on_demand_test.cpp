@@ -8,9 +8,13 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
+
+#include <fmt/format.h>
 
 #include "engine/core/world.h"
 #include "engine/gui/gui_camera.h"
+#include "engine/gui/gui_renderer.h"
 #include "engine/gui/gui_system.h"
 #include "engine/gui/sprite.h"
 #include "engine/render/null_render_device.h"
@@ -80,10 +84,10 @@ void ExpectDrawnAsInThePicture(const UploadRecorder& device, const DrawItem& ite
     auto it = device.live.find(item.texture);
     ASSERT_NE(it, device.live.end());
     const UploadRecorder::Upload& up = it->second;
-    ASSERT_EQ(up.width, atlas.width);
-    ASSERT_EQ(up.height, atlas.height);
+    ASSERT_EQ(up.width, atlas.pages[size_t(f.page)].width);
+    ASSERT_EQ(up.height, atlas.pages[size_t(f.page)].height);
     std::string error;
-    RgbaImage picture = atlas.LoadPicture(error);
+    RgbaImage picture = atlas.LoadPicture(f.page, error);
     ASSERT_FALSE(picture.empty()) << error;
     const int xs[] = {f.x, f.x + f.w / 2, f.x + f.w - 1};
     const int ys[] = {f.y, f.y + f.h / 3, f.y + f.h - 1};
@@ -180,6 +184,65 @@ TEST(GuiAtlasOnDemand, UnreadablePictureIsReportedOnceAndNotDrawn) {
         ASSERT_EQ(device.draws.size(), 1u) << "the coin draws";
         ExpectDrawnAsInThePicture(device, device.draws[0], *g.Get("Coin")->Atlas(), *g.Get("Coin")->Frame());
         g.gui().SetDevice(nullptr, 0, 0);
+    }
+    fs::remove_all(root);
+}
+
+// A scene change gives back the atlas pages the new scene does not draw and keeps the ones it
+// does (no second upload); a page given back comes again, right, when something shows it. A
+// screen in English never uploads a Japanese page.
+TEST(GuiAtlasOnDemand, SceneChangeGivesBackThePagesTheNewSceneDoesNotDraw) {
+    fs::path root = fs::temp_directory_path() / ("atlas_pages_" + std::to_string(::getpid()));
+    fs::create_directories(root / "Scenes");
+    const char* camera = R"({"name": "GUICamera", "components": [{"type": "GuiCamera"}]})";
+    auto sprite = [](const char* name, const char* sprite, int y) {
+        return fmt::format(R"({{"name": "{}", "transform": {{"position": [0, {}, 0]}},
+                               "components": [{{"type": "Sprite", "spriteName": "{}"}}]}})",
+                           name, y, sprite);
+    };
+    std::ofstream(root / "Scenes/PagesA.json")
+        << fmt::format(R"({{"objects": [{}, {}, {}, {}]}})", camera, sprite("Coin", "icon_coin", 300),
+                       sprite("Window", "window_dark", 0), sprite("Back", "botton_back_en", -300));
+    std::ofstream(root / "Scenes/PagesB.json")
+        << fmt::format(R"({{"objects": [{}, {}]}})", camera, sprite("Coin", "icon_coin", 300));
+    {
+        World world(WithRootFirst(root));
+        world.platform().screenWidth = 540;
+        world.platform().screenHeight = 960;
+        world.log().SetStderrLevel(LogLevel::None);
+        ASSERT_TRUE(world.LoadSceneNow("PagesA"));
+        UploadRecorder device;
+        GuiSystem& gui = GuiSystem::Of(world);
+        gui.SetDevice(&device, 540, 960);
+        world.Step(1.0f / 60);
+        world.Step(1.0f / 60);
+        auto pageOf = [&](const char* object) {
+            Sprite* s = world.Find(object)->GetComponent<Sprite>();
+            return std::make_pair(s->Atlas().get(), s->Frame()->page);
+        };
+        std::set<std::pair<const SpriteAtlas*, int>> shown = {pageOf("Coin"), pageOf("Window"), pageOf("Back")};
+        ASSERT_GE(shown.size(), 2u);
+        EXPECT_EQ(device.created, int(shown.size())) << "the pages drawn, no other (none Japanese)";
+        const auto coinPage = pageOf("Coin");
+
+        world.LoadScene("PagesB");
+        world.Step(1.0f / 60);  // the change happens at the end of this frame
+        world.Step(1.0f / 60);  // the new scene's first frame
+        EXPECT_EQ(device.created, int(shown.size())) << "the coin's page was kept, not uploaded again";
+        EXPECT_EQ(device.live.size(), 1u) << "only the coin's page is still on the device";
+        EXPECT_EQ(gui.renderer().AtlasPagesUploaded(), 1);
+        Sprite* coin = world.Find("Coin")->GetComponent<Sprite>();
+        EXPECT_EQ(std::make_pair(coin->Atlas().get(), coin->Frame()->page), coinPage);
+        ASSERT_EQ(device.draws.size(), 1u);
+        ExpectDrawnAsInThePicture(device, device.draws[0], *coin->Atlas(), *coin->Frame());
+
+        coin->SetSprite("window_dark");
+        world.Step(1.0f / 60);
+        EXPECT_EQ(device.created, int(shown.size()) + 1) << "a page given back comes again when shown";
+        ASSERT_EQ(device.draws.size(), 1u);
+        ExpectDrawnAsInThePicture(device, device.draws[0], *coin->Atlas(), *coin->Frame());
+        gui.SetDevice(nullptr, 0, 0);
+        EXPECT_EQ(device.BadReferences(), 0);
     }
     fs::remove_all(root);
 }

@@ -49,44 +49,60 @@ atlasgen::FontTable Fonts() {
 }  // namespace
 
 // Every sprite a manifest declares is in the atlas built from it, at its declared size, inside
-// the picture and overlapping no other; the atlas holds nothing else.
+// its page and overlapping no other there; the atlas holds nothing else. A page holds one
+// language's sprites (or those of neither) and one group's, as the game uploads them.
 TEST(GuiAtlases, HoldEveryManifestNameAtItsDeclaredSize) {
     auto manifests = Manifests();
     ASSERT_FALSE(manifests.empty());
     json index = ReadJson(AtlasDir() / "index.json");
+    auto languageOf = [](const std::string& n) {
+        for (const char* l : {"en", "jp"})
+            if (n.size() > 3 && n.substr(n.size() - 3) == std::string("_") + l) return std::string(l);
+        return std::string();
+    };
     for (const fs::path& m : manifests) {
         SCOPED_TRACE(m.string());
         std::string stem = m.stem().string();
         EXPECT_NE(std::find(index["atlases"].begin(), index["atlases"].end(), stem), index["atlases"].end());
         json frames = ReadJson(AtlasDir() / (stem + ".json"));
-        std::string err;
-        engine::RgbaImage page = engine::RgbaImage::LoadPng((AtlasDir() / (stem + ".png")).string(), &err);
-        ASSERT_FALSE(page.empty()) << err;
-        EXPECT_EQ(frames["width"].get<int>(), page.width());
-        EXPECT_EQ(frames["height"].get<int>(), page.height());
+        ASSERT_TRUE(frames["pages"].is_array() && !frames["pages"].empty());
+        std::vector<engine::RgbaImage> pages;
+        for (const json& p : frames["pages"]) {
+            std::string err;
+            pages.push_back(engine::RgbaImage::LoadPng((AtlasDir() / p["image"].get<std::string>()).string(), &err));
+            ASSERT_FALSE(pages.back().empty()) << err;
+            EXPECT_EQ(p["width"].get<int>(), pages.back().width());
+            EXPECT_EQ(p["height"].get<int>(), pages.back().height());
+        }
         auto declared = atlasgen::ManifestSprites(m.string(), ReadJson(m));
         EXPECT_EQ(frames["sprites"].size(), declared.size());
-        std::vector<std::array<int, 4>> rects;
+        std::map<int, std::vector<std::array<int, 4>>> rects;
+        std::map<int, std::set<std::pair<std::string, std::string>>> kinds;  // language, group
         for (const auto& d : declared) {
             ASSERT_TRUE(frames["sprites"].contains(d.name)) << d.name;
             const json& f = frames["sprites"][d.name];
-            int x = f["x"], y = f["y"], w = f["w"], h = f["h"];
+            int page = f["page"], x = f["x"], y = f["y"], w = f["w"], h = f["h"];
+            ASSERT_TRUE(page >= 0 && page < int(pages.size())) << d.name;
+            const engine::RgbaImage& pic = pages[size_t(page)];
             if (d.width > 0) {
                 EXPECT_EQ(w, d.width) << d.name;
                 EXPECT_EQ(h, d.height) << d.name;
             }
             EXPECT_GT(w, 0) << d.name;
             EXPECT_GT(h, 0) << d.name;
-            EXPECT_TRUE(x >= 0 && y >= 0 && x + w <= page.width() && y + h <= page.height()) << d.name;
-            for (auto& r : rects)
+            EXPECT_TRUE(x >= 0 && y >= 0 && x + w <= pic.width() && y + h <= pic.height()) << d.name;
+            for (auto& r : rects[page])
                 EXPECT_FALSE(x < r[0] + r[2] && r[0] < x + w && y < r[1] + r[3] && r[1] < y + h)
                     << d.name << " overlaps another sprite";
-            rects.push_back({x, y, w, h});
+            rects[page].push_back({x, y, w, h});
+            kinds[page].insert({languageOf(d.name), d.pageGroup});
+            EXPECT_EQ(frames["pages"][size_t(page)]["language"], languageOf(d.name)) << d.name;
             int opaque = 0;
             for (int yy = y; yy < y + h; ++yy)
-                for (int xx = x; xx < x + w; ++xx) opaque += page.at(xx, yy).a > 0;
+                for (int xx = x; xx < x + w; ++xx) opaque += pic.at(xx, yy).a > 0;
             EXPECT_GT(opaque, 0) << d.name << " is blank";
         }
+        for (auto& [page, k] : kinds) EXPECT_EQ(k.size(), 1u) << "page " << page << " mixes languages or groups";
     }
 }
 
@@ -224,7 +240,7 @@ TEST(GuiAtlases, ToolFailsTheBuildOnABadManifest) {
     int status = pclose(p);
     EXPECT_NE(status, 0);
     EXPECT_NE(output.find("Broken.json: entry #0 \"nothing\": empty text"), std::string::npos) << output;
-    EXPECT_FALSE(fs::exists(dir / "out" / "Broken.png"));
+    EXPECT_FALSE(fs::exists(dir / "out" / "Broken-0.png"));
     fs::remove_all(dir);
 }
 
@@ -235,7 +251,7 @@ TEST(GuiAtlases, PackedFramesCopyTheirSprites) {
         engine::RgbaImage img(7 + i % 13, 5 + (i * 7) % 17);
         for (int y = 0; y < img.height(); ++y)
             for (int x = 0; x < img.width(); ++x) img.at(x, y) = {uint8_t(i), uint8_t(x), uint8_t(y), 255};
-        art.push_back({"s" + std::to_string(i), img});
+        art.push_back({"s" + std::to_string(i), img, ""});
     }
     atlasgen::PackedAtlas packed = atlasgen::PackAtlas("Test", art);
     ASSERT_EQ(packed.frames.size(), art.size());
@@ -245,6 +261,58 @@ TEST(GuiAtlases, PackedFramesCopyTheirSprites) {
         for (int y = 0; y < f.h; ++y)
             for (int x = 0; x < f.w; ++x) ASSERT_EQ(packed.page.at(f.x + x, f.y + y), art[i].image.at(x, y));
     }
+}
+
+// Pages: each language and each named group apart, in manifest order, none past the page size
+// but a sprite bigger than a page, which gets one of its own; every sprite once, pixels intact.
+TEST(GuiAtlases, PagesKeepLanguagesAndGroupsApartWithinThePageSize) {
+    struct Art {
+        const char* name;
+        int w, h;
+        const char* group;
+    };
+    const Art arts[] = {
+        {"digit_0", 60, 90, ""},   {"ok_en", 200, 80, ""},        {"ok_jp", 200, 80, ""},
+        {"digit_1", 60, 90, ""},   {"pause_en", 160, 60, "pause"}, {"pause_jp", 130, 52, "pause"},
+        {"banner", 200, 100, ""},  {"huge", 700, 300, ""},        {"window", 200, 150, "pause"},
+        {"digit_2", 60, 90, ""},   {"digit_3", 60, 90, ""},       {"digit_4", 60, 90, ""},
+    };
+    std::vector<atlasgen::SpriteArt> art;
+    for (size_t i = 0; i < std::size(arts); ++i) {
+        engine::RgbaImage img(arts[i].w, arts[i].h);
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) img.at(x, y) = {uint8_t(i), uint8_t(x), uint8_t(y), 255};
+        art.push_back({arts[i].name, img, arts[i].group});
+    }
+    const int pageW = 256, pageH = 256;
+    std::vector<atlasgen::PackedPage> pages = atlasgen::PackPages("T", art, 2, pageW, pageH);
+    std::map<std::string, std::pair<size_t, atlasgen::PackedFrame>> where;
+    for (size_t p = 0; p < pages.size(); ++p) {
+        const auto& page = pages[p];
+        bool alone = page.atlas.frames.size() == 1;
+        EXPECT_TRUE(alone || (page.atlas.page.width() <= pageW && page.atlas.page.height() <= pageH)) << p;
+        for (const auto& f : page.atlas.frames) EXPECT_TRUE(where.emplace(f.name, std::make_pair(p, f)).second);
+    }
+    ASSERT_EQ(where.size(), art.size());
+    for (size_t i = 0; i < art.size(); ++i) {
+        const auto& [p, f] = where[art[i].name];
+        const atlasgen::PackedPage& page = pages[p];
+        std::string n = art[i].name;
+        std::string lang = n.ends_with("_en") ? "en" : n.ends_with("_jp") ? "jp" : "";
+        EXPECT_EQ(page.language, lang) << n;
+        EXPECT_EQ(page.group, art[i].pageGroup) << n;
+        for (int y = 0; y < f.h; ++y)
+            for (int x = 0; x < f.w; ++x) ASSERT_EQ(page.atlas.page.at(f.x + x, f.y + y), art[i].image.at(x, y)) << n;
+    }
+    // Manifest order: a page closes at the first sprite it cannot take (the huge one, alone on
+    // its own), and the sprites after it start the next page rather than fill the first.
+    EXPECT_EQ(where["digit_0"].first, where["banner"].first);
+    EXPECT_EQ(pages[where["huge"].first].atlas.frames.size(), 1u);
+    EXPECT_LT(where["digit_0"].first, where["huge"].first);
+    EXPECT_LT(where["huge"].first, where["digit_2"].first);
+    EXPECT_EQ(where["digit_2"].first, where["digit_4"].first);
+    EXPECT_NE(where["pause_en"].first, where["ok_en"].first) << "a group apart from the rest";
+    EXPECT_NE(where["window"].first, where["pause_en"].first) << "a group's own languages apart too";
 }
 
 // A damaged atlas at run time: frames outside the picture are dropped, a missing picture loads

@@ -77,7 +77,7 @@ TEST_P(GuiScreenshot, SpritesAndTextWhereTheLayoutPutsThem) {
     // The panel's middle shows the panel's own middle pixel.
     Sprite* panel = world.Find("Panel")->GetComponent<Sprite>();
     const SpriteFrame* f = panel->Frame();
-    RgbaPixel want = panel->Atlas()->LoadPicture(error).at(f->x + f->w / 2, f->y + f->h / 2);
+    RgbaPixel want = panel->Atlas()->LoadPicture(f->page, error).at(f->x + f->w / 2, f->y + f->h / 2);
     Vector2 c = cam->GuiToScreen({0, 300, 0});
     const uint8_t* got = shot.At(int(c.x), int(c.y));
     EXPECT_NEAR(got[0], want.r, 12);

@@ -90,6 +90,47 @@ TEST_P(GlDeviceProfiles, RedCubeInFrontOfTheCamera) {
     EXPECT_EQ(gl.device->Stats().meshes, 0);
 }
 
+// The water program on both profiles, seen from above: foam where the shore picture says the
+// shore is, the water's own colour in the open, and waves that move with the pass's clock.
+TEST_P(GlDeviceProfiles, WaterFoamsAtTheShoreAndItsWavesMove) {
+    GlContext gl(160, 120, GetParam());
+    ASSERT_TRUE(gl.device) << gl.error;
+    constexpr int kSize = 16;
+    std::vector<uint8_t> shore(kSize * kSize * 4, 255);  // x < 0 is shore, x > 0 open sea
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize / 2; ++x) {
+            uint8_t* p = &shore[size_t(y * kSize + x) * 4];
+            p[0] = p[1] = p[2] = 0;
+        }
+    DrawItem item;
+    item.mesh = gl.device->CreateMesh(meshgen::Plane(20, 20, 1, 1), false);
+    item.shader = ShaderKind::Water;
+    item.color = {0, 0, 1, 1};
+    item.water.deep = {0, 0, 1, 1};
+    item.water.shoreTexture = gl.device->CreateTexture(TextureDesc{kSize, kSize, true, false, false}, shore.data());
+    item.water.shoreRect = {-10, -10, 1.0f / 20, 1.0f / 20};
+    PassDesc pass = LookAlongZ(160.0f / 120.0f);
+    pass.view = glm::lookAtLH(Vector3(0, 10, 0), Vector3(0, 0, 0), Vector3(0, 0, 1));
+    pass.lightDirection = {1, -1, 0};  // the sun's glint away from the middle
+    auto draw = [&](float time) {
+        pass.time = time;
+        gl.device->BeginFrame();
+        gl.device->BeginPass(pass);
+        gl.device->Draw(item);
+        gl.device->EndPass();
+        std::vector<std::array<int, 4>> row;
+        for (int x = 4; x < 160; x += 8) row.push_back(Pixel(*gl.device, 0, x, 60));
+        return row;
+    };
+    const auto still = draw(0);
+    const auto foam = Pixel(*gl.device, 0, 28, 60), open = Pixel(*gl.device, 0, 132, 60);
+    for (int c = 0; c < 3; ++c) EXPECT_GT(foam[c], 190) << c;  // x = -5 m: on the shore line
+    EXPECT_GT(open[2], open[0] + 100);                          // x = +5 m: blue water
+    EXPECT_NE(draw(1.7f), still);
+    gl.device->DestroyMesh(item.mesh);
+    gl.device->DestroyTexture(item.water.shoreTexture);
+}
+
 INSTANTIATE_TEST_SUITE_P(Profiles, GlDeviceProfiles, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "GLES3" : "GL33"; });
 

@@ -27,6 +27,7 @@ TEST(MeshGenerators, ConsistentOutwardAndToSize) {
         {"cone", meshgen::Cone(0.5f, 1), {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
         {"plane", meshgen::Plane(10, 4, 5, 2), {-5, 0, -2}, {5, 0, 2}},
         {"quad", meshgen::Quad(2, 1), {-1, -0.5f, 0}, {1, 0.5f, 0}},
+        {"cap", meshgen::Cap(1, 1, 1, 6), {-0.4794f, -0.4794f, -1}, {0.4794f, 0.4794f, -0.7702f}},
         {"torus", meshgen::Torus(1, 0.25f), {-1.25f, -0.25f, -1.25f}, {1.25f, 0.25f, 1.25f}},
         {"lathe",
          meshgen::Lathe({{0, 0}, {0.3f, 0}, {0.3f, 0}, {0.2f, 1}, {0, 1.2f}}),

@@ -73,4 +73,11 @@ TEST(PictureSignature, FollowsWhatTheFrameDraws) {
         EXPECT_NE(after, before);
         EXPECT_EQ(frame(), after);  // and still again
     }
+    // Water moves with the clock: its picture changes every frame, and stands still when paused.
+    box.SetActive(true);
+    renderer->material().shader = ShaderKind::Water;
+    EXPECT_NE(frame(), frame());
+    w.time().timeScale = 0;
+    frame();
+    EXPECT_EQ(frame(), frame());
 }

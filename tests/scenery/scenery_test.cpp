@@ -17,6 +17,7 @@
 #include "game/actors/pin.h"
 #include "game/actors/player_shadow.h"
 #include "game/actors/round_shadow.h"
+#include "game/actors/sea_shore.h"
 #include "game/actors/uv_scroller.h"
 #include "game/core/game_manager.h"
 
@@ -331,6 +332,33 @@ TEST(Ground, WaterSplashesUnlessTheBallIsInAHole) {
                           FallingBall("Ball", {0, 0.6, 0})}));
     Frames(*hole, 60);
     EXPECT_TRUE(hole->FindObjectOfType<SceneryBall>()->effects.empty());
+}
+
+// The sea measures its shore from the islands' colliders at the water's height: nothing inside
+// an island's footprint, the true distance beside it, open sea past the range, and the picture
+// follows an island that moved. Balls (dynamic bodies) are no shore.
+TEST(SeaShore, MeasuresTheDistanceToTheIslandsAndFollowsAMovedOne) {
+    auto w = Load(Json::array({{{"template", "Prefab/Map/Water"}, {"transform", {{"position", {0, -0.4, 0}}}}},
+                               {{"template", "Prefab/Map/IslandGreen"}, {"name", "Isle"}},
+                               FallingBall("Ball", {10, 1, 10})}));
+    auto* sea = w->FindObjectOfType<SeaShore>();
+    ASSERT_TRUE(sea);
+    sea->Refresh();
+    ASSERT_EQ(sea->Shapes().size(), 1u);  // the island's box, not the ball
+    ASSERT_TRUE(sea->Mask());
+    const float texel = 1.0f / sea->texelsPerMetre;
+    struct Case {
+        float x, z, metres;
+    } cases[] = {{0, 0, 0}, {1.5f, -1.5f, 0}, {3, 0, 1}, {0, -4.5f, 2.5f}, {2 + 1, 2 + 1, std::sqrt(2.0f)},
+                 {9, 0, sea->range}};
+    for (const auto& c : cases)
+        EXPECT_NEAR(sea->BakedDistance(c.x, c.z), c.metres, texel + 0.02f) << c.x << ", " << c.z;
+    EXPECT_EQ(sea->GetComponent<engine::MeshRenderer>()->material().shoreTexture, sea->Mask());
+
+    w->Find("Isle")->transform().SetPosition({3, 0, 0});
+    sea->Refresh();
+    EXPECT_NEAR(sea->BakedDistance(3, 0), 0, texel);
+    EXPECT_NEAR(sea->BakedDistance(-3, 0), 4, texel + 0.02f);
 }
 
 }  // namespace

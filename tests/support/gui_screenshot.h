@@ -98,7 +98,7 @@ class GuiScreenshot {
         const engine::SpriteFrame* f = s->Frame();
         ASSERT_TRUE(f) << s->CurrentSprite();
         std::string error;
-        engine::RgbaImage pic = s->Atlas()->LoadPicture(error);
+        engine::RgbaImage pic = s->Atlas()->LoadPicture(f->page, error);
         ASSERT_TRUE(error.empty()) << error;
         engine::GuiCamera* cam = world->Find("GUICamera")->GetComponent<engine::GuiCamera>();
         const engine::GuiBounds box = s->GetWorldBounds();

@@ -105,6 +105,23 @@ TEST(UiAnimation, ScaledAndLoopingFalls) {
     EXPECT_TRUE(fall.IsMoving());
 }
 
+// Over a paused game (time scale 0) a fall on game time stands still; one on real time lands.
+TEST(UiAnimation, ARealTimeFallRunsWhileTheGameIsPaused) {
+    for (bool realTime : {false, true}) {
+        SCOPED_TRACE(realTime);
+        uitest::UiWorld u;
+        ASSERT_TRUE(u.Load(std::string(kCounter) + "," + kFaller));
+        u.w->Step(uitest::kDt);
+        auto& fall = u.Get<FallBouncingAnimation>("Faller");
+        fall.realTime = realTime;
+        u.w->time().timeScale = 0;
+        fall.StartAnimation(Vector2(1, 1));
+        RunSeconds(u, 1.0f);
+        EXPECT_EQ(u.Get<CallbackCounter>("Counter").steps, realTime ? 3 : 0);
+        EXPECT_EQ(u.Obj("Faller").transform().position(), realTime ? Vector3(10, 0, 5) : Vector3(0, 300, 5));
+    }
+}
+
 namespace {
 
 const char* kWindow = R"({"name": "Window", "transform": {"position": [0, 100, 0]},

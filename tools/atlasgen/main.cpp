@@ -1,9 +1,11 @@
 // atlasgen: draws the GUI sprite atlases from their manifests at build time.
 //   atlasgen --out DIR [--font NAME=FILE]... MANIFEST.json...
-// Each manifest makes DIR/<manifest name>.png and .json; DIR/index.json lists the atlases.
+// Each manifest makes DIR/<manifest name>.json and its pages DIR/<manifest name>-<n>.png;
+// DIR/index.json lists the atlases.
 // A bad entry fails the build with a line naming the manifest and the entry.
 #include <SDL.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -28,6 +30,22 @@ bool WriteText(const fs::path& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary);
     out << text;
     return bool(out);
+}
+
+// Pictures an earlier run drew for this atlas: "<atlas>.png" (before atlases had pages) and
+// "<atlas>-<n>.png". A page that is no longer made must not linger beside the new ones.
+void RemoveOldPages(const fs::path& dir, const std::string& atlas) {
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(dir, ec)) {
+        const std::string f = e.path().filename().string();
+        bool old = f == atlas + ".png";
+        if (!old && f.size() > atlas.size() + 5 && f.compare(0, atlas.size() + 1, atlas + "-") == 0 &&
+            f.compare(f.size() - 4, 4, ".png") == 0) {
+            const std::string n = f.substr(atlas.size() + 1, f.size() - atlas.size() - 5);
+            old = std::all_of(n.begin(), n.end(), [](char c) { return c >= '0' && c <= '9'; });
+        }
+        if (old) fs::remove(e.path(), ec);
+    }
 }
 
 }  // namespace
@@ -83,15 +101,21 @@ int main(int argc, char** argv) {
                     throw atlasgen::ManifestError(m.string() + ": sprite name \"" + s.name +
                                                   "\" is already declared in " + it->second);
             }
-            atlasgen::PackedAtlas packed = atlasgen::PackAtlas(atlas, art, doc.value("spacing", 2));
+            std::vector<atlasgen::PackedPage> pages = atlasgen::PackPages(atlas, art, doc.value("spacing", 2));
+            RemoveOldPages(outDir, atlas);
             std::string err;
-            if (!packed.page.SavePng((outDir / (atlas + ".png")).string(), &err))
-                throw atlasgen::ManifestError(err);
-            if (!WriteText(outDir / (atlas + ".json"), atlasgen::FramesJson(atlas, packed)))
+            int64_t pixels = 0;
+            for (size_t i = 0; i < pages.size(); ++i) {
+                const engine::RgbaImage& page = pages[i].atlas.page;
+                if (!page.SavePng((outDir / atlasgen::PageFileName(atlas, i)).string(), &err))
+                    throw atlasgen::ManifestError(err);
+                pixels += int64_t(page.width()) * page.height();
+            }
+            if (!WriteText(outDir / (atlas + ".json"), atlasgen::FramesJson(atlas, pages)))
                 throw atlasgen::ManifestError("cannot write " + (outDir / (atlas + ".json")).string());
             index["atlases"].push_back(atlas);
-            std::cout << "atlasgen: " << atlas << ": " << art.size() << " sprites, " << packed.page.width()
-                      << " x " << packed.page.height() << "\n";
+            std::cout << "atlasgen: " << atlas << ": " << art.size() << " sprites on " << pages.size()
+                      << " pages, " << (pixels + 500) / 1000 << " kpixels\n";
         }
     } catch (const atlasgen::ManifestError& e) {
         std::cerr << "atlasgen: error: " << e.what() << "\n";

@@ -29,6 +29,7 @@ struct Job {
     int digit = -1;        // digit sets: 0-9, 10 = the "mugen" infinity sprite
     std::string number;    // numbered thumbnails
     std::string fontLang;  // language whose font draws the text ("" = English)
+    std::string page;      // the entry's page group
 };
 
 [[noreturn]] void Fail(const std::string& where, const std::string& what) {
@@ -87,6 +88,11 @@ std::vector<Job> Expand(const std::string& path, const json& doc) {
         base.where = where;
         base.kind = kind;
         base.recipe = &recipe;
+        if (e.contains("page")) {
+            if (!e["page"].is_string() || e["page"].get<std::string>().empty())
+                Fail(where, "\"page\" names a group of sprites drawn together: a non-empty string");
+            base.page = e["page"].get<std::string>();
+        }
         if (kind == "digits") {
             std::string prefix = recipe.value("prefix", "");
             if (prefix.empty()) Fail(where, "a digit set needs a \"prefix\"");
@@ -459,7 +465,7 @@ RgbaImage DrawJob(const Job& j, const json& doc, const FontTable& fonts, engine:
 std::vector<DeclaredSprite> ManifestSprites(const std::string& path, const json& doc) {
     std::vector<DeclaredSprite> out;
     for (const Job& j : Expand(path, doc)) {
-        DeclaredSprite d{j.name};
+        DeclaredSprite d{j.name, 0, 0, j.page};
         // A digit set's "mugen" sprite is as tall as its cell but wider.
         if (j.recipe->contains("size") && !(j.kind == "digits" && j.digit == 10))
             ReadSize(j.where, *j.recipe, d.width, d.height, false);
@@ -477,7 +483,7 @@ std::vector<SpriteArt> DrawManifest(const std::string& path, const json& doc, co
             Fail(j.where, fmt::format("sprite name \"{}\" already declared by {}", j.name, it->second));
         seen[j.name] = j.where;
         try {
-            out.push_back({j.name, DrawJob(j, doc, fonts, cache)});
+            out.push_back({j.name, DrawJob(j, doc, fonts, cache), j.page});
         } catch (const json::exception& e) {
             Fail(j.where, e.what());
         }

@@ -24,6 +24,7 @@ struct ManifestError : std::runtime_error {
 struct SpriteArt {
     std::string name;
     engine::RgbaImage image;  // its size is the sprite's size in GUI units
+    std::string pageGroup;    // the entry's "page": sprites drawn together share pages
 };
 
 // Draws every sprite a manifest declares, language variants ("_en", "_jp") and numbered series
@@ -36,6 +37,7 @@ std::vector<SpriteArt> DrawManifest(const std::string& manifestPath, const nlohm
 struct DeclaredSprite {
     std::string name;
     int width = 0, height = 0;
+    std::string pageGroup;
 };
 std::vector<DeclaredSprite> ManifestSprites(const std::string& manifestPath, const nlohmann::json& doc);
 

@@ -29,4 +29,16 @@ inline void Blend(uint8_t* p, Rgba c, float cover) {
     p[3] = 255;
 }
 
+// The same over a pixel that may be see-through (straight alpha): the pixel keeps what shows
+// of it below the colour, so a drawing on a clear canvas stays clear between its shapes.
+inline void BlendOver(uint8_t* p, Rgba c, float cover) {
+    const float a = cover * float(c.a) / 255.0f, below = float(p[3]) / 255.0f * (1 - a);
+    const float out = a + below;
+    if (out <= 0) return;
+    p[0] = uint8_t(std::lround((float(c.r) * a + float(p[0]) * below) / out));
+    p[1] = uint8_t(std::lround((float(c.g) * a + float(p[1]) * below) / out));
+    p[2] = uint8_t(std::lround((float(c.b) * a + float(p[2]) * below) / out));
+    p[3] = uint8_t(std::lround(out * 255.0f));
+}
+
 }  // namespace toolpaint

@@ -1,5 +1,8 @@
 // facegen: draws the characters' face textures from a recipe (eyes and mouth per face number,
 // skin and ink colours per character). Usage: facegen <Faces.json> <out dir>
+// The features are drawn on a clear canvas: the head's own skin shows between them, so the
+// face has no edge of its own. The clear pixels keep the skin colour, so filtering and
+// mipmaps fade the features into skin, never into a dark fringe.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -24,9 +27,13 @@ class Canvas {
         img.width = img.height = size;
         img.rgba.assign(size_t(size) * size_t(size) * 4, 0);
     }
+    // Every pixel becomes `c`, its alpha included.
     void Fill(Rgba c) {
         for (int y = 0; y < img.height; ++y)
-            for (int x = 0; x < img.width; ++x) Put(x, y, c, 1);
+            for (int x = 0; x < img.width; ++x) {
+                uint8_t* p = img.At(x, y);
+                p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = c.a;
+            }
     }
     // Every pixel whose centre lies within `d` of the shape gets the colour (soft 1-pixel edge).
     template <class Dist>
@@ -68,7 +75,7 @@ class Canvas {
     engine::Image img;
 
   private:
-    void Put(int x, int y, Rgba c, float a) { toolpaint::Blend(img.At(x, y), c, a); }
+    void Put(int x, int y, Rgba c, float a) { toolpaint::BlendOver(img.At(x, y), c, a); }
 };
 
 constexpr float kPi = 3.14159265f;
@@ -155,7 +162,7 @@ int main(int argc, char** argv) {
         std::filesystem::create_directories(out / name);
         for (auto& [no, face] : doc["faces"].items()) {
             Canvas cv(size);
-            cv.Fill(skin);
+            cv.Fill({skin.r, skin.g, skin.b, 0});
             cv.Disc(cheek, 0.2f, 0.62f, 0.07f, 0.045f);
             cv.Disc(cheek, 0.8f, 0.62f, 0.07f, 0.045f);
             const std::string eyes = face.value("eyes", ""), mouth = face.value("mouth", "");
