@@ -1,6 +1,7 @@
 #include "game/hud/production_manager.h"
 
 #include "engine/core/game_object.h"
+#include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "game/core/game_manager.h"
 #include "game/stage/stage_flow_base.h"
@@ -21,6 +22,7 @@ void ProductionManager::Reflect(engine::TypeInfo<ProductionManager>& t) {
     t.Field("retryAnimation", &ProductionManager::retryAnimation);
     t.Field("TutorialAnimation", &ProductionManager::TutorialAnimation);
     t.Field("TutorialCompleted", &ProductionManager::TutorialCompleted);
+    t.Field("holeInOneShowTime", &ProductionManager::holeInOneShowTime);
     // Start operations bound in the scene, and the end operations the animations call on completion.
     t.Method("StartOBAnimation", &ProductionManager::StartOBAnimation);
     t.Method("EndOBAnimation", &ProductionManager::EndOBAnimation);
@@ -98,7 +100,20 @@ void ProductionManager::StartCourceClearedAnimation() {
     StartScale(courceClearedAnimation, "course-cleared");
 }
 void ProductionManager::StartHoleInOneAnimation() {
+    if (holeInOneAnimation) {
+        // Every sink pops the banner from its small start size again.
+        engine::Transform& t = holeInOneAnimation->transform();
+        if (!mHaveHoleInOneStartScale) mHoleInOneStartScale = t.localScale(), mHaveHoleInOneStartScale = true;
+        t.SetLocalScale(mHoleInOneStartScale);
+    }
     StartScale(holeInOneAnimation, "hole-in-one");
+    StopCoroutine("HideHoleInOne");
+    if (holeInOneAnimation) StartCoroutine(HideHoleInOne(), "HideHoleInOne");
+}
+
+engine::Task ProductionManager::HideHoleInOne() {
+    co_await engine::Seconds{holeInOneShowTime};
+    if (holeInOneAnimation) holeInOneAnimation->gameObject().SetActive(false);
 }
 
 void ProductionManager::StartRetryAnimation() {

@@ -4,6 +4,7 @@
 // bounces, with the screen's resolution scale) or a scale pop. The animation calls the banner's end
 // operation on the manager; which method, and on which object, is scene data.
 #include "engine/core/component.h"
+#include "engine/core/math.h"
 #include "engine/core/ref.h"
 #include "game/core/singleton_behaviour.h"
 
@@ -24,6 +25,9 @@ class ProductionManager : public SingletonBehaviour<ProductionManager> {
     engine::Ref<FallBouncingAnimation> retryAnimation;
     engine::Ref<FallBouncingAnimation> TutorialAnimation;
     engine::Ref<ScaleBouncingAnimation> TutorialCompleted;
+    // The hole-in-one banner comes during play (a ball dropping into a cup), so it leaves again
+    // after this many game seconds instead of covering the next throws.
+    float holeInOneShowTime = 2.5f;
 
     static void Reflect(engine::TypeInfo<ProductionManager>& t);
 
@@ -51,6 +55,9 @@ class ProductionManager : public SingletonBehaviour<ProductionManager> {
     bool StartFall(const engine::Ref<FallBouncingAnimation>& banner, const char* name);
     void StartScale(const engine::Ref<ScaleBouncingAnimation>& banner, const char* name);
     void StageGameOver();
+    engine::Task HideHoleInOne();
+    engine::Vector3 mHoleInOneStartScale{0, 0, 0};
+    bool mHaveHoleInOneStartScale = false;
 };
 
 }  // namespace game

@@ -57,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LookupCase{"Stage000", ClassType::Num, ClassType::Flat, 7, false},
                       LookupCase{"Stage205", ClassType::Special, ClassType::Special, 205, false},
                       LookupCase{"Stage2x5", ClassType::Num, ClassType::Flat, 100, true},
-                      LookupCase{"Stage301", ClassType::Num, ClassType::Special, 100, true},
+                      LookupCase{"Stage399", ClassType::Num, ClassType::Special, 100, true},
                       LookupCase{"Stage999", ClassType::Num, ClassType::Flat, 100, true},
                       LookupCase{"MyStage205b", ClassType::Num, ClassType::UpDown, 205, false},
                       LookupCase{"Title", ClassType::Flat, ClassType::Flat, 100, true}));
