@@ -133,6 +133,7 @@ public:
     void RunFor(float seconds, float realDt = 1.0f / 60.0f);
     void RunFrames(int frames, float realDt = 1.0f / 60.0f);
     void SetApplicationPaused(bool paused);
+    bool ApplicationPaused() const { return mPaused; }
     // Calls OnApplicationQuit on every started behaviour, once per world.
     void NotifyApplicationQuit();
     bool QuitRequested() const { return mQuit; }

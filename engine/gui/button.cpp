@@ -56,6 +56,12 @@ bool Button::IsTouchable() const {
     return enabled() && gameObject().activeInHierarchy() && !gameObject().IsDestroyPending();
 }
 
+bool Button::HasAction() const {
+    return !messageName.empty() || !downMessageName.empty() || !upMessageName.empty() ||
+           !autoFireMessageName.empty() || OnClick.Count() || OnDown.Count() || OnUp.Count() ||
+           OnAutoFire.Count() || OnNudgeLeft.Count() || OnNudgeRight.Count();
+}
+
 namespace {
 bool ReadVector(const Json& j, Vector3& out) {
     if (j.is_array() && j.size() >= 2) {
@@ -192,6 +198,8 @@ void Button::Reflect(TypeInfo<Button>& t) {
     t.Field("autoFireInterval", &Button::autoFireInterval);
     t.Field("hitBoxSize", &Button::hitBoxSize);
     t.Field("hitBoxCenter", &Button::hitBoxCenter);
+    t.Field("focusable", &Button::focusable);
+    t.Field("backKey", &Button::backKey);
 }
 
 }  // namespace engine

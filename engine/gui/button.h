@@ -54,8 +54,12 @@ class Button final : public Behaviour {
     float autoFireInterval = 0.1f;  // seconds between auto-fires
     Vector2 hitBoxSize{0, 0};       // GUI units before the transform's scale; 0 x 0: collider or sprite
     Vector2 hitBoxCenter{0, 0};
+    bool focusable = true;  // false: the keys' focus passes it by (a pad the game's controls drive)
+    bool backKey = false;   // the back key presses it while its window is on top (close, cancel)
 
     ButtonEvent OnDown, OnUp, OnClick, OnAutoFire;
+    // Left and right while the keys' focus is on the button (a slider), instead of moving on.
+    ButtonEvent OnNudgeLeft, OnNudgeRight;
 
     void SetTarget(GameObject* target) { targetObject = Ref<GameObject>(target); }
     bool IsPressed() const { return mPressed; }
@@ -68,6 +72,8 @@ class Button final : public Behaviour {
     // Sorting of the button's face (its Sprite, else its TextMesh): layer index, order, depth.
     void SortKey(int& layer, int& order, float& z);
     bool IsTouchable() const;
+    // Pressing it does something: a message named or a subscriber (a backdrop has neither).
+    bool HasAction() const;
 
     // Driven by the touch router (and tests that script touches through it).
     void Press(int touchId, Vector2 screen, Vector2 gui);

@@ -9,6 +9,7 @@
 #include "engine/gui/gui_renderer.h"
 #include "engine/gui/sprite.h"
 #include "engine/gui/text_mesh.h"
+#include "engine/gui/key_navigator.h"
 #include "engine/gui/touch_router.h"
 #include "engine/render/render_device.h"
 #include "engine/render/render_system.h"
@@ -18,6 +19,7 @@ namespace engine {
 GuiSystem::GuiSystem(World& world)
     : mWorld(world),
       mRouter(std::make_unique<TouchRouter>(*this)),
+      mKeys(std::make_unique<KeyNavigator>(*this)),
       mRenderer(std::make_unique<GuiRenderer>(*this)) {
     const Json& gui = world.settings().Section("gui");
     if (gui.is_object() && gui.contains("nativeResolution")) {
@@ -104,6 +106,11 @@ int GuiSystem::SortingLayerIndex(const std::string& layer) {
     return def == mSortingLayers.end() ? 0 : int(def - mSortingLayers.begin());
 }
 
+const std::string& GuiSystem::SortingLayerName(int index) const {
+    static const std::string kDefault = "Default";
+    return index >= 0 && index < int(mSortingLayers.size()) ? mSortingLayers[size_t(index)] : kDefault;
+}
+
 void GuiSystem::Register(Sprite& s) {
     mSprites.emplace_back(&s);
 }
@@ -152,7 +159,10 @@ GuiCamera* GuiSystem::MainCamera() {
 void GuiSystem::RouteTouches() {
     if (mRoutedFrame == mWorld.time().frameCount) return;
     mRoutedFrame = mWorld.time().frameCount;
-    if (GuiCamera* cam = MainCamera()) mRouter->Route(*cam, mWorld.time().unscaledDeltaTime);
+    if (GuiCamera* cam = MainCamera()) {
+        mRouter->Route(*cam, mWorld.time().unscaledDeltaTime);
+        mKeys->Step(*cam);
+    }
 }
 
 void GuiSystem::SetDevice(RenderDevice* device, int backBufferWidth, int backBufferHeight) {

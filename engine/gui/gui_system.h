@@ -25,6 +25,7 @@ class Button;
 class GuiCamera;
 class GuiRenderer;
 class TouchRouter;
+class KeyNavigator;
 class RenderDevice;
 
 struct SpriteLookup {
@@ -54,6 +55,7 @@ class GuiSystem final : public Service, public Subsystem {
     Vector2 NativeResolution() const { return mNativeResolution; }
     // Back-to-front index of a sorting layer; an unknown name logs once and sorts as "Default".
     int SortingLayerIndex(const std::string& layer);
+    const std::string& SortingLayerName(int index) const;
 
     // ---- what is alive (components register themselves when they wake) ----
     void Register(Sprite& s);
@@ -70,8 +72,10 @@ class GuiSystem final : public Service, public Subsystem {
     // ---- frame ----
     // Routes this frame's touches (or the mouse) to buttons; runs once per frame, from the GUI
     // camera's Update, so button events arrive before most Updates of the frame.
+    // The keys' focus and the back key go after the touches (key_navigator.h).
     void RouteTouches();
     TouchRouter& router() { return *mRouter; }
+    KeyNavigator& keys() { return *mKeys; }
     // Draws every GUI camera's layout. Render() does it after the world's RenderSystem, on its
     // device, or on the device set here (tests); with neither nothing is drawn. A device that
     // takes no draws (headless) gets none: only the visible sprites' names are looked up.
@@ -105,6 +109,7 @@ class GuiSystem final : public Service, public Subsystem {
     std::vector<Ref<GuiCamera>> mCameras;
     int64_t mRoutedFrame = -1;
     std::unique_ptr<TouchRouter> mRouter;
+    std::unique_ptr<KeyNavigator> mKeys;
     std::unique_ptr<GuiRenderer> mRenderer;
     RenderDevice* mDevice = nullptr;
     int mBackBufferWidth = 0, mBackBufferHeight = 0;

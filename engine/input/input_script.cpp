@@ -4,10 +4,12 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
 #include "engine/core/world.h"
+#include "engine/input/input_recorder.h"
 
 namespace engine {
 
@@ -17,7 +19,23 @@ const std::pair<const char*, T> kTypes[] = {{"touchDown", T::TouchDown}, {"touch
                                             {"touchUp", T::TouchUp},     {"tap", T::Tap},
                                             {"drag", T::Drag},           {"keyDown", T::KeyDown},
                                             {"keyUp", T::KeyUp},         {"mouseDown", T::MouseDown},
-                                            {"mouseUp", T::MouseUp},     {"mouseMove", T::MouseMove}};
+                                            {"mouseUp", T::MouseUp},     {"mouseMove", T::MouseMove},
+                                            {"padConnect", T::PadConnect}, {"padDisconnect", T::PadDisconnect},
+                                            {"padDown", T::PadDown},     {"padUp", T::PadUp},
+                                            {"padAxis", T::PadAxis},     {"clear", T::Clear},
+                                            {"applicationPause", T::ApplicationPause}};
+
+const char* const kPadButtons[] = {"a", "b", "x", "y", "back", "guide", "start", "leftstick", "rightstick",
+                                   "leftshoulder", "rightshoulder", "dpup", "dpdown", "dpleft", "dpright",
+                                   "misc1", "paddle1", "paddle2", "paddle3", "paddle4", "touchpad"};
+const char* const kPadAxes[] = {"leftx", "lefty", "rightx", "righty", "lefttrigger", "righttrigger"};
+
+template <size_t N>
+bool OneOf(const std::string& s, const char* const (&names)[N]) {
+    for (const char* n : names)
+        if (s == n) return true;
+    return false;
+}
 
 bool ReadPoint(const Json& j, Vector2& out) {
     if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) return false;
@@ -31,6 +49,8 @@ bool InputScriptPlayer::Load(const Json& doc, const std::string& file, std::stri
     mFired.clear();
     mDrags.clear();
     mPendingUps.clear();
+    mFrameTimes.clear();
+    mRecorded = false;
     const Json* list = &doc;
     if (doc.is_object()) {
         if (!doc.contains("events")) {
@@ -38,6 +58,32 @@ bool InputScriptPlayer::Load(const Json& doc, const std::string& file, std::stri
             return false;
         }
         list = &doc["events"];
+        if (doc.contains("recorded")) {
+            if (!doc["recorded"].is_boolean()) {
+                error = file + ": 'recorded' must be true or false";
+                return false;
+            }
+            mRecorded = doc["recorded"].get<bool>();
+        }
+        if (doc.contains("frameTimes")) {
+            const Json& runs = doc["frameTimes"];
+            long last = 0;
+            for (size_t i = 0; runs.is_array() && i < runs.size(); ++i) {
+                const Json& r = runs[i];
+                if (!r.is_array() || r.size() != 2 || !r[0].is_number_integer() || r[0].get<long long>() < 1 ||
+                    r[0].get<long long>() > 100000000 || !r[1].is_number() || !(r[1].get<double>() > 0) ||
+                    r[1].get<double>() > 1) {
+                    error = fmt::format("{}: frameTimes entry {}: expected [frames >= 1, seconds in (0, 1]]", file, i);
+                    return false;
+                }
+                last += long(r[0].get<long long>());
+                mFrameTimes.push_back({last, r[1].get<float>()});
+            }
+            if (!runs.is_array()) {
+                error = file + ": 'frameTimes' must be a list of [frames, seconds]";
+                return false;
+            }
+        }
     }
     if (!list->is_array()) {
         error = file + ": 'events' must be a list";
@@ -74,7 +120,25 @@ bool InputScriptPlayer::Load(const Json& doc, const std::string& file, std::stri
             e.id = j["id"].get<int>();
         }
         bool isKey = e.type == T::KeyDown || e.type == T::KeyUp;
-        if (isKey) {
+        const bool bare = e.type == T::PadConnect || e.type == T::PadDisconnect || e.type == T::Clear;
+        if (bare) {
+        } else if (e.type == T::ApplicationPause) {
+            if (!j.contains("paused") || !j["paused"].is_boolean()) return fail("paused", "expected true or false");
+            e.paused = j["paused"].get<bool>();
+        } else if (e.type == T::PadDown || e.type == T::PadUp) {
+            if (!j.contains("button") || !j["button"].is_string() || !OneOf(j["button"].get<std::string>(), kPadButtons))
+                return fail("button", "a pad button such as \"a\", \"start\" or \"dpup\"");
+            e.key = j["button"].get<std::string>();
+        } else if (e.type == T::PadAxis) {
+            if (!j.contains("axis") || !j["axis"].is_string() || !OneOf(j["axis"].get<std::string>(), kPadAxes))
+                return fail("axis", "one of leftx, lefty, rightx, righty, lefttrigger, righttrigger");
+            e.key = j["axis"].get<std::string>();
+            if (!j.contains("value") || !j["value"].is_number()) return fail("value", "a number in -1..1");
+            e.value = j["value"].get<float>();
+            const float lo = e.key.find("trigger") != std::string::npos ? 0.0f : -1.0f;
+            if (!(e.value >= lo && e.value <= 1.0f))
+                return fail("value", lo == 0 ? "a trigger is 0..1" : "a stick is -1..1");
+        } else if (isKey) {
             if (!j.contains("key") || !j["key"].is_string() || j["key"].get<std::string>().empty())
                 return fail("key", "a key name such as \"escape\"");
             e.key = j["key"].get<std::string>();
@@ -101,7 +165,7 @@ bool InputScriptPlayer::Load(const Json& doc, const std::string& file, std::stri
                 return fail(hasPos ? "position" : "screen", "expected [x, y]");
             e.fractions = hasScreen;
         }
-        if (j.contains("button")) {
+        if (j.contains("button") && e.type != T::PadDown && e.type != T::PadUp) {
             if (!j["button"].is_number_integer() || j["button"].get<long long>() < 0 ||
                 j["button"].get<long long>() > 2)
                 return fail("button", "0 (primary), 1 or 2");
@@ -132,8 +196,9 @@ void InputScriptPlayer::Touch(World& world, int kind, int id, Vector2 pos) {
         in.TouchMove(id, pos);
     else
         in.TouchUp(id, pos);
-    // On desktop the first finger is also the mouse, as on a touch screen.
-    if (id == 0 && !in.mouseMakesTouches) {
+    // On desktop the first finger is also the mouse, as on a touch screen (a recording has the
+    // mouse's own events).
+    if (id == 0 && !in.mouseMakesTouches && !mRecorded) {
         in.SetMousePosition(pos);
         if (kind != 1) in.MouseButton(0, kind == 0);
     }
@@ -172,7 +237,7 @@ void InputScriptPlayer::Fire(World& world, const InputScriptEvent& e) {
             in.SetMousePosition(p);
             if (e.type != T::MouseMove) in.MouseButton(e.button, e.type == T::MouseDown);
             // The phones take the primary button as touch 0, as the real mouse does there.
-            if (in.mouseMakesTouches && e.button == 0) {
+            if (in.mouseMakesTouches && e.button == 0 && !mRecorded) {
                 if (e.type == T::MouseDown)
                     in.TouchDown(0, p);
                 else if (e.type == T::MouseUp)
@@ -182,7 +247,32 @@ void InputScriptPlayer::Fire(World& world, const InputScriptEvent& e) {
             }
             break;
         }
+        case T::PadConnect:
+        case T::PadDisconnect:
+            in.PadConnection(e.type == T::PadConnect);
+            break;
+        case T::PadDown:
+        case T::PadUp:
+            in.PadButton(e.key, e.type == T::PadDown);
+            break;
+        case T::PadAxis:
+            in.PadAxis(e.key, e.value);
+            break;
+        case T::Clear:
+            in.Clear();
+            break;
+        case T::ApplicationPause:
+            world.SetApplicationPaused(e.paused);
+            break;
     }
+}
+
+bool InputScriptPlayer::FrameTime(long frame, float& dt) const {
+    auto it = std::lower_bound(mFrameTimes.begin(), mFrameTimes.end(), frame,
+                               [](const std::pair<long, float>& run, long f) { return run.first < f; });
+    if (it == mFrameTimes.end()) return false;
+    dt = it->second;
+    return true;
 }
 
 void InputScriptPlayer::Apply(World& world, float dt) {
@@ -229,9 +319,20 @@ bool InstallInputScript(World& world, const std::string& file, std::string& erro
     return true;
 }
 
-void PlayInputScript(World& world, float dt) {
-    if (auto* p = world.Get<InputScriptPlayer>()) p->Apply(world, dt);
+float PlayInputScript(World& world, float dt) {
+    Input& in = world.input();
+    auto* player = world.Get<InputScriptPlayer>();
+    if (player) player->FrameTime(long(world.time().frameCount) + 1, dt);
+    if (player) player->Apply(world, dt);
     if (auto* f = world.Get<InputFeed>()) f->Feed(world, dt);
+    if (auto* r = world.Get<InputRecorder>()) r->Frame(dt, world.ApplicationPaused());
+    if (auto* c = world.Get<ControlFeed>()) {
+        const bool was = in.recording;
+        in.recording = false;
+        c->Feed(world, dt);
+        in.recording = was;
+    }
+    return dt;
 }
 
 }  // namespace engine

@@ -11,12 +11,19 @@
 //     {"frame": 30, "type": "drag", "from": [0.5, 0.2], "to": [0.5, 0.05], "frames": 20, "fractions": true},
 //     {"frame": 60, "type": "keyDown", "key": "escape"}, {"frame": 61, "type": "keyUp", "key": "escape"},
 //     {"frame": 70, "type": "mouseDown", "position": [10, 10]}, ... "mouseMove", "mouseUp"
+//     {"frame": 80, "type": "padConnect"}, {"frame": 90, "type": "padDisconnect"},
+//     {"frame": 81, "type": "padDown", "button": "a"}, ... "padUp",
+//     {"frame": 82, "type": "padAxis", "axis": "lefty", "value": -1}      // y up, as the screen
 //   ]}
 //
 // "frame" counts from 1 (the first frame of the run); "time" fires at the first frame whose game
 // time reaches it. Events due together fire in file order. Touch 0 also moves the primary mouse
 // button on desktop (as a touch screen does) and the mouse makes touch 0 on the phones, so one
 // script serves every platform.
+//
+// A recording (InputRecorder: "recorded": true) is played as it was taken: each touch, mouse,
+// key and pad call exactly as the devices made it (no mouse for touch 0), the app's pauses, and
+// its "frameTimes" replace the frames' durations, so the run repeats. Its "seed" seeds the run.
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -40,7 +47,14 @@ struct InputScriptEvent {
         KeyUp,
         MouseDown,
         MouseUp,
-        MouseMove
+        MouseMove,
+        PadConnect,
+        PadDisconnect,
+        PadDown,
+        PadUp,
+        PadAxis,
+        Clear,
+        ApplicationPause
     };
     Type type = Type::TouchDown;
     long frame = -1;   // or
@@ -51,7 +65,9 @@ struct InputScriptEvent {
     bool fractions = false;
     int frames = 10;  // drags: frames from down to up
     int button = 0;
-    std::string key;
+    std::string key;  // keys; the pad's button or axis
+    float value = 0;  // pad axes
+    bool paused = false;
 };
 
 class InputScriptPlayer : public Service {
@@ -64,6 +80,10 @@ class InputScriptPlayer : public Service {
     void Apply(World& world, float dt);
     bool Finished() const;
     size_t EventCount() const { return mEvents.size(); }
+    bool IsRecording() const { return mRecorded; }
+    // The recorded duration of `frame` (from 1); false when the script gives none.
+    bool FrameTime(long frame, float& dt) const;
+    long RecordedFrames() const { return mFrameTimes.empty() ? 0 : mFrameTimes.back().first; }
 
   private:
     struct Drag {
@@ -77,6 +97,8 @@ class InputScriptPlayer : public Service {
     std::vector<bool> mFired;
     std::vector<Drag> mDrags;
     std::vector<std::pair<int, Vector2>> mPendingUps;  // taps: lifted next frame
+    bool mRecorded = false;
+    std::vector<std::pair<long, float>> mFrameTimes;  // [last frame of the run, seconds]
 };
 
 // A live input source that plays into each frame right after the script, as a person's hands
@@ -87,9 +109,19 @@ public:
     virtual void Feed(World& world, float dt) = 0;
 };
 
+// The game's own controls: turns keys and the gamepad into the touches its screens read, after
+// everything else has fed the frame (and after the recording, which keeps the keys only).
+// Install one per world as `world.Add<ControlFeed>(...)`.
+class ControlFeed : public Service {
+public:
+    virtual void Feed(World& world, float dt) = 0;
+};
+
 // The app's --input option: loads the script into the world (false and a message on error).
 bool InstallInputScript(World& world, const std::string& file, std::string& error);
-// Plays the world's script and its input feed, if it has them, into this frame's input.
-void PlayInputScript(World& world, float dt);
+// Plays the world's script, its input feed and its controls, if it has them, into this frame's
+// input, and records the frame when a recorder is installed. Returns the frame's duration: `dt`,
+// or a recording's own.
+float PlayInputScript(World& world, float dt);
 
 }  // namespace engine

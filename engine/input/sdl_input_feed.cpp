@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 #include "engine/input/input.h"
 
@@ -14,6 +15,66 @@ std::string SdlInputFeed::KeyName(int32_t key) {
     std::string n = SDL_GetKeyName(SDL_Keycode(key));
     for (auto& ch : n) ch = char(std::tolower(static_cast<unsigned char>(ch)));
     return n;
+}
+
+SdlInputFeed::~SdlInputFeed() {
+    if (mPad) SDL_GameControllerClose(static_cast<SDL_GameController*>(mPad));
+}
+
+bool SdlInputFeed::OpenGamepads(std::string& why) {
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+        why = SDL_GetError();
+        return false;
+    }
+    return true;
+}
+
+void SdlInputFeed::OpenFirstPad(Input& input) {
+    for (int i = 0; i < SDL_NumJoysticks() && !mPad; ++i) {
+        if (!SDL_IsGameController(i)) continue;
+        SDL_GameController* pad = SDL_GameControllerOpen(i);
+        if (!pad) continue;
+        mPad = pad;
+        mPadId = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+        input.PadConnection(true);
+    }
+}
+
+bool SdlInputFeed::HandlePad(const SDL_Event& e, Input& input) {
+    switch (e.type) {
+        case SDL_CONTROLLERDEVICEADDED:
+            if (!mPad) OpenFirstPad(input);
+            return true;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            if (e.cdevice.which != mPadId) return true;
+            SDL_GameControllerClose(static_cast<SDL_GameController*>(mPad));
+            mPad = nullptr;
+            mPadId = -1;
+            input.PadConnection(false);
+            OpenFirstPad(input);  // another pad still plugged in takes over
+            return true;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: {
+            if (e.cbutton.which != mPadId) return true;
+            const char* name = SDL_GameControllerGetStringForButton(SDL_GameControllerButton(e.cbutton.button));
+            if (name) input.PadButton(name, e.type == SDL_CONTROLLERBUTTONDOWN);
+            return true;
+        }
+        case SDL_CONTROLLERAXISMOTION: {
+            if (e.caxis.which != mPadId) return true;
+            const auto axis = SDL_GameControllerAxis(e.caxis.axis);
+            const char* name = SDL_GameControllerGetStringForAxis(axis);
+            if (!name) return true;
+            float v = std::max(-1.0f, float(e.caxis.value) / 32767.0f);
+            const bool trigger = axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT || axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT;
+            if (!trigger && std::abs(v) < 0.15f) v = 0;  // a resting stick drifts a little
+            if (axis == SDL_CONTROLLER_AXIS_LEFTY || axis == SDL_CONTROLLER_AXIS_RIGHTY) v = -v;  // y up
+            input.PadAxis(name, trigger ? std::max(v, 0.0f) : v);
+            return true;
+        }
+        default:
+            return false;
+    }
 }
 
 int SdlInputFeed::FingerSlot(int64_t fingerId, bool create) {
@@ -111,7 +172,7 @@ bool SdlInputFeed::Handle(const SDL_Event& e, Input& input, const ScreenGeometry
             input.Key(KeyName(e.key.keysym.sym), e.type == SDL_KEYDOWN);
             return true;
         default:
-            return false;
+            return HandlePad(e, input);
     }
 }
 

@@ -6,6 +6,9 @@
 // platform (ids 0, 1, ... in order of landing); the mouse is the mouse, and on the emulated
 // phones (Input::mouseMakesTouches) its primary button also makes touch 0, as a finger would.
 // Escape and the Android back key both arrive as the key "escape".
+// Gamepads come through SDL's game-controller layer (its mapping database gives the usual
+// layouts one set of names): the first one plugged in is the pad, a second waits until the
+// first is unplugged. Sticks are -1..1 with y up and a small dead zone, triggers 0..1.
 #include <cstdint>
 #include <map>
 #include <string>
@@ -28,6 +31,10 @@ struct ScreenGeometry {
 
 class SdlInputFeed {
   public:
+    ~SdlInputFeed();
+    // Starts SDL's game controllers; the pads already plugged in arrive as events. False (and
+    // `why`) when the platform has none: the game plays on without a pad.
+    bool OpenGamepads(std::string& why);
     // Call right after Input::BeginFrame. A press and release within one frame (a quick tap)
     // would hide the press; the release is held back to this next frame instead.
     void BeginFrame(Input& input);
@@ -38,6 +45,10 @@ class SdlInputFeed {
 
   private:
     int FingerSlot(int64_t fingerId, bool create);
+    bool HandlePad(const SDL_Event& e, Input& input);
+    void OpenFirstPad(Input& input);
+    void* mPad = nullptr;  // SDL_GameController
+    int32_t mPadId = -1;   // its joystick instance
     std::map<int64_t, int> mFingers;
     bool mMouseTouch = false;
     struct PendingUp {

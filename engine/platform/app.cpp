@@ -14,6 +14,7 @@
 #include <random>
 
 #include "engine/core/scene_loader.h"
+#include "engine/input/input_recorder.h"
 #include "engine/input/input_script.h"
 #include "engine/render/render_system.h"
 
@@ -38,7 +39,7 @@ public:
     bool BeginFrame(World& world, float& dt) override {
         world.input().BeginFrame();
         dt = mDt;
-        PlayInputScript(world, dt);
+        dt = PlayInputScript(world, dt);
         return true;
     }
     void EndFrame(World& world) override { TakeDueScreenshot(world); }
@@ -182,9 +183,17 @@ int RunApp(const std::vector<std::string>& args) {
             cfg.assetRoots.empty() ? std::filesystem::path(STRIKE_GENERATED_ASSETS) : cfg.assetRoots.back();
         cfg.assetRoots = {std::filesystem::path(o.assetsDir), generated};
     }
+    // A recording plays its run again: the seed, the clock and the saves it was made with.
+    RecordingStart recording;
+    if (!o.inputScript.empty() && !ReadRecordingStart(o.inputScript, recording, error)) {
+        std::fprintf(stderr, "strike-isles: --input: %s\n", error.c_str());
+        return 2;
+    }
+    if (!o.seed && recording.seed) o.seed = recording.seed;
     if (o.seed) {
         cfg.seed = *o.seed;
-        cfg.fixedClock = o.headless;
+        cfg.fixedClock = o.headless || recording.clockStart.has_value();
+        if (recording.clockStart) cfg.fixedClockStartMillis = *recording.clockStart;
     } else {
         // Each launch plays differently; the seed is logged and summarised so a run can be repeated.
         cfg.seed = ClockSeed();
@@ -193,6 +202,13 @@ int RunApp(const std::vector<std::string>& args) {
         std::string why;
         if (!CanWriteSummary(o.summary, why)) {
             std::fprintf(stderr, "strike-isles: --summary: cannot write '%s': %s\n", o.summary.c_str(), why.c_str());
+            return 2;
+        }
+    }
+    if (!o.record.empty()) {
+        std::string why;
+        if (!CanWriteSummary(o.record, why)) {
+            std::fprintf(stderr, "strike-isles: --record: cannot write '%s': %s\n", o.record.c_str(), why.c_str());
             return 2;
         }
     }
@@ -230,6 +246,10 @@ int RunApp(const std::vector<std::string>& args) {
             std::fprintf(stderr, "strike-isles: no per-user data folder (is HOME set?): progress is not saved; "
                                  "--data-dir DIR names one\n");
     }
+    if (!recording.dataFiles.is_null() && !RestoreDataFiles(recording.dataFiles, pf.dataDirectory, error)) {
+        std::fprintf(stderr, "strike-isles: --input: %s\n", error.c_str());
+        return 2;
+    }
     pf.openUrl = [&world](const std::string& url) {
         world.log().Info("open url: " + url);
         return SDL_OpenURL(url.c_str()) == 0;
@@ -254,6 +274,11 @@ int RunApp(const std::vector<std::string>& args) {
         return 2;
     }
 
+    // Every run keeps its input (the game writes a stage's worth into the data folder); --record
+    // writes all of it at exit.
+    InputRecorder& recorder = InstallInputRecorder(world, cfg.seed);
+    recorder.SnapshotDataFolder(pf.dataDirectory);
+
     std::string scene = o.scene;
     if (scene.empty()) {
         for (const char* s : kDefaultScenes)
@@ -276,6 +301,10 @@ int RunApp(const std::vector<std::string>& args) {
         return 0;
     }
 
+    // A recording played headless ends with it.
+    if (auto* script = world.Get<InputScriptPlayer>();
+        script && script->IsRecording() && o.headless && !o.frames && !o.seconds && script->RecordedFrames() > 0)
+        o.frames = script->RecordedFrames();
     auto wallStart = std::chrono::steady_clock::now();
     long frames = 0;
     const double maxHeadlessSeconds = 3600.0;  // a headless run with no limit still ends
@@ -294,6 +323,13 @@ int RunApp(const std::vector<std::string>& args) {
     // what it has, as phones do when an app goes to the background.
     world.NotifyApplicationQuit();
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    if (!o.record.empty()) {
+        std::string why;
+        if (recorder.Write(o.record, why))
+            world.log().Infof("input recorded: {} ({} frames)", o.record, frames);
+        else
+            std::fprintf(stderr, "strike-isles: --record: %s\n", why.c_str());
+    }
     if (!o.summary.empty() && !WriteSummary(o.summary, world, scene, frames, wall, cfg.seed)) {
         std::fprintf(stderr, "strike-isles: --summary: cannot write '%s'\n", o.summary.c_str());
         return 1;

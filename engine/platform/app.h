@@ -22,6 +22,7 @@ struct AppOptions {
     std::string dataDir;
     std::string assetsDir;
     std::string inputScript;
+    std::string record;  // --record: the run's input is written here at exit
     bool bot = false;
     double botSkill = 0.7;
     int botCourses = 1;  // stages the bot plays before it quits

@@ -122,6 +122,12 @@ const std::vector<OptionRow>& Rows() {
              o.inputScript = v;
              return true;
          }},
+        {"--record", "FILE", "write the run's input as a script that plays it again",
+         [](AppOptions& o, const std::string& v, std::string& why) {
+             if (v.empty()) return Refuse(why, "is not a file name");
+             o.record = v;
+             return true;
+         }},
         {"--bot", "", "let the bot play", [](AppOptions& o, const std::string&, std::string&) { return o.bot = true; }},
         {"--bot-skip-tutorial", "", "the bot skips the tutorial's explanations",
          [](AppOptions& o, const std::string&, std::string&) { return o.botSkipTutorial = true; }},

@@ -62,6 +62,7 @@ bool WindowHost::Init(World& world, const AppOptions& o, std::string& error) {
         return false;
     }
     mWorld = &world;
+    if (!mFeed.OpenGamepads(why)) world.log().Infof("no gamepads: {}", why);
     world.log().Infof("window: {}x{} on {}, {}", o.windowWidth, o.windowHeight, mWindow->videoDriver(),
                       device->Renderer());
     auto& rs = world.Add(std::make_unique<RenderSystem>(world, device));
@@ -178,6 +179,16 @@ bool WindowHost::BeginFrame(World& world, float& dt) {
                     DebugOverlay::Toggle(world);
                     break;
                 }
+                // F12 keeps a picture of the next frame in the data folder (a player's bug report).
+                if (!e.key.repeat && e.key.keysym.sym == SDLK_F12) {
+                    if (auto* rs = world.Get<RenderSystem>(); rs && !world.platform().dataDirectory.empty()) {
+                        const std::string file =
+                            world.platform().dataDirectory + "screenshot-" + std::to_string(++mScreenshots) + ".png";
+                        rs->RequestScreenshot(file, long(world.time().frameCount) + 1);
+                        world.log().Info("screenshot: " + file);
+                    }
+                    break;
+                }
                 if (!e.key.repeat && e.key.keysym.sym == SDLK_F4) {
                     DebugOverlay::ToggleLanguage(world);
                     break;
@@ -198,7 +209,7 @@ bool WindowHost::BeginFrame(World& world, float& dt) {
     mSlept = false;
     mFirstFrame = false;
     mLastCounter = now;
-    PlayInputScript(world, dt);
+    dt = PlayInputScript(world, dt);
     return true;
 }
 

@@ -42,6 +42,7 @@ class WindowHost final : public Host {
     World* mWorld = nullptr;
     std::unique_ptr<Window> mWindow;
     SdlInputFeed mFeed;
+    int mScreenshots = 0;  // F12
     ScreenGeometry mGeometry;
     int mLayoutWidth = 0, mLayoutHeight = 0;  // the drawable's size at start: the game's screen
     uint64_t mLastCounter = 0;

@@ -12,6 +12,7 @@
 #include "game/actors/ball_spin_controller.h"
 #include "game/actors/pin.h"
 #include "game/actors/player.h"
+#include "game/controls/virtual_finger.h"
 #include "game/hud/in_game_gui_manager.h"
 #include "game/hud/result_gui_manager.h"
 #include "game/hud/shot_area_button.h"
@@ -51,20 +52,10 @@ float BotPlayer::Gauss() {
 }
 
 void BotPlayer::Touch(engine::World& world, int kind, Vector2 pos) {
-    // As a finger on a phone, and on the desktop as the mouse too (a touch screen's first finger).
-    engine::Input& in = world.input();
-    if (kind == 0)
-        in.TouchDown(0, pos);
-    else if (kind == 1)
-        in.TouchMove(0, pos);
-    else
-        in.TouchUp(0, pos);
-    if (!in.mouseMakesTouches) {
-        in.SetMousePosition(pos);
-        if (kind != 1) in.MouseButton(0, kind == 0);
-    }
-    mFingerDown = kind != 2;
-    mFingerPos = pos;
+    VirtualFinger finger;
+    finger.Touch(world, kind, pos);
+    mFingerDown = finger.down;
+    mFingerPos = finger.at;
 }
 
 void BotPlayer::QueueDrag(Vector2 from, Vector2 to, int moveFrames, int holdFrames) {
@@ -101,13 +92,7 @@ BallSpinController* BotPlayer::Spin(engine::World& world) {
 }
 
 bool BotPlayer::PadOnScreen(engine::World& world, Vector2& knob, Vector2& half) {
-    auto* pad = Pad(world);
-    auto* cam = GuiCam(world);
-    if (!pad || !cam || !pad->CursorSprite() || !pad->AreaButton()) return false;
-    if (!pad->AreaButton()->gameObject().activeInHierarchy()) return false;
-    knob = cam->GuiToScreen(pad->CursorSprite()->position());
-    half = pad->HalfSize() * cam->PixelScale();
-    return half.x > 0 && half.y > 0;
+    return ThrowPadOnScreen(world, mPad, knob, half);
 }
 
 bool BotPlayer::ReadyToThrow(engine::World& world) {

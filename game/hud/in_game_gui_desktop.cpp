@@ -1,7 +1,10 @@
-// InGameGUIManager: the desktop habits. Escape (the phones' back key) closes what is on top or
-// opens the pause menu while aiming; P toggles the pause menu; losing the window's focus pauses.
+// InGameGUIManager: the desktop habits. The back key (Escape, the phones' back key, pad B) closes
+// what is on top or opens the pause menu while aiming; P (pad Start) toggles the pause menu;
+// losing the window's focus or the gamepad pauses.
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
+#include "engine/gui/gui_system.h"
+#include "engine/gui/key_navigator.h"
 #include "engine/input/input.h"
 #include "game/core/game_manager.h"
 #include "game/hud/in_game_gui_manager.h"
@@ -19,12 +22,27 @@ bool InGameGUIManager::IsAiming() const {
     return stage && !stage->IsGameClear() && !stage->IsGameOver();
 }
 
+void InGameGUIManager::TakeBackKey() {
+    // The GUI's one owner of the back key hands it here when no window of its own takes it.
+    if (mBackHandler) return;
+    mBackHandler = engine::GuiSystem::Of(world()).keys().AddBackHandler(
+        [this] {
+            BackKey();
+            return true;
+        },
+        this);
+}
+
 void InGameGUIManager::Update() {
     StartPlayAfterFadeIn();
+    TakeBackKey();
     auto& input = world().input();
-    if (input.BackKeyDown()) {
-        BackKey();
-    } else if (input.GetKeyDown("p")) {
+    if (input.GamepadLost()) mPauseWhenAiming = true;
+    if (mPauseWhenAiming && IsAiming()) {
+        // The gamepad went mid-throw: the game waits in the pause menu, whatever comes next.
+        mPauseWhenAiming = false;
+        ShowPauseMenu();
+    } else if (input.GetKeyDown("p") || input.GetPadButtonDown("start")) {
         auto* menu = On<PauseMenu>(pauseGUI);
         if (IsAiming())
             ShowPauseMenu();

@@ -115,6 +115,9 @@ class InGameGUIManager : public SingletonBehaviour<InGameGUIManager> {
     void CoinInfoHome();
     void StartPlayAfterFadeIn();
     bool mHeldByFocus = false;
+    bool mPauseWhenAiming = false;  // the gamepad was unplugged: pause at the first chance
+    int mBackHandler = 0;
+    void TakeBackKey();
     bool mPlayStarted = false;
     engine::Ref<engine::Transform> mCoinHome;  // where the coin display sits while no menu is open
     engine::Vector3 mCoinHomePosition{0, 0, 0};  // time held while the window was away, outside any menu

@@ -1,15 +1,27 @@
 #include "game/menus/confirm_exit.h"
 
-#include "engine/input/input.h"
+#include "engine/gui/gui_system.h"
+#include "engine/gui/key_navigator.h"
 #include "game/core/game_manager.h"
 
 namespace game {
 
-void ConfirmExit::Update() {
-    // Held, not pressed: a key kept down leaves the open dialog alone, and after Return the next
-    // press opens it again. Phones and the desktop alike, since Escape is what a desktop player
-    // presses to leave.
-    if (!world().input().GetKey("escape") || isOpenConfirmExit) return;
+void ConfirmExit::Start() {
+    // The back key comes here when no window of the screen takes it: phones and the desktop
+    // alike, since Escape is what a desktop player presses to leave. A second press closes it.
+    engine::GuiSystem::Of(world()).keys().AddBackHandler(
+        [this] {
+            if (isOpenConfirmExit)
+                PressReturn();
+            else
+                Open();
+            return true;
+        },
+        this);
+}
+
+void ConfirmExit::Open() {
+    if (isOpenConfirmExit) return;
     isOpenConfirmExit = true;
     if (auto* gm = GameManager::Instance(world())) gm->SetIsPause(true);
     if (confirmObj) confirmObj->SetActive(true);
@@ -36,6 +48,7 @@ void ConfirmExit::Reflect(engine::TypeInfo<ConfirmExit>& t) {
     t.Field("isOpenConfirmExit", &ConfirmExit::isOpenConfirmExit);
     t.Method("PressQuit", &ConfirmExit::PressQuit);
     t.Method("PressReturn", &ConfirmExit::PressReturn);
+    t.Method("Open", &ConfirmExit::Open);
 }
 
 }  // namespace game

@@ -1,6 +1,6 @@
 #pragma once
-// ConfirmExit: the quit dialog the back key opens (Escape on the desktop). Any scene may carry
-// it. While the dialog is open the game is paused; Quit ends the app (the game manager saves on
+// ConfirmExit: the quit dialog the back key opens (Escape on the desktop, pad B) when no window
+// of the screen takes the key. Any scene may carry it. While the dialog is open the game is paused; Quit ends the app (the game manager saves on
 // the way out), Return closes the dialog.
 #include "engine/core/world.h"
 
@@ -13,7 +13,8 @@ class ConfirmExit final : public engine::Behaviour {
 
     bool IsOpenConfirmExit() const { return isOpenConfirmExit; }
 
-    void Update() override;
+    void Start() override;
+    void Open();
     void PressQuit();
     void PressReturn();
 

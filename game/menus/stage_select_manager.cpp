@@ -72,6 +72,14 @@ void StageSelectManager::CloseOption() {
     if (auto* gm = GameManager::Instance(world())) gm->Save();
 }
 
+void StageSelectManager::OpenControls() {
+    if (controlsGUI) controlsGUI->SetActive(true);
+}
+
+void StageSelectManager::CloseControls() {
+    if (controlsGUI) controlsGUI->SetActive(false);
+}
+
 void StageSelectManager::OpenAchievements() {
     // The service's screen opens once the player is signed in; a sign-in is asked for first.
     selectSocial = 1;
@@ -157,6 +165,7 @@ void StageSelectManager::Reflect(engine::TypeInfo<StageSelectManager>& t) {
     t.Field("classSelectGUI", &StageSelectManager::classSelectGUI);
     t.Field("courseSelect", &StageSelectManager::courseSelect);
     t.Field("optionGUI", &StageSelectManager::optionGUI);
+    t.Field("controlsGUI", &StageSelectManager::controlsGUI);
     t.Field("moregamesWindow", &StageSelectManager::moregamesWindow);
     t.Field("logOutButton", &StageSelectManager::logOutButton);
     t.Field("logOutWindow", &StageSelectManager::logOutWindow);
@@ -172,6 +181,8 @@ void StageSelectManager::Reflect(engine::TypeInfo<StageSelectManager>& t) {
     t.Method("CloseCourseSelect", &StageSelectManager::CloseCourseSelect);
     t.Method("OpenOption", &StageSelectManager::OpenOption);
     t.Method("CloseOption", &StageSelectManager::CloseOption);
+    t.Method("OpenControls", &StageSelectManager::OpenControls);
+    t.Method("CloseControls", &StageSelectManager::CloseControls);
     t.Method("OpenAchievements", &StageSelectManager::OpenAchievements);
     t.Method("OpenLeaderboardUI", &StageSelectManager::OpenLeaderboardUI);
     t.Method("OpenMoregames", &StageSelectManager::OpenMoregames);

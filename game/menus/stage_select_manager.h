@@ -18,6 +18,7 @@ class StageSelectManager final : public SingletonBehaviour<StageSelectManager> {
     engine::Ref<engine::GameObject> classSelectGUI;
     engine::Ref<CourseSelect> courseSelect;
     engine::Ref<engine::GameObject> optionGUI;
+    engine::Ref<engine::GameObject> controlsGUI;  // the controls page, over the options
     engine::Ref<engine::GameObject> moregamesWindow;
     engine::Ref<engine::GameObject> logOutButton;
     engine::Ref<engine::GameObject> logOutWindow;
@@ -38,6 +39,8 @@ class StageSelectManager final : public SingletonBehaviour<StageSelectManager> {
     void CloseCourseSelect();
     void OpenOption();
     void CloseOption();
+    void OpenControls();
+    void CloseControls();
     void OpenAchievements();
     void OpenLeaderboardUI();
     void OpenMoregames();

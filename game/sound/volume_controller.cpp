@@ -1,5 +1,6 @@
 #include "game/sound/volume_controller.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/gui/gui_camera.h"
@@ -14,6 +15,9 @@ void VolumeController::Start() {
     if (auto* button = GetComponent<engine::Button>()) {
         button->OnDown.Subscribe([this](engine::Button& b) { ButtonDownController(b); }, this);
         button->OnAutoFire.Subscribe([this](engine::Button& b) { ButtonAutoFireController(b); }, this);
+        // The keys' focus on the slider: Left and Right move it a tenth.
+        button->OnNudgeLeft.Subscribe([this](engine::Button&) { Nudge(-0.1f); }, this);
+        button->OnNudgeRight.Subscribe([this](engine::Button&) { Nudge(0.1f); }, this);
     }
     // The slider's ends and bar are laid out at the base resolution; they follow the screen by
     // the smaller of the GUI's scale factors.
@@ -65,6 +69,13 @@ void VolumeController::SetVolumeFromPosition(float posX) {
         v = W > 0 ? (x - L) / W : 0.0f;  // from the left end; the same as (x + R) / W for centred ends
     Show(v);
     SetTargetVolume(v);
+}
+
+void VolumeController::Nudge(float step) {
+    GameManager* gm = GameManager::Instance(world());
+    if (!gm) return;
+    const float now = volumeType == VolumeType::SE ? gm->SEVolume() : gm->BGMVolume();
+    SetVolume(std::clamp(std::round((now + step) * 10.0f) / 10.0f, 0.0f, 1.0f));
 }
 
 void VolumeController::SetTargetVolume(float v) {

@@ -33,6 +33,7 @@ class VolumeController final : public engine::Behaviour {
     void SetVolumeFromPosition(float posX);
     // The game manager's stored volume and the sound manager's playing volume.
     void SetTargetVolume(float volume);
+    void Nudge(float step);  // by the keys: the volume moves by step, on tenths
     void ButtonDownController(engine::GameObject* source);
     void ButtonAutoFireController(engine::GameObject* source);
     void ButtonDownController(engine::Button& source) { ButtonDownController(&source.gameObject()); }

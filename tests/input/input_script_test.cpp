@@ -127,6 +127,50 @@ TEST(InputScript, KeysAndTheBackKey) {
     EXPECT_EQ(held, (std::vector<bool>{false, true, false, false}));
 }
 
+TEST(InputScript, ThePadPlugsInPressesSteersAndUnplugs) {
+    World w;
+    InputScriptPlayer p;
+    std::string error;
+    ASSERT_TRUE(p.Load(Json::parse(R"({"events": [
+        {"frame": 1, "type": "padDown", "button": "a"},
+        {"frame": 2, "type": "padConnect"}, {"frame": 2, "type": "padDown", "button": "a"},
+        {"frame": 2, "type": "padAxis", "axis": "leftx", "value": -0.7},
+        {"frame": 3, "type": "padDisconnect"}]})"),
+                       "pad.json", error))
+        << error;
+    RunFrames(w, p, 1);
+    EXPECT_FALSE(w.input().GetPadButton("a"));  // no pad plugged in: nothing pressed
+    RunFrames(w, p, 1);
+    EXPECT_TRUE(w.input().GetPadButtonDown("a"));
+    EXPECT_TRUE(w.input().SubmitDown());
+    EXPECT_FLOAT_EQ(w.input().GetPadAxis("leftx"), -0.7f);
+    EXPECT_TRUE(w.input().NavigateDown(NavDirection::Left));
+    RunFrames(w, p, 1);
+    EXPECT_TRUE(w.input().GamepadLost());
+    EXPECT_FALSE(w.input().GetPadButton("a"));
+    EXPECT_EQ(w.input().GetPadAxis("leftx"), 0.0f);
+}
+
+TEST(InputScript, ARecordingPlaysItsOwnFrameTimesAndNoMouseForTouchZero) {
+    World w;
+    InputScriptPlayer p;
+    std::string error;
+    ASSERT_TRUE(p.Load(Json::parse(R"({"recorded": true, "frameTimes": [[2, 0.02], [1, 0.05]], "events": [
+        {"frame": 1, "type": "touchDown", "id": 0, "position": [10, 20]}]})"),
+                       "rec.json", error))
+        << error;
+    float dt = 0;
+    EXPECT_TRUE(p.FrameTime(2, dt));
+    EXPECT_FLOAT_EQ(dt, 0.02f);
+    EXPECT_TRUE(p.FrameTime(3, dt));
+    EXPECT_FLOAT_EQ(dt, 0.05f);
+    EXPECT_FALSE(p.FrameTime(4, dt));
+    EXPECT_EQ(p.RecordedFrames(), 3);
+    RunFrames(w, p, 1);
+    EXPECT_EQ(w.input().touchCount(), 1);
+    EXPECT_FALSE(w.input().GetMouseButton(0));  // the recording has the mouse's own events
+}
+
 TEST(InputScript, BadScriptsNameTheEventAndField) {
     struct Bad {
         const char* json;
@@ -144,6 +188,13 @@ TEST(InputScript, BadScriptsNameTheEventAndField) {
         {R"([{"frame": 1, "type": "touchDown", "id": 12, "position": [1, 1]}])", "field 'id'"},
         {R"([{"frame": 1, "type": "keyDown"}])", "field 'key'"},
         {R"([{"frame": 1, "type": "drag", "from": [0, 0], "to": [1, 1], "frames": 0}])", "field 'frames'"},
+        {R"([{"frame": 1, "type": "padDown", "button": "z"}])", "field 'button': a pad button"},
+        {R"([{"frame": 1, "type": "padAxis", "axis": "lefty"}])", "field 'value'"},
+        {R"([{"frame": 1, "type": "padAxis", "axis": "righttrigger", "value": -0.5}])", "a trigger is 0..1"},
+        {R"([{"frame": 1, "type": "padAxis", "axis": "wheel", "value": 0}])", "field 'axis'"},
+        {R"([{"frame": 1, "type": "applicationPause"}])", "field 'paused'"},
+        {R"({"recorded": true, "frameTimes": [[0, 0.016]], "events": []})", "frameTimes entry 0"},
+        {R"({"recorded": "yes", "events": []})", "'recorded' must be true or false"},
     };
     for (const Bad& b : cases) {
         InputScriptPlayer p;
