@@ -30,6 +30,7 @@ void Ball::Start() {
     SetTrail(false);
     mIsShoted = false;
     stopCnt = 0;
+    mStillSeconds = 0;
     if (hub::RegisterBall(world(), this))
         BodyWake();
     else
@@ -167,11 +168,15 @@ engine::Task Ball::WaitShotEnd() {
         bool still = glm::dot(v, v) < sleepMagnitude * sleepMagnitude && mContactGround &&
                      !hub::SerchMovePins(world());
         stopCnt = still ? stopCnt + 1 : 0;
+        mStillSeconds = still ? mStillSeconds + dt : 0;
         if (mContactGround) mFirstTorque /= 100.0f;
         shotSeconds += dt;
         slowSeconds = glm::dot(v, v) < slowSpeed * slowSpeed ? slowSeconds + dt : 0;
         const bool limit = shotSeconds >= shotTimeLimit || slowSeconds >= slowTimeLimit;
-        if (stopCnt > stopBallCount || limit) {
+        // Half a reference frame over the count: at the reference rate the frame after the
+        // count ends it, as before, despite rounding in the sum.
+        const bool rested = mStillSeconds > (stopBallCount + 0.5f) / kStillFrameRate;
+        if (rested || limit) {
             if (limit) {
                 world().log().Info(fmt::format("Ball Time Limit ({:.1f} s, slow for {:.1f} s)", shotSeconds,
                                                slowSeconds));
@@ -181,6 +186,7 @@ engine::Task Ball::WaitShotEnd() {
                 }
             }
             stopCnt = 0;
+            mStillSeconds = 0;
             BodySleep();
             hub::SetActiveBallSpinController(world(), false);
             co_await engine::Seconds{1.0f};
@@ -305,6 +311,7 @@ void Ball::Wait() {
         appearance->transform().SetLocalRotation(engine::quat::Identity());
     }
     stopCnt = 0;
+    mStillSeconds = 0;
     mIsShoted = false;
 }
 

@@ -43,7 +43,10 @@ class Ball final : public BallPort {
     float appearanceTorqueRate = 150;
     int maxTorqueSpeed = 1800;
     float pinHitSoundWait = 0.15f;
+    // Still frames that end the throw, counted at the reference frame rate (kStillFrameRate):
+    // the rest is timed in game seconds, so a faster display does not score a throw sooner.
     int stopBallCount = 30;
+    static constexpr float kStillFrameRate = 60;
     // A throw that never comes to rest (a ball jittering in a gutter) ends as if it rested after
     // shotTimeLimit game seconds, or once it has moved slower than walking (slowSpeed, m/s) for
     // slowTimeLimit seconds.
@@ -141,7 +144,8 @@ class Ball final : public BallPort {
     bool mIsShoted = false;
     engine::Vector3 mAppearanceRotation{0, 0, 0};
     int boundCnt = 0;
-    int stopCnt = 0;
+    int stopCnt = 0;            // consecutive still frames
+    float mStillSeconds = 0;    // game seconds of those frames
     engine::Vector3 mFirstTorque{0, 0, 0};
     int mPinHitObjectCount = 0;
     float mPinHitObjectTimer = 0;

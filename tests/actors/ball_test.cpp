@@ -152,6 +152,35 @@ TEST(BallWatch, ThirtyOneStillFramesThenOneSecondBeforeTheScore) {
     EXPECT_EQ(s.w.stage->sounds.back(), "stop:Ball00");
 }
 
+// The rest is timed in game seconds: a display that runs faster than the physics step (frames
+// with no step in between) must not score the throw sooner, while pins are still falling.
+TEST(BallWatch, TheBallRestsForTheSameGameTimeAtEveryFrameRate) {
+    for (float step : {1.0f / 60, 1.0f / 144, 1.0f / 500, 1.0f / 30}) {
+        SCOPED_TRACE(1 / step);
+        LaneScene s("Bawling", 1, false);
+        Release(s, {0, 0, 3 * 3.0f});
+        s.w->RunFor(0.6f, step);
+        auto* rb = s.ball->GetComponent<Rigidbody>();
+        rb->SetVelocity(vec::zero);
+        rb->SetAngularVelocity(vec::zero);
+        const double stillFrom = s.w->time().time;
+        double sleptAt = -1, scoredAt = -1;
+        bool counting = false;
+        while (scoredAt < 0 && s.w->time().time - stillFrom < 3) {
+            s.w->Step(step);
+            counting |= s.ball->StopCount() > 0;
+            if (sleptAt < 0 && counting && s.ball->StopCount() == 0) sleptAt = s.w->time().time;
+            if (s.w.stage->scoreResultCalls > 0) scoredAt = s.w->time().time;
+        }
+        // Thirty-one frames' time at 60 a second (to within a frame), then the one-second pause.
+        ASSERT_GE(sleptAt, 0);
+        EXPECT_GT(sleptAt - stillFrom, 30.0 / 60);
+        EXPECT_LE(sleptAt - stillFrom, 31.0 / 60 + step + 1e-3);
+        ASSERT_GE(scoredAt, 0);
+        EXPECT_NEAR(scoredAt - sleptAt, 1.0, 1.5 * step + 1e-3);
+    }
+}
+
 TEST(BallWatch, AWobblingStandingPinRestartsTheCount) {
     LaneScene s("Bawling", 1, true);
     s.w->RunFrames(10);
