@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <thread>
 
@@ -100,8 +101,12 @@ TEST(WindowInput, XdotoolClickArrivesAsYUpPixel) {
         ASSERT_FALSE(wid.empty()) << "the window never became visible";
         bool down = false, touched = false;
         Vector2 mouse{-1, -1}, touch{-1, -1};
-        // A click the server sent before the window took input is lost: click again, a few times.
-        for (int attempt = 0; attempt < 3 && !down; ++attempt) {
+        // A click the server sent before the window took input is lost, and one that raced the
+        // pointer's move into the window reads the pointer where it was: click again, a few times.
+        auto clickedAtSpot = [&] { return down && mouse == Vector2(50, 74); };
+        for (int attempt = 0; attempt < 4 && !clickedAtSpot(); ++attempt) {
+            if (down) std::fprintf(stderr, "click %d read at (%g, %g), clicking again\n", attempt, mouse.x, mouse.y);
+            down = touched = false;
             ASSERT_EQ(std::system(("xdotool mousemove --sync --window " + wid + " 50 25 click 1").c_str()), 0);
             auto wait = std::chrono::steady_clock::now() + std::chrono::seconds(5);
             while (!(down && (touched || std::string(platform) == "desktop")) &&
