@@ -2,46 +2,23 @@
 // stand when the ball comes near and frees them, and stay standing until something hits them; a
 // ferry that stops under the ball frees the fixed deck's pins that the islands' start made ride.
 #include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <filesystem>
 
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/physics/sphere_collider.h"
-#include "engine/physics/physics_system.h"
 #include "engine/physics/rigidbody.h"
 #include "game/actors/move_island.h"
 #include "game/actors/move_sphere.h"
 #include "game/actors/pin.h"
 #include "game/actors/pin_manager.h"
 #include "game/actors/pins.h"
+#include "support/course_world.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-struct Course {
-    engine::World w;
-    fs::path dir = fs::temp_directory_path() / ("strike-moving-course-" + std::to_string(::getpid()));
-    explicit Course(const std::string& scene) : w(Config()) {
-        w.log().SetCapture(true);
-        w.log().SetStderrLevel(engine::LogLevel::None);
-        fs::create_directories(dir);
-        w.platform().dataDirectory = dir.string() + "/";
-        engine::PhysicsSystem::Install(w);
-        EXPECT_TRUE(w.LoadSceneNow(scene));
-    }
-    ~Course() {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-    static engine::WorldConfig Config() {
-        engine::WorldConfig cfg;
-        cfg.fixedClock = true;
-        return cfg;
-    }
+struct Course : testsupport::CourseWorld {
+    explicit Course(const std::string& scene) : CourseWorld(scene, "strike-moving-course") {}
     int Standing() {
         int n = 0;
         for (auto* p : w.FindObjectsOfType<game::Pin>()) n += p->IsAlive() && !p->IsLying();

@@ -1,15 +1,12 @@
-// Special-class courses loaded as the game opens them: the hole green's cup catches a ball and
-// pops the hole-in-one banner (which leaves again), and a course with two pin sets is cleared only
-// when both sets are down, the first set's pins staying removed while the second is played.
+// Courses with a cup and with several pin sets, loaded as the game opens them: the hole green's cup
+// catches a ball and pops the hole-in-one banner (which leaves again), and a course with two pin
+// sets is cleared only when both sets are down, the first set's pins staying removed while the
+// second is played.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <functional>
 #include <string>
 
-#include "engine/core/world.h"
-#include "engine/physics/physics_system.h"
 #include "engine/physics/rigidbody.h"
 #include "game/actors/ball.h"
 #include "game/actors/ball_selecter.h"
@@ -20,34 +17,20 @@
 #include "game/hud/production_manager.h"
 #include "game/stage/stage_flow_base.h"
 #include "game/ui/scale_bouncing_animation.h"
+#include "support/course_world.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-struct Course {
-    engine::World w;
-    fs::path dir = fs::temp_directory_path() / ("strike-special-" + std::to_string(::getpid()));
-    explicit Course(const std::string& scene) : w(Config()) {
-        w.log().SetCapture(true);
-        w.log().SetStderrLevel(engine::LogLevel::None);
-        fs::create_directories(dir);
-        w.platform().dataDirectory = dir.string() + "/";
-        engine::PhysicsSystem::Install(w);
-        EXPECT_TRUE(w.LoadSceneNow(scene));
+struct Course : testsupport::CourseWorld {
+    explicit Course(const std::string& scene) : CourseWorld(scene, "strike-hole-and-sets", Seeded()) {
         w.RunFrames(90);
         if (auto* fly = w.FindObjectOfType<game::IntroductionCamera>()) fly->IntroductionEnd();
         auto* hud = w.FindObjectOfType<game::InGameGUIManager>();
         for (int i = 0; i < 60 * 5 && hud && !hud->IsAiming(); ++i) w.RunFrames(1);
     }
-    ~Course() {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-    static engine::WorldConfig Config() {
+    static engine::WorldConfig Seeded() {
         engine::WorldConfig cfg;
         cfg.seed = 0x5eed;
-        cfg.fixedClock = true;
         return cfg;
     }
     game::StageFlowBase& Stage() { return *game::StageFlowBase::Instance(w); }
@@ -73,7 +56,7 @@ engine::Vector3 CupOf(engine::World& w) {
     return green ? green->transform().position() : engine::Vector3(0);
 }
 
-TEST(SpecialCourse, TheCupCatchesABallAndPopsTheHoleInOneBannerForAWhile) {
+TEST(HoleAndPinSetCourse, TheCupCatchesABallAndPopsTheHoleInOneBannerForAWhile) {
     struct Case {
         const char* where;
         engine::Vector3 offset;  // from the cup's centre, where the ball is let go
@@ -106,7 +89,7 @@ TEST(SpecialCourse, TheCupCatchesABallAndPopsTheHoleInOneBannerForAWhile) {
     }
 }
 
-TEST(SpecialCourse, TwoPinSetsAreKnockedDownOneAfterTheOther) {
+TEST(HoleAndPinSetCourse, TwoPinSetsAreKnockedDownOneAfterTheOther) {
     Course c("Stage302");
     game::StageFlowBase& stage = c.Stage();
     auto* pins = game::PinManager::Find(c.w);
