@@ -361,6 +361,7 @@ GameObject* SceneLoader::BuildInstance(const Json& node, Transform* parent, Scop
 void SceneLoaderRecomputeLoaded(GameObject& go, bool parentActive) {
     // Flags only: nothing has awoken yet.
     bool now = go.activeSelf() && parentActive;
+    if (go.mActiveInHierarchy != now) go.mWorld->NoteObjectsChanged();
     go.mActiveInHierarchy = now;
     for (auto* c : go.transform().children()) SceneLoaderRecomputeLoaded(c->gameObject(), now);
 }

@@ -24,6 +24,7 @@ World::World(WorldConfig config)
 World::~World() {
     // Tear down in reverse creation order; subsystems still see every removal.
     for (auto& go : mObjects) go->mDestroyPending = true;
+    NoteObjectsChanged();
     for (auto it = mObjects.rbegin(); it != mObjects.rend(); ++it) {
         GameObject& go = **it;
         for (auto& c : go.mComponents)
@@ -38,6 +39,11 @@ World::~World() {
     // Last added, first gone: a service may lean on the ones that were there before it.
     for (auto it = mServiceOrder.rbegin(); it != mServiceOrder.rend(); ++it) mServices[*it].reset();
     mServices.clear();
+}
+
+size_t NextFindSlot() {
+    static std::atomic<size_t> next{0};
+    return next.fetch_add(1, std::memory_order_relaxed);
 }
 
 size_t NextServiceSlot() {
@@ -58,6 +64,7 @@ void World::RemoveSubsystem(Subsystem* s) {
 GameObject* World::AdoptObject(std::unique_ptr<GameObject> go) {
     GameObject* raw = go.get();
     mObjects.push_back(std::move(go));
+    NoteObjectsChanged();
     return raw;
 }
 
@@ -68,12 +75,14 @@ GameObject& World::CreateGameObject(std::string name, Transform* parent) {
         parent->mChildren.push_back(go->mTransform);
         go->mTransform->Touch();
         go->mActiveInHierarchy = parent->gameObject().activeInHierarchy();
+        NoteObjectsChanged();
     }
     if (!Loading() && go->activeInHierarchy()) DispatchAwake(*go);
     return *go;
 }
 
 void World::OnComponentAttached(Component& c) {
+    NoteObjectsChanged();
     if (auto* b = dynamic_cast<Behaviour*>(&c)) mBehaviours.push_back(b);
     if (Loading() || !c.gameObject().activeInHierarchy()) return;
     // Added at run time to a live object: it joins the world at once.
@@ -145,6 +154,7 @@ void World::ActivationChanged(GameObject& go, bool) {
     std::vector<GameObject*> changed;
     RecomputeActive(go, parentActive, changed);
     for (auto* g : changed) g->mActiveInHierarchy = !g->mActiveInHierarchy;
+    if (!changed.empty()) NoteObjectsChanged();
     if (Loading()) return;
     std::vector<Ref<GameObject>> refs(changed.begin(), changed.end());
     for (auto& r : refs) {
@@ -196,6 +206,7 @@ GameObject* World::Instantiate(const GameObject& original, Transform* parent) {
 void World::Destroy(GameObject& go) {
     if (go.mDestroyPending) return;
     go.mDestroyPending = true;
+    NoteObjectsChanged();
     mDestroyQueue.emplace_back(&go);
 }
 
@@ -233,6 +244,7 @@ void World::DestroyComponentNow(Component& c) {
     c.MarkDead();
     auto& comps = go.mComponents;
     comps.erase(std::remove_if(comps.begin(), comps.end(), [&](auto& p) { return p.get() == &c; }), comps.end());
+    NoteObjectsChanged();
 }
 
 void World::DestroyNow(GameObject& go) {
@@ -240,6 +252,7 @@ void World::DestroyNow(GameObject& go) {
     std::vector<GameObject*> all;
     Subtree(go, all);
     for (auto* g : all) g->mDestroyPending = true;
+    NoteObjectsChanged();
     // Subsystems first, while everything is still valid (physics sends its exit events here).
     for (auto* g : all)
         for (auto& c : g->mComponents)
@@ -271,8 +284,10 @@ void World::DestroyNow(GameObject& go) {
 }
 
 void World::CollectDestroyed() {
+    const size_t before = mObjects.size();
     mObjects.erase(std::remove_if(mObjects.begin(), mObjects.end(), [](auto& p) { return !p->Alive(); }),
                    mObjects.end());
+    if (mObjects.size() != before) NoteObjectsChanged();
     if (mBehavioursDirty) CompactBehaviours();
 }
 

@@ -97,12 +97,18 @@ public:
     GameObject* Find(std::string_view nameOrPath) const;
     GameObject* FindWithTag(std::string_view tag) const;
     std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+    // The first component of type T on an object in creation order. Scripts ask for managers
+    // every frame, often for one the scene lacks; the answer is kept until ObjectsVersion() moves.
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const;
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
     std::vector<GameObject*> RootObjects() const;
     size_t ObjectCount() const { return mObjects.size(); }
+    // Moves with every change that can change what the searches above answer: an object or a
+    // component added or removed, an object activated, deactivated or marked for destruction.
+    // A cache of a search's answer keyed on it stays exact.
+    uint64_t ObjectsVersion() const { return mObjectsVersion; }
 
     // ---- messages ----
     // Calls the method registered under `method` on every component of the object; no receiver
@@ -144,6 +150,7 @@ public:
 
     // For the loader and GameObject.
     void NoteLoadErrors(int n) { mLoadErrors += n; }
+    void NoteObjectsChanged() { ++mObjectsVersion; }
     bool Loading() const { return mLoadingDepth > 0; }
     void OnComponentAttached(Component& c);
     void ReportSequenceError(Behaviour& owner, const std::string& name, std::exception_ptr e);
@@ -186,6 +193,13 @@ private:
     std::vector<Subsystem*> mSubsystems;
 
     std::vector<std::unique_ptr<GameObject>> mObjects;   // every object, creation order
+    uint64_t mObjectsVersion = 1;
+    // FindObjectOfType's answers by type slot and includeInactive (version 0: never asked).
+    struct FoundOfType {
+        uint64_t version = 0;
+        void* found = nullptr;  // the T* of the slot's type
+    };
+    mutable std::vector<FoundOfType> mFoundOfType;
     std::vector<Behaviour*> mBehaviours;                 // creation order; null once destroyed
     std::vector<Ref<Behaviour>> mPendingStarts;
     std::vector<Ref<GameObject>> mDestroyQueue;
@@ -203,15 +217,29 @@ private:
     bool mBehavioursDirty = false;
 };
 
+size_t NextFindSlot();
+template <class T>
+size_t FindSlot() {
+    static const size_t slot = NextFindSlot();
+    return slot;
+}
+
 template <class T>
 T* World::FindObjectOfType(bool includeInactive) const {
+    const size_t slot = FindSlot<T>() * 2 + (includeInactive ? 1 : 0);
+    if (mFoundOfType.size() <= slot) mFoundOfType.resize(slot + 2);
+    FoundOfType& kept = mFoundOfType[slot];
+    if (kept.version == mObjectsVersion) return static_cast<T*>(kept.found);
+    T* answer = nullptr;
     for (auto& go : mObjects) {
         if (go->mDestroyPending || (!includeInactive && !go->activeInHierarchy())) continue;
         if (auto* t = go->GetComponent<T>()) {
-            return t;
+            answer = t;
+            break;
         }
     }
-    return nullptr;
+    kept = {mObjectsVersion, static_cast<void*>(answer)};
+    return answer;
 }
 
 template <class T>

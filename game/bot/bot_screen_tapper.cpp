@@ -14,10 +14,14 @@ const char* const kMethods[] = {"IntroductionEnd", "NextAchievement", "CloseUnlo
 constexpr float kLookTime = 0.8f;  // seconds a person looks at a screen before pressing on
 }  // namespace
 
-engine::Button* BotScreenTapper::FindButton(engine::World& world, std::string& method) const {
-    auto buttons = world.FindObjectsOfType<engine::Button>();
+engine::Button* BotScreenTapper::FindButton(engine::World& world, std::string& method) {
+    if (mButtonsOf != &world || mButtonsVersion != world.ObjectsVersion()) {
+        mButtons = world.FindObjectsOfType<engine::Button>();
+        mButtonsOf = &world;
+        mButtonsVersion = world.ObjectsVersion();
+    }
     for (const char* name : kMethods) {
-        for (engine::Button* b : buttons) {
+        for (engine::Button* b : mButtons) {
             if (b->messageName != name || !b->IsTouchable()) continue;
             method = name;
             return b;

@@ -2,8 +2,10 @@
 // BotScreenTapper: what the bot does on the screens around a throw: it dismisses the mission card
 // over the fly-over and presses through the result screen (OK, the bonus window, the release
 // window), tapping each button where a person would, never calling the game directly.
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/core/math.h"
 
@@ -30,7 +32,11 @@ class BotScreenTapper {
     bool ReleasedThisFrame() const { return mReleased; }
 
   private:
-    engine::Button* FindButton(engine::World& world, std::string& method) const;
+    engine::Button* FindButton(engine::World& world, std::string& method);
+    // The world's buttons, searched again only when its objects change (it looks every frame).
+    std::vector<engine::Button*> mButtons;
+    const engine::World* mButtonsOf = nullptr;
+    uint64_t mButtonsVersion = 0;
     int mUpIn = -1;       // frames until the finger lifts; -1: no tap under way
     float mWait = 0;      // seconds to look at a screen before tapping
     std::string mPending;

@@ -27,6 +27,14 @@ class ClearInfoData final : public ClearInfoDataPort {
 
     std::string DisplayedNow() const { return nowClearScore ? nowClearScore->DisplayedText() : ""; }
     std::string DisplayedTarget() const { return clearScore ? clearScore->DisplayedText() : ""; }
+    void ReadDisplayedNow(std::string& out) const { Read(nowClearScore, out); }
+    void ReadDisplayedTarget(std::string& out) const { Read(clearScore, out); }
+
+  private:
+    static void Read(const engine::Ref<NumberCounter>& counter, std::string& out) {
+        if (counter) counter->ReadDisplayedText(out);
+        else out.clear();
+    }
 };
 
 }  // namespace game

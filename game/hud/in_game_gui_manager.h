@@ -13,6 +13,7 @@
 #include "engine/gui/button.h"
 #include "engine/gui/sprite.h"
 #include "game/core/singleton_behaviour.h"
+#include "game/hud/hud_shown.h"
 #include "game/hud/hud_widget_ports.h"
 #include "game/stage/stage_actor_ports.h"
 #include "game/stage/stage_types.h"
@@ -112,6 +113,7 @@ class InGameGUIManager : public SingletonBehaviour<InGameGUIManager> {
     void SetPause(bool paused);
     void WarnUnset(const char* field, bool set);
     void PublishSummary();
+    void ReadShown(HudShown& shown) const;
     void CoinInfoHome();
     void StartPlayAfterFadeIn();
     bool mHeldByFocus = false;
@@ -119,6 +121,8 @@ class InGameGUIManager : public SingletonBehaviour<InGameGUIManager> {
     int mBackHandler = 0;
     void TakeBackKey();
     bool mPlayStarted = false;
+    HudShown mShown, mPublished;  // read this frame; last put in the summary
+    bool mHavePublished = false;
     engine::Ref<engine::Transform> mCoinHome;  // where the coin display sits while no menu is open
     engine::Vector3 mCoinHomePosition{0, 0, 0};  // time held while the window was away, outside any menu
 };

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstdint>
+#include <string_view>
 
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
@@ -154,19 +155,29 @@ void NumberCounter::SetActive(bool active) {
 
 std::string NumberCounter::DisplayedText() const {
     std::string out;
+    ReadDisplayedText(out);
+    return out;
+}
+
+void NumberCounter::ReadDisplayedText(std::string& out) const {
+    out.clear();
+    constexpr std::string_view kInfinity = "mugen";
     for (const auto& ref : numbers) {
         if (!ref || !ref->gameObject().activeSelf() || !ref->rendererEnabled) continue;
         const std::string& name = ref->CurrentSprite();
-        if (name == baseSpriteName + "mugen") {
+        if (name.size() == baseSpriteName.size() + kInfinity.size() &&
+            name.compare(0, baseSpriteName.size(), baseSpriteName) == 0 &&
+            name.compare(baseSpriteName.size(), kInfinity.size(), kInfinity) == 0) {
             out += "inf";
         } else if (name.size() == nowSpriteName.size() + 1 && name.compare(0, nowSpriteName.size(), nowSpriteName) == 0 &&
                    std::isdigit(static_cast<unsigned char>(name.back()))) {
             out += name.back();
         } else {
-            out += "[" + name + "]";
+            out += '[';
+            out += name;
+            out += ']';
         }
     }
-    return out;
 }
 
 }  // namespace game

@@ -53,6 +53,8 @@ class NumberCounter final : public NumberCounterPort {
     // What the player sees, read back from the shown slots: digits as digits, the infinity sign
     // as "inf", any other sprite by its name in brackets; empty when nothing is shown.
     std::string DisplayedText() const;
+    // The same into `out` (cleared first), keeping its buffer: the HUD reads it every frame.
+    void ReadDisplayedText(std::string& out) const;
 
   private:
     void ShowSlot(engine::Sprite& slot, bool shown);

@@ -1,5 +1,7 @@
 #include "game/hud/score_waku_data.h"
 
+#include <string_view>
+
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "game/hud/hud_objects.h"
@@ -48,19 +50,40 @@ void ScoreWakuData::SetFrameNumber(int SetNum) {
 
 std::vector<std::string> ScoreWakuData::DisplayedMarks() const {
     std::vector<std::string> marks;
-    for (const auto& ref : downPins) {
-        std::string text = ref ? ref->DisplayedText() : "";
-        if (text == std::string("[") + StrikeSprite + "]") text = "X";
-        if (text == std::string("[") + SpareSprite + "]") text = "/";
-        if (text == std::string("[") + GutterSprite + "]") text = "G";
-        if (text == std::string("[") + MissSprite + "]") text = "-";
-        marks.push_back(text);
-    }
+    ReadDisplayedMarks(marks);
     return marks;
 }
 
 std::string ScoreWakuData::DisplayedTotal() const {
-    return nowScore ? nowScore->DisplayedText() : "";
+    std::string total;
+    ReadDisplayedTotal(total);
+    return total;
+}
+
+namespace {
+// "[<sprite>]", as a counter shows a sprite that is not a digit.
+bool ShowsSprite(const std::string& text, std::string_view sprite) {
+    return text.size() == sprite.size() + 2 && text.front() == '[' && text.back() == ']' &&
+           text.compare(1, sprite.size(), sprite) == 0;
+}
+}  // namespace
+
+void ScoreWakuData::ReadDisplayedMarks(std::vector<std::string>& marks) const {
+    marks.resize(downPins.size());
+    for (size_t i = 0; i < downPins.size(); ++i) {
+        std::string& text = marks[i];
+        if (downPins[i]) downPins[i]->ReadDisplayedText(text);
+        else text.clear();
+        if (ShowsSprite(text, StrikeSprite)) text = "X";
+        else if (ShowsSprite(text, SpareSprite)) text = "/";
+        else if (ShowsSprite(text, GutterSprite)) text = "G";
+        else if (ShowsSprite(text, MissSprite)) text = "-";
+    }
+}
+
+void ScoreWakuData::ReadDisplayedTotal(std::string& total) const {
+    if (nowScore) nowScore->ReadDisplayedText(total);
+    else total.clear();
 }
 
 }  // namespace game

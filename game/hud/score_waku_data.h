@@ -28,6 +28,9 @@ class ScoreWakuData final : public engine::Behaviour {
     // digits, "" nothing yet. Read back from the sprites.
     std::vector<std::string> DisplayedMarks() const;
     std::string DisplayedTotal() const;
+    // The same into the caller's buffers (resized, their strings reused): read every frame.
+    void ReadDisplayedMarks(std::vector<std::string>& marks) const;
+    void ReadDisplayedTotal(std::string& total) const;
 
     static constexpr const char* StrikeSprite = "score_strike";
     static constexpr const char* SpareSprite = "score_spear";

@@ -144,16 +144,15 @@ void StageFlowBase::PublishSummary() {
     auto* summary = world().Get<engine::RunSummary>();
     if (!summary) return;
     // Called every frame; the figures change a few times a throw, so rebuild only then.
-    std::vector<double> figures = {double(mData._LimitType), double(mData._ClearType), double(mScore),
-                                   double(mFrameCount), double(mStrikeCount), double(mSpareCount),
-                                   double(mPinDownTotalCount), double(mGoldPinDownTotalCount), double(mCoin),
-                                   double(mShotCount), double(mElapsedTime), double(mIsGameClear),
-                                   double(mIsGameOver), double(mResultStar), double(mFrameLimit),
-                                   double(mLyingPinsAtScoring), double(mLyingPinsUncounted),
-                                   mLongestThrowSeconds};
+    std::vector<double>& figures = mFigures;  // kept between frames: no allocation per frame
+    figures.assign({double(mData._LimitType), double(mData._ClearType), double(mScore), double(mFrameCount),
+                    double(mStrikeCount), double(mSpareCount), double(mPinDownTotalCount),
+                    double(mGoldPinDownTotalCount), double(mCoin), double(mShotCount), double(mElapsedTime),
+                    double(mIsGameClear), double(mIsGameOver), double(mResultStar), double(mFrameLimit),
+                    double(mLyingPinsAtScoring), double(mLyingPinsUncounted), mLongestThrowSeconds});
     for (int f = 0; f < mFrameLimit; ++f) figures.push_back(mFrameTable.FrameScore(f));
     if (figures == mPublishedFigures && summary->game.contains("stage")) return;
-    mPublishedFigures = std::move(figures);
+    std::swap(mPublishedFigures, figures);
     engine::Json totals = engine::Json::array();
     for (int f = 0; f < mFrameLimit; ++f) totals.push_back(mFrameTable.FrameScore(f));
     auto& g = summary->game;

@@ -267,6 +267,7 @@ class StageFlowBase : public SingletonBehaviour<StageFlowBase> {
     bool mIsCompleteFadeIn = false;
     FrameScoreTable mFrameTable;  // mFrameScore, mFrameDownPins, mIsFrameAllDownPins
     std::vector<double> mPublishedFigures;  // what the run summary holds now
+    std::vector<double> mFigures;           // this frame's, to compare
     std::string mNextScene;
     bool mIsResultEnd = false;
     bool mStageLeft = false;  // Restart or GotoTitle chose where the stage goes next
