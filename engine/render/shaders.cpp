@@ -148,11 +148,10 @@ uniform vec3 uFogColor;
 uniform vec2 uFogRange;  // start, 1 / (end - start)
 #endif
 
-// cos(2 pi x) within 0.001: a parabola per half turn, refined once.
+// cos(2 pi x) to within 6 % of a swing: a parabola per half turn, smooth enough for a wave.
 vec4 Cosine(vec4 x) {
     vec4 t = fract(x + 0.25) * 2.0 - 1.0;
-    vec4 y = 4.0 * t * (1.0 - abs(t));
-    return -(0.225 * (y * abs(y) - y) + y);
+    return 4.0 * t * (abs(t) - 1.0);
 }
 
 void main() {
@@ -185,11 +184,12 @@ void main() {
     float fresnel = 0.04 + 0.96 * m2 * m2 * m;
     c = mix(c, uSky, fresnel * 0.6);
     vec3 h = normalize(uLightDirection + v);
-    float g = max(dot(n, h), 0.0);
-    g *= g; g *= g; g *= g; g *= g; g *= g;  // ^32
-    float g32 = g;
-    g *= g; g *= g;                          // ^128
-    c += uLightColor * (g * g32 * 0.6);
+    // dot^160 is about (1 - 20 (1 - dot))^8 near 1, and exactly 0 below 0.95: no tiny numbers,
+    // which a CPU (a software renderer) handles very slowly.
+    float g = max(1.0 - 20.0 * (1.0 - dot(n, h)), 0.0);
+    g *= g;
+    g *= g;
+    c += uLightColor * (g * g * 0.6);
 
     // Foam: a band along the shore, broken by the waves, and lines that roll in towards it.
     float width = max(uShoreParams.y, 0.01);
