@@ -88,37 +88,47 @@ bool GlRenderDevice::Init(std::string& error) {
     return true;
 }
 
+bool GlRenderDevice::LinkStandard(unsigned features, std::string& error) {
+    auto& p = mStandard[features];
+    p.id = Link(shaders::kStandardVertex, shaders::kStandardFragment, mEs, error, shaders::StandardDefines(features));
+    p.failed = !p.id;
+    if (!p.id) return false;
+    auto loc = [&](const char* n) { return glGetUniformLocation(p.id, n); };
+    p.u = {loc("uModel"),       loc("uView"),     loc("uProjection"),     loc("uNormalMatrix"),
+           loc("uUvTransform"), loc("uColor"),    loc("uLightDirection"), loc("uLightColor"),
+           loc("uAmbient"),     loc("uFogColor"), loc("uFogRange")};
+    Use(p.id);
+    glUniform1i(glGetUniformLocation(p.id, "uTexture"), 0);
+    return true;
+}
+
+bool GlRenderDevice::LinkWater(unsigned variant, std::string& error) {
+    const unsigned f = (variant & 1 ? shaders::kShored : 0) | (variant & 2 ? shaders::kFogged : 0);
+    auto& p = mWater[variant];
+    p.id = Link(shaders::kWaterVertex, shaders::kWaterFragment, mEs, error, shaders::WaterDefines(f));
+    p.failed = !p.id;
+    if (!p.id) return false;
+    auto loc = [&](const char* n) { return glGetUniformLocation(p.id, n); };
+    p.u = {loc("uModel"),      loc("uView"),           loc("uProjection"), loc("uColor"),
+           loc("uDeep"),       loc("uShallow"),        loc("uFoam"),       loc("uWaveFrequency"),
+           loc("uWaveSlope"),  loc("uWavePhase"),      loc("uTime"),       loc("uCamera"),
+           loc("uLightDirection"), loc("uLightColor"), loc("uAmbient"),    loc("uSky"),
+           loc("uShoreRect"),  loc("uShoreParams"),    loc("uFogColor"),   loc("uFogRange")};
+    Use(p.id);
+    glUniform1i(glGetUniformLocation(p.id, "uShore"), 1);
+    return true;
+}
+
 bool GlRenderDevice::LinkPrograms(std::string& error) {
-    for (unsigned f = 0; f < mStandard.size(); ++f) {
-        auto& p = mStandard[f];
-        p.id = Link(shaders::kStandardVertex, shaders::kStandardFragment, mEs, error, shaders::StandardDefines(f));
-        if (!p.id) return false;
-        auto loc = [&](const char* n) { return glGetUniformLocation(p.id, n); };
-        p.u = {loc("uModel"),        loc("uView"),       loc("uProjection"), loc("uNormalMatrix"),
-               loc("uUvTransform"),  loc("uColor"),      loc("uLightDirection"), loc("uLightColor"),
-               loc("uAmbient"),      loc("uFogColor"),   loc("uFogRange")};
-        glUseProgram(p.id);
-        glUniform1i(glGetUniformLocation(p.id, "uTexture"), 0);
-    }
-    for (unsigned v = 0; v < mWater.size(); ++v) {
-        const unsigned f = (v & 1 ? shaders::kShored : 0) | (v & 2 ? shaders::kFogged : 0);
-        auto& p = mWater[v];
-        p.id = Link(shaders::kWaterVertex, shaders::kWaterFragment, mEs, error, shaders::WaterDefines(f));
-        if (!p.id) return false;
-        auto loc = [&](const char* n) { return glGetUniformLocation(p.id, n); };
-        p.u = {loc("uModel"),      loc("uView"),         loc("uProjection"),     loc("uColor"),
-               loc("uDeep"),       loc("uShallow"),      loc("uFoam"),           loc("uWaveFrequency"),
-               loc("uWaveSlope"),  loc("uWavePhase"),    loc("uTime"),           loc("uCamera"),
-               loc("uLightDirection"), loc("uLightColor"), loc("uAmbient"),      loc("uSky"),
-               loc("uShoreRect"),  loc("uShoreParams"),  loc("uFogColor"),       loc("uFogRange")};
-        glUseProgram(p.id);
-        glUniform1i(glGetUniformLocation(p.id, "uShore"), 1);
-    }
+    // The variants with every feature prove the sources build on this driver; the others are
+    // linked on first use (each one the driver compiles costs memory a scene may never need).
+    if (!LinkStandard(shaders::kStandardVariants - 1, error)) return false;
+    if (!LinkWater(kWaterVariants - 1, error)) return false;
     mSkyProgram = Link(shaders::kSkyVertex, shaders::kSkyFragment, mEs, error);
     if (!mSkyProgram) return false;
     auto sloc = [&](const char* n) { return glGetUniformLocation(mSkyProgram, n); };
     su = {sloc("uInverseViewProjection"), sloc("uTop"), sloc("uHorizon"), sloc("uBottom")};
-    glUseProgram(0);
+    Use(0);
     return true;
 }
 
@@ -372,10 +382,12 @@ void GlRenderDevice::Use(unsigned program) {
     glUseProgram(program);
 }
 
-const GlRenderDevice::StandardUniforms& GlRenderDevice::UseStandard(unsigned features) {
-    const auto& p = mStandard[features];
+const GlRenderDevice::StandardUniforms* GlRenderDevice::UseStandard(unsigned features) {
+    auto& p = mStandard[features];
+    std::string error;
+    if (!p.id && (p.failed || !LinkStandard(features, error))) return nullptr;
     Use(p.id);
-    if (mPassSet & (1u << features)) return p.u;
+    if (mPassSet & (1u << features)) return &p.u;
     mPassSet |= 1u << features;
     glUniformMatrix4fv(p.u.view, 1, GL_FALSE, glm::value_ptr(mPass.view));
     glUniformMatrix4fv(p.u.projection, 1, GL_FALSE, glm::value_ptr(mPass.projection));
@@ -387,7 +399,7 @@ const GlRenderDevice::StandardUniforms& GlRenderDevice::UseStandard(unsigned fea
     }
     if (features & shaders::kFogged)
         glUniform2f(p.u.fogRange, mPass.fogStart, 1.0f / std::max(mPass.fogEnd - mPass.fogStart, 0.001f));
-    return p.u;
+    return &p.u;
 }
 
 void GlRenderDevice::ApplyState(const DrawItem& item) {
@@ -456,7 +468,7 @@ void GlRenderDevice::Draw(const DrawItem& item) {
     count = std::min(count, m.indexCount - start);
     ApplyState(item);
     if (item.shader == ShaderKind::Water) {
-        UseWater(item);
+        if (!UseWater(item)) return;
         glBindVertexArray(m.vao);
         glDrawElements(GL_TRIANGLES, GLsizei(count), GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(size_t(start) * sizeof(uint32_t)));
@@ -471,8 +483,10 @@ void GlRenderDevice::Draw(const DrawItem& item) {
         if (t != mTextures.end()) tex = t->second.id;
     }
     const bool fog = item.fog && mPass.fog;
-    const auto& u = UseStandard((tex ? shaders::kTextured : 0) | (item.lit ? shaders::kLit : 0) |
-                                (fog ? shaders::kFogged : 0));
+    const StandardUniforms* program = UseStandard((tex ? shaders::kTextured : 0) | (item.lit ? shaders::kLit : 0) |
+                                                  (fog ? shaders::kFogged : 0));
+    if (!program) return;
+    const StandardUniforms& u = *program;
     glUniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(item.model));
     if (item.lit) {
         glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(item.model)));
@@ -496,7 +510,7 @@ void GlRenderDevice::Draw(const DrawItem& item) {
     mStats.triangles += count / 3;
 }
 
-void GlRenderDevice::UseWater(const DrawItem& item) {
+bool GlRenderDevice::UseWater(const DrawItem& item) {
     const WaterLook& w = item.water;
     unsigned shore = 0;
     if (w.shoreTexture) {
@@ -505,7 +519,9 @@ void GlRenderDevice::UseWater(const DrawItem& item) {
     }
     const bool fog = item.fog && mPass.fog;
     const unsigned variant = (shore ? 1 : 0) | (fog ? 2 : 0);
-    const auto& p = mWater[variant];
+    auto& p = mWater[variant];
+    std::string error;
+    if (!p.id && (p.failed || !LinkWater(variant, error))) return false;
     const auto& u = p.u;
     Use(p.id);
     const unsigned bit = 1u << (shaders::kStandardVariants + variant);
@@ -538,6 +554,7 @@ void GlRenderDevice::UseWater(const DrawItem& item) {
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, shore);
     }
+    return true;
 }
 
 void GlRenderDevice::DrawSky() {

@@ -1,8 +1,9 @@
 #pragma once
 // OpenGL 3.3 core (or OpenGL ES 3.0: phones, WebGL2) device (entry points: gl_api.h). Needs a current GL context (the window
-// host makes one); every call must come from the thread that owns it. Programs are compiled once
-// when the device is made, the standard and the water program in a variant per combination of
-// their features; meshes, textures and targets live until destroyed or the device goes.
+// host makes one); every call must come from the thread that owns it. The standard and the water
+// program come in a variant per combination of their features: the full ones are compiled when
+// the device is made (a driver that cannot build them fails Create), the rest on first use;
+// meshes, textures and targets live until destroyed or the device goes.
 #include <array>
 #include <map>
 #include <memory>
@@ -60,8 +61,9 @@ class GlRenderDevice : public RenderDevice {
     };
     void Upload(Mesh& m, const MeshData& data);
     void ApplyState(const DrawItem& item);
-    // The water program's uniforms for one draw (its pass uniforms on the pass's first water draw).
-    void UseWater(const DrawItem& item);
+    // The water program's uniforms for one draw (its pass uniforms on the pass's first water draw);
+    // false when its variant does not build.
+    bool UseWater(const DrawItem& item);
 
     struct StandardUniforms {
         int model, view, projection, normalMatrix, uvTransform, color, lightDirection, lightColor,
@@ -74,13 +76,17 @@ class GlRenderDevice : public RenderDevice {
     template <class U>
     struct Program {
         unsigned id = 0;
+        bool failed = false;  // did not link: its draws are skipped
         U u{};
     };
     static constexpr unsigned kWaterVariants = 4;  // shored, fogged
     bool LinkPrograms(std::string& error);
+    bool LinkStandard(unsigned features, std::string& error);
+    bool LinkWater(unsigned variant, std::string& error);
     void Use(unsigned program);
-    // The standard variant for these features, with the pass's uniforms on it.
-    const StandardUniforms& UseStandard(unsigned features);
+    // The standard variant for these features (linked on first use), with the pass's uniforms on
+    // it; null when it does not build.
+    const StandardUniforms* UseStandard(unsigned features);
 
     bool mEs = false;
     uint32_t mNext = 0;
