@@ -12,6 +12,7 @@ constexpr double kLength[4] = {1.0, 0.61, 0.37, 0.19};
 constexpr double kHeight[4] = {1.0, 0.6, 0.4, 0.25};
 constexpr double kSpeed[4] = {1.0, 0.8, 0.6, 0.45};
 constexpr double kSteepness = 0.025;  // height per metre of wavelength at waveHeight 1
+constexpr double kTwoPi = 6.283185307179586;
 
 }  // namespace
 
@@ -21,7 +22,7 @@ WaveSet Waves(const WaterLook& look, double time) {
     for (int i = 0; i < 4; ++i) {
         const double l = length * kLength[i];
         w.frequency[i] = float(1.0 / l);
-        w.slope[i] = float(2.0 * M_PI * kSteepness * look.waveHeight * kHeight[i] / kLength[i]);
+        w.slope[i] = float(kTwoPi * kSteepness * look.waveHeight * kHeight[i] / kLength[i]);
         const double travelled = look.waveSpeed * kSpeed[i] * time / l;
         w.phase[i] = float(travelled - std::floor(travelled));
     }
