@@ -202,7 +202,14 @@ int main(int argc, char** argv) {
     // Windowed, 540 x 960: only with a display.
     std::string renderer = "none";
     if (std::getenv("DISPLAY") && *std::getenv("DISPLAY")) {
-        const std::vector<std::string> window = {"--scene", "Stage100", "--window", "540x960"};
+        // A tap a second in closes the course's introduction: the stretch measured is the aiming
+        // screen, not the fly-over.
+        const fs::path tap = dir.string() + "-tap.input.json";
+        std::ofstream(tap) << R"({"events": [)"
+                           << R"({"frame": 60, "type": "touchDown", "id": 0, "screen": [0.5, 0.5]},)"
+                           << R"({"frame": 62, "type": "touchUp", "id": 0, "screen": [0.5, 0.5]}]})";
+        const std::vector<std::string> window = {"--scene", "Stage100", "--window", "540x960", "--input",
+                                                 tap.string()};
         auto with = [&](std::vector<std::string> extra) {
             std::vector<std::string> a = window;
             a.insert(a.end(), extra.begin(), extra.end());
@@ -241,6 +248,7 @@ int main(int argc, char** argv) {
                         floor.Text("%.0f") + " MB", "—", "—"});
         rows.push_back({"start-up to first presented frame, window", first.Text("%.2f") + " s", "≤ 0.3 s",
                         Met(!first.empty() && first.mean() <= 0.3)});
+        fs::remove(tap);
     } else {
         notes += "no display: the windowed figures were not measured (set DISPLAY)\n";
     }

@@ -2,7 +2,28 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
 namespace engine {
+namespace {
+
+// Mesa's software renderer (llvmpipe, what a machine without a GPU driver draws with) starts a
+// rendering thread per core unless told otherwise. At a 60 fps cap four threads draw this game's
+// frames in time, and every thread past them costs more in hand-over than it adds: on a 15-core
+// machine the aiming screen took about 1.5 cores with one per core and 1.1 with four
+// (docs/performance.md). Read when the driver starts, so set before the video subsystem; a
+// value the user set wins, and other drivers never read it.
+void LimitSoftwareRenderThreads() {
+#ifndef __EMSCRIPTEN__
+    constexpr int kThreads = 4;
+    const int n = std::max(1, std::min(kThreads, SDL_GetCPUCount()));
+    setenv("LP_NUM_THREADS", std::to_string(n).c_str(), 0);
+#endif
+}
+
+}  // namespace
 
 std::unique_ptr<Window> Window::Create(const WindowOptions& o, std::string& error) {
     std::unique_ptr<Window> w(new Window());
@@ -18,6 +39,7 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& o, std::string& erro
     // emulated platform wants them, and ignores mouse events SDL makes from real touches.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    LimitSoftwareRenderThreads();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("SDL video: ") + SDL_GetError();
         return nullptr;

@@ -7,6 +7,7 @@
 #include "engine/render/gl_api.h"
 #include "engine/render/mipmaps.h"
 #include "engine/render/shaders.h"
+#include "engine/render/water_waves.h"
 
 namespace engine {
 namespace {
@@ -30,10 +31,10 @@ unsigned Compile(GLenum kind, const std::string& src, std::string& error) {
     return s;
 }
 
-unsigned Link(const char* vs, const char* fs, bool es, std::string& error) {
-    unsigned v = Compile(GL_VERTEX_SHADER, shaders::ShaderSource(vs, es), error);
+unsigned Link(const char* vs, const char* fs, bool es, std::string& error, const std::string& defines = "") {
+    unsigned v = Compile(GL_VERTEX_SHADER, shaders::ShaderSource(vs, es, defines), error);
     if (!v) return 0;
-    unsigned f = Compile(GL_FRAGMENT_SHADER, shaders::ShaderSource(fs, es), error);
+    unsigned f = Compile(GL_FRAGMENT_SHADER, shaders::ShaderSource(fs, es, defines), error);
     if (!f) {
         glDeleteShader(v);
         return 0;
@@ -72,24 +73,7 @@ bool GlRenderDevice::Init(std::string& error) {
                 std::to_string(version / 10) + "." + std::to_string(version % 10);
         return false;
     }
-    mProgram = Link(shaders::kStandardVertex, shaders::kStandardFragment, mEs, error);
-    if (!mProgram) return false;
-    mSkyProgram = Link(shaders::kSkyVertex, shaders::kSkyFragment, mEs, error);
-    if (!mSkyProgram) return false;
-    auto loc = [&](const char* n) { return glGetUniformLocation(mProgram, n); };
-    u = {loc("uModel"),   loc("uView"),  loc("uProjection"), loc("uNormalMatrix"),   loc("uUvTransform"),
-         loc("uTexture"), loc("uColor"), loc("uLit"),        loc("uLightDirection"), loc("uLightColor"),
-         loc("uAmbient"), loc("uFog"),   loc("uFogColor"),   loc("uFogRange"),       loc("uTextured")};
-    mWaterProgram = Link(shaders::kWaterVertex, shaders::kWaterFragment, mEs, error);
-    if (!mWaterProgram) return false;
-    auto wloc = [&](const char* n) { return glGetUniformLocation(mWaterProgram, n); };
-    wu = {wloc("uModel"),      wloc("uView"),       wloc("uProjection"),     wloc("uColor"),
-          wloc("uDeep"),       wloc("uShallow"),    wloc("uFoam"),           wloc("uWave"),
-          wloc("uCamera"),     wloc("uLightDirection"), wloc("uLightColor"), wloc("uAmbient"),
-          wloc("uSky"),        wloc("uShored"),     wloc("uShore"),          wloc("uShoreRect"),
-          wloc("uShoreParams"), wloc("uFog"),       wloc("uFogColor"),       wloc("uFogRange")};
-    auto sloc = [&](const char* n) { return glGetUniformLocation(mSkyProgram, n); };
-    su = {sloc("uInverseViewProjection"), sloc("uTop"), sloc("uHorizon"), sloc("uBottom")};
+    if (!LinkPrograms(error)) return false;
     glGenVertexArrays(1, &mEmptyVao);
     const uint8_t white[4] = {255, 255, 255, 255};
     glGenTextures(1, &mWhite);
@@ -104,15 +88,61 @@ bool GlRenderDevice::Init(std::string& error) {
     return true;
 }
 
+bool GlRenderDevice::LinkStandard(unsigned features, std::string& error) {
+    auto& p = mStandard[features];
+    p.id = Link(shaders::kStandardVertex, shaders::kStandardFragment, mEs, error, shaders::StandardDefines(features));
+    p.failed = !p.id;
+    if (!p.id) return false;
+    auto loc = [&](const char* n) { return glGetUniformLocation(p.id, n); };
+    p.u = {loc("uModel"),       loc("uView"),     loc("uProjection"),     loc("uNormalMatrix"),
+           loc("uUvTransform"), loc("uColor"),    loc("uLightDirection"), loc("uLightColor"),
+           loc("uAmbient"),     loc("uFogColor"), loc("uFogRange")};
+    Use(p.id);
+    glUniform1i(glGetUniformLocation(p.id, "uTexture"), 0);
+    return true;
+}
+
+bool GlRenderDevice::LinkWater(unsigned variant, std::string& error) {
+    const unsigned f = (variant & 1 ? shaders::kShored : 0) | (variant & 2 ? shaders::kFogged : 0);
+    auto& p = mWater[variant];
+    p.id = Link(shaders::kWaterVertex, shaders::kWaterFragment, mEs, error, shaders::WaterDefines(f));
+    p.failed = !p.id;
+    if (!p.id) return false;
+    auto loc = [&](const char* n) { return glGetUniformLocation(p.id, n); };
+    p.u = {loc("uModel"),      loc("uView"),           loc("uProjection"), loc("uColor"),
+           loc("uDeep"),       loc("uShallow"),        loc("uFoam"),       loc("uWaveFrequency"),
+           loc("uWaveSlope"),  loc("uWavePhase"),      loc("uTime"),       loc("uCamera"),
+           loc("uLightDirection"), loc("uLightColor"), loc("uAmbient"),    loc("uSky"),
+           loc("uShoreRect"),  loc("uShoreParams"),    loc("uFogColor"),   loc("uFogRange")};
+    Use(p.id);
+    glUniform1i(glGetUniformLocation(p.id, "uShore"), 1);
+    return true;
+}
+
+bool GlRenderDevice::LinkPrograms(std::string& error) {
+    // The variants with every feature prove the sources build on this driver; the others are
+    // linked on first use (each one the driver compiles costs memory a scene may never need).
+    if (!LinkStandard(shaders::kStandardVariants - 1, error)) return false;
+    if (!LinkWater(kWaterVariants - 1, error)) return false;
+    mSkyProgram = Link(shaders::kSkyVertex, shaders::kSkyFragment, mEs, error);
+    if (!mSkyProgram) return false;
+    auto sloc = [&](const char* n) { return glGetUniformLocation(mSkyProgram, n); };
+    su = {sloc("uInverseViewProjection"), sloc("uTop"), sloc("uHorizon"), sloc("uBottom")};
+    Use(0);
+    return true;
+}
+
 GlRenderDevice::~GlRenderDevice() {
     while (!mTargets.empty()) DestroyRenderTarget(mTargets.begin()->first);
     while (!mMeshes.empty()) DestroyMesh(mMeshes.begin()->first);
     while (!mTextures.empty()) DestroyTexture(mTextures.begin()->first);
     if (mWhite) glDeleteTextures(1, &mWhite);
     if (mEmptyVao) glDeleteVertexArrays(1, &mEmptyVao);
-    if (mProgram) glDeleteProgram(mProgram);
+    for (auto& p : mStandard)
+        if (p.id) glDeleteProgram(p.id);
+    for (auto& p : mWater)
+        if (p.id) glDeleteProgram(p.id);
     if (mSkyProgram) glDeleteProgram(mSkyProgram);
-    if (mWaterProgram) glDeleteProgram(mWaterProgram);
 }
 
 std::string GlRenderDevice::Renderer() const {
@@ -342,17 +372,34 @@ void GlRenderDevice::BeginPass(const PassDesc& pass) {
         glDisable(GL_SCISSOR_TEST);
     }
     mSkyPending = pass.sky;
-    mWaterPassSet = false;
-    glUseProgram(mProgram);
-    glUniformMatrix4fv(u.view, 1, GL_FALSE, glm::value_ptr(pass.view));
-    glUniformMatrix4fv(u.projection, 1, GL_FALSE, glm::value_ptr(pass.projection));
-    Vector3 toLight = -SafeNormalize(pass.lightDirection);
-    glUniform3fv(u.lightDirection, 1, glm::value_ptr(toLight));
-    glUniform3f(u.lightColor, pass.lightColor.r, pass.lightColor.g, pass.lightColor.b);
-    glUniform3f(u.ambient, pass.ambient.r, pass.ambient.g, pass.ambient.b);
-    glUniform2f(u.fogRange, pass.fogStart, pass.fogEnd);
-    glUniform1i(u.texture, 0);
+    mPassSet = 0;
     glActiveTexture(GL_TEXTURE0);
+}
+
+void GlRenderDevice::Use(unsigned program) {
+    if (program == mBound) return;
+    mBound = program;
+    glUseProgram(program);
+}
+
+const GlRenderDevice::StandardUniforms* GlRenderDevice::UseStandard(unsigned features) {
+    auto& p = mStandard[features];
+    std::string error;
+    if (!p.id && (p.failed || !LinkStandard(features, error))) return nullptr;
+    Use(p.id);
+    if (mPassSet & (1u << features)) return &p.u;
+    mPassSet |= 1u << features;
+    glUniformMatrix4fv(p.u.view, 1, GL_FALSE, glm::value_ptr(mPass.view));
+    glUniformMatrix4fv(p.u.projection, 1, GL_FALSE, glm::value_ptr(mPass.projection));
+    if (features & shaders::kLit) {
+        Vector3 toLight = -SafeNormalize(mPass.lightDirection);
+        glUniform3fv(p.u.lightDirection, 1, glm::value_ptr(toLight));
+        glUniform3f(p.u.lightColor, mPass.lightColor.r, mPass.lightColor.g, mPass.lightColor.b);
+        glUniform3f(p.u.ambient, mPass.ambient.r, mPass.ambient.g, mPass.ambient.b);
+    }
+    if (features & shaders::kFogged)
+        glUniform2f(p.u.fogRange, mPass.fogStart, 1.0f / std::max(mPass.fogEnd - mPass.fogStart, 0.001f));
+    return &p.u;
 }
 
 void GlRenderDevice::ApplyState(const DrawItem& item) {
@@ -421,37 +468,41 @@ void GlRenderDevice::Draw(const DrawItem& item) {
     count = std::min(count, m.indexCount - start);
     ApplyState(item);
     if (item.shader == ShaderKind::Water) {
-        UseWater(item);
+        if (!UseWater(item)) return;
         glBindVertexArray(m.vao);
         glDrawElements(GL_TRIANGLES, GLsizei(count), GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(size_t(start) * sizeof(uint32_t)));
         glActiveTexture(GL_TEXTURE0);
-        glUseProgram(mProgram);
         ++mStats.drawCalls;
         mStats.triangles += count / 3;
         return;
-    }
-    glUniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(item.model));
-    glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(item.model)));
-    glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, glm::value_ptr(nm));
-    glUniform4f(u.uvTransform, item.uvScale.x, item.uvScale.y, item.uvOffset.x, item.uvOffset.y);
-    glUniform4f(u.color, item.color.r, item.color.g, item.color.b, item.color.a);
-    glUniform1i(u.lit, item.lit ? 1 : 0);
-    bool fog = item.fog && mPass.fog;
-    glUniform1i(u.fog, fog ? 1 : 0);
-    if (fog) {
-        Color fc = item.blend == BlendMode::Multiply   ? Color(1, 1, 1)
-                   : item.blend == BlendMode::Additive ? Color(0, 0, 0)
-                                                       : mPass.fogColor;
-        glUniform3f(u.fogColor, fc.r, fc.g, fc.b);
     }
     unsigned tex = 0;
     if (item.texture) {
         auto t = mTextures.find(item.texture);
         if (t != mTextures.end()) tex = t->second.id;
     }
-    glUniform1i(u.textured, tex ? 1 : 0);
-    glBindTexture(GL_TEXTURE_2D, tex ? tex : mWhite);
+    const bool fog = item.fog && mPass.fog;
+    const StandardUniforms* program = UseStandard((tex ? shaders::kTextured : 0) | (item.lit ? shaders::kLit : 0) |
+                                                  (fog ? shaders::kFogged : 0));
+    if (!program) return;
+    const StandardUniforms& u = *program;
+    glUniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(item.model));
+    if (item.lit) {
+        glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(item.model)));
+        glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, glm::value_ptr(nm));
+    }
+    glUniform4f(u.color, item.color.r, item.color.g, item.color.b, item.color.a);
+    if (fog) {
+        Color fc = item.blend == BlendMode::Multiply   ? Color(1, 1, 1)
+                   : item.blend == BlendMode::Additive ? Color(0, 0, 0)
+                                                       : mPass.fogColor;
+        glUniform3f(u.fogColor, fc.r, fc.g, fc.b);
+    }
+    if (tex) {
+        glUniform4f(u.uvTransform, item.uvScale.x, item.uvScale.y, item.uvOffset.x, item.uvOffset.y);
+        glBindTexture(GL_TEXTURE_2D, tex);
+    }
     glBindVertexArray(m.vao);
     glDrawElements(GL_TRIANGLES, GLsizei(count), GL_UNSIGNED_INT,
                    reinterpret_cast<void*>(size_t(start) * sizeof(uint32_t)));
@@ -459,40 +510,51 @@ void GlRenderDevice::Draw(const DrawItem& item) {
     mStats.triangles += count / 3;
 }
 
-void GlRenderDevice::UseWater(const DrawItem& item) {
-    glUseProgram(mWaterProgram);
-    if (!mWaterPassSet) {
-        mWaterPassSet = true;
-        glUniformMatrix4fv(wu.view, 1, GL_FALSE, glm::value_ptr(mPass.view));
-        glUniformMatrix4fv(wu.projection, 1, GL_FALSE, glm::value_ptr(mPass.projection));
-        glUniform3fv(wu.camera, 1, glm::value_ptr(mPass.cameraPosition));
-        Vector3 toLight = -SafeNormalize(mPass.lightDirection);
-        glUniform3fv(wu.lightDirection, 1, glm::value_ptr(toLight));
-        glUniform3f(wu.lightColor, mPass.lightColor.r, mPass.lightColor.g, mPass.lightColor.b);
-        glUniform3f(wu.ambient, mPass.ambient.r, mPass.ambient.g, mPass.ambient.b);
-        glUniform3f(wu.sky, mPass.skyHorizon.r, mPass.skyHorizon.g, mPass.skyHorizon.b);
-        glUniform2f(wu.fogRange, mPass.fogStart, mPass.fogEnd);
-        glUniform3f(wu.fogColor, mPass.fogColor.r, mPass.fogColor.g, mPass.fogColor.b);
-        glUniform1i(wu.shore, 1);
-    }
+bool GlRenderDevice::UseWater(const DrawItem& item) {
     const WaterLook& w = item.water;
-    glUniformMatrix4fv(wu.model, 1, GL_FALSE, glm::value_ptr(item.model));
-    glUniform4f(wu.color, item.color.r, item.color.g, item.color.b, item.color.a);
-    glUniform4f(wu.deep, w.deep.r, w.deep.g, w.deep.b, w.deep.a);
-    glUniform4f(wu.shallow, w.shallow.r, w.shallow.g, w.shallow.b, w.shallow.a);
-    glUniform4f(wu.foam, w.foam.r, w.foam.g, w.foam.b, w.foam.a);
-    glUniform4f(wu.wave, w.waveHeight, w.waveLength, w.waveSpeed, mPass.time);
-    glUniform3f(wu.shoreParams, std::max(w.shoreRange, 0.01f), w.foamWidth, w.deepDistance);
-    glUniform4f(wu.shoreRect, w.shoreRect.x, w.shoreRect.y, w.shoreRect.z, w.shoreRect.w);
-    glUniform1i(wu.fog, item.fog && mPass.fog ? 1 : 0);
     unsigned shore = 0;
     if (w.shoreTexture) {
         auto t = mTextures.find(w.shoreTexture);
         if (t != mTextures.end()) shore = t->second.id;
     }
-    glUniform1i(wu.shored, shore ? 1 : 0);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, shore ? shore : mWhite);
+    const bool fog = item.fog && mPass.fog;
+    const unsigned variant = (shore ? 1 : 0) | (fog ? 2 : 0);
+    auto& p = mWater[variant];
+    std::string error;
+    if (!p.id && (p.failed || !LinkWater(variant, error))) return false;
+    const auto& u = p.u;
+    Use(p.id);
+    const unsigned bit = 1u << (shaders::kStandardVariants + variant);
+    if (!(mPassSet & bit)) {
+        mPassSet |= bit;
+        glUniformMatrix4fv(u.view, 1, GL_FALSE, glm::value_ptr(mPass.view));
+        glUniformMatrix4fv(u.projection, 1, GL_FALSE, glm::value_ptr(mPass.projection));
+        glUniform3fv(u.camera, 1, glm::value_ptr(mPass.cameraPosition));
+        Vector3 toLight = -SafeNormalize(mPass.lightDirection);
+        glUniform3fv(u.lightDirection, 1, glm::value_ptr(toLight));
+        glUniform3f(u.lightColor, mPass.lightColor.r, mPass.lightColor.g, mPass.lightColor.b);
+        glUniform3f(u.ambient, mPass.ambient.r, mPass.ambient.g, mPass.ambient.b);
+        glUniform3f(u.sky, mPass.skyHorizon.r, mPass.skyHorizon.g, mPass.skyHorizon.b);
+        glUniform2f(u.fogRange, mPass.fogStart, 1.0f / std::max(mPass.fogEnd - mPass.fogStart, 0.001f));
+        glUniform3f(u.fogColor, mPass.fogColor.r, mPass.fogColor.g, mPass.fogColor.b);
+        glUniform1f(u.time, mPass.time);
+    }
+    glUniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(item.model));
+    glUniform4f(u.color, item.color.r, item.color.g, item.color.b, item.color.a);
+    glUniform4f(u.deep, w.deep.r, w.deep.g, w.deep.b, w.deep.a);
+    glUniform4f(u.shallow, w.shallow.r, w.shallow.g, w.shallow.b, w.shallow.a);
+    glUniform4f(u.foam, w.foam.r, w.foam.g, w.foam.b, w.foam.a);
+    WaveSet waves = Waves(w, mPass.time);
+    glUniform4fv(u.waveFrequency, 1, waves.frequency);
+    glUniform4fv(u.waveSlope, 1, waves.slope);
+    glUniform4fv(u.wavePhase, 1, waves.phase);
+    glUniform3f(u.shoreParams, std::max(w.shoreRange, 0.01f), w.foamWidth, w.deepDistance);
+    if (shore) {
+        glUniform4f(u.shoreRect, w.shoreRect.x, w.shoreRect.y, w.shoreRect.z, w.shoreRect.w);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, shore);
+    }
+    return true;
 }
 
 void GlRenderDevice::DrawSky() {
@@ -506,7 +568,7 @@ void GlRenderDevice::DrawSky() {
     glDisable(GL_POLYGON_OFFSET_FILL);
     mDepthTest = mBlend = mCull = mDepthWrite = -1;
     mBias = -1;
-    glUseProgram(mSkyProgram);
+    Use(mSkyProgram);
     Matrix4 inv = glm::inverse(mPass.projection * mPass.view);
     glUniformMatrix4fv(su.inverseViewProjection, 1, GL_FALSE, glm::value_ptr(inv));
     glUniform4f(su.top, mPass.skyTop.r, mPass.skyTop.g, mPass.skyTop.b, 1);
@@ -514,7 +576,6 @@ void GlRenderDevice::DrawSky() {
     glUniform4f(su.bottom, mPass.skyBottom.r, mPass.skyBottom.g, mPass.skyBottom.b, 1);
     glBindVertexArray(mEmptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
-    glUseProgram(mProgram);
 }
 
 void GlRenderDevice::EndPass() {

@@ -1,12 +1,16 @@
 #pragma once
 // OpenGL 3.3 core (or OpenGL ES 3.0: phones, WebGL2) device (entry points: gl_api.h). Needs a current GL context (the window
-// host makes one); every call must come from the thread that owns it. Programs are compiled once
-// when the device is made; meshes, textures and targets live until destroyed or the device goes.
+// host makes one); every call must come from the thread that owns it. The standard and the water
+// program come in a variant per combination of their features: the full ones are compiled when
+// the device is made (a driver that cannot build them fails Create), the rest on first use;
+// meshes, textures and targets live until destroyed or the device goes.
+#include <array>
 #include <map>
 #include <memory>
 #include <string>
 
 #include "engine/render/render_device.h"
+#include "engine/render/shaders.h"
 
 namespace engine {
 
@@ -57,27 +61,46 @@ class GlRenderDevice : public RenderDevice {
     };
     void Upload(Mesh& m, const MeshData& data);
     void ApplyState(const DrawItem& item);
-    // The water program's uniforms for one draw (its pass uniforms on the pass's first water draw).
-    void UseWater(const DrawItem& item);
+    // The water program's uniforms for one draw (its pass uniforms on the pass's first water draw);
+    // false when its variant does not build.
+    bool UseWater(const DrawItem& item);
+
+    struct StandardUniforms {
+        int model, view, projection, normalMatrix, uvTransform, color, lightDirection, lightColor,
+            ambient, fogColor, fogRange;
+    };
+    struct WaterUniforms {
+        int model, view, projection, color, deep, shallow, foam, waveFrequency, waveSlope, wavePhase,
+            time, camera, lightDirection, lightColor, ambient, sky, shoreRect, shoreParams, fogColor, fogRange;
+    };
+    template <class U>
+    struct Program {
+        unsigned id = 0;
+        bool failed = false;  // did not link: its draws are skipped
+        U u{};
+    };
+    static constexpr unsigned kWaterVariants = 4;  // shored, fogged
+    bool LinkPrograms(std::string& error);
+    bool LinkStandard(unsigned features, std::string& error);
+    bool LinkWater(unsigned variant, std::string& error);
+    void Use(unsigned program);
+    // The standard variant for these features (linked on first use), with the pass's uniforms on
+    // it; null when it does not build.
+    const StandardUniforms* UseStandard(unsigned features);
 
     bool mEs = false;
     uint32_t mNext = 0;
     std::map<uint32_t, Mesh> mMeshes;
     std::map<uint32_t, Texture> mTextures;
     std::map<uint32_t, Target> mTargets;
-    unsigned mProgram = 0, mSkyProgram = 0, mWaterProgram = 0, mEmptyVao = 0, mWhite = 0;
-    struct Uniforms {
-        int model, view, projection, normalMatrix, uvTransform, texture, color, lit, lightDirection,
-            lightColor, ambient, fog, fogColor, fogRange, textured;
-    } u{};
+    std::array<Program<StandardUniforms>, shaders::kStandardVariants> mStandard;
+    std::array<Program<WaterUniforms>, kWaterVariants> mWater;
+    unsigned mSkyProgram = 0, mEmptyVao = 0, mWhite = 0;
     struct SkyUniforms {
         int inverseViewProjection, top, horizon, bottom;
     } su{};
-    struct WaterUniforms {
-        int model, view, projection, color, deep, shallow, foam, wave, camera, lightDirection, lightColor, ambient,
-            sky, shored, shore, shoreRect, shoreParams, fog, fogColor, fogRange;
-    } wu{};
-    bool mWaterPassSet = false;  // the pass's uniforms are on the water program
+    unsigned mBound = 0;    // the program in use
+    unsigned mPassSet = 0;  // a bit per standard variant, then per water variant: pass uniforms are on it
     bool mSkyPending = false;
     PassDesc mPass;
     int mBackWidth = 0, mBackHeight = 0;

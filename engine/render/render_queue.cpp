@@ -138,14 +138,31 @@ void RenderQueue::Submit(uint32_t& batchMesh) {
         else
             mDevice->UpdateMesh(batchMesh, mBatch);
     }
+    auto draw = [&](Entry& e) {
+        if (e.batched) e.item.mesh = batchMesh;
+        mDevice->Draw(e.item);
+    };
+    // Under a sky, see-through water goes first among the see-through draws and writes depth, so
+    // the sky shades only what neither the opaque world nor the sea hides: most of the picture
+    // below the horizon is sea, and a software renderer pays for every pixel it shades twice.
+    // Where nothing lies under the sea it shows the pass's clear colour (the sky just below the
+    // horizon), and nothing see-through beneath its surface is drawn over it.
+    const bool seaFirst = mCamera.clearFlags == CameraClearFlags::Skybox;
+    auto seeThroughSea = [&](const Entry& e) {
+        return seaFirst && e.key.queue > 2500 && e.item.shader == ShaderKind::Water;
+    };
     bool skyDone = false;
     for (Entry& e : mItems) {
         if (!skyDone && e.key.queue > 2500) {
+            for (Entry& sea : mItems)
+                if (seeThroughSea(sea)) {
+                    sea.item.depthWrite = true;
+                    draw(sea);
+                }
             mDevice->DrawSky();
             skyDone = true;
         }
-        if (e.batched) e.item.mesh = batchMesh;
-        mDevice->Draw(e.item);
+        if (!seeThroughSea(e)) draw(e);
     }
     if (!skyDone) mDevice->DrawSky();
 }

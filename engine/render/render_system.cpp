@@ -157,7 +157,10 @@ void RenderSystem::RenderCamera(Camera& cam) {
     p.skyTop = settings->skyTopColor;
     p.skyHorizon = settings->skyHorizonColor;
     p.skyBottom = settings->skyBottomColor;
-    p.clear = p.sky ? settings->skyHorizonColor : cam.backgroundColor;
+    // Under a sky the clear colour shows only beneath see-through water (RenderQueue::Submit):
+    // the sky's colour a little below the horizon, what the sea let through when the sky was
+    // drawn under it.
+    p.clear = p.sky ? Color::Lerp(settings->skyHorizonColor, settings->skyBottomColor, 0.5f) : cam.backgroundColor;
     p.ambient = settings->ambientLight;
     p.fog = settings->fog;
     p.fogColor = settings->fogColor;

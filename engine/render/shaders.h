@@ -5,10 +5,17 @@
 
 namespace engine::shaders {
 
-std::string ShaderSource(const char* body, bool es);
+// `defines` ("#define X\n" lines) go right after the #version line.
+std::string ShaderSource(const char* body, bool es, const std::string& defines = "");
 
-extern const char* const kStandardVertex;    // model, view-projection, normal, uv scroll, fog distance
-extern const char* const kStandardFragment;  // colour × texture × vertex colour, light, fog
+// What a variant of the standard program (or the water's) has compiled in.
+constexpr unsigned kTextured = 1, kLit = 2, kFogged = 4, kShored = 8;
+constexpr unsigned kStandardVariants = 8;  // textured, lit, fogged
+std::string StandardDefines(unsigned features);
+std::string WaterDefines(unsigned features);  // shored, fogged
+
+extern const char* const kStandardVertex;    // model, view-projection; normal, uv scroll, fog distance by feature
+extern const char* const kStandardFragment;  // colour × vertex colour; × texture, light, fog by feature
 extern const char* const kWaterVertex;       // the standard vertex stage plus the world position
 extern const char* const kWaterFragment;     // waves, depth colour, sun glint, shore foam, fog
 extern const char* const kSkyVertex;         // full-screen triangle from gl_VertexID

@@ -1,6 +1,7 @@
 // The GL device on its own: a real context (Xvfb under ./test, else SDL's offscreen driver).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -88,6 +89,50 @@ TEST_P(GlDeviceProfiles, RedCubeInFrontOfTheCamera) {
     EXPECT_EQ(Pixel(*gl.device, 0, 80, 60), (std::array<int, 4>{255, 0, 0, 255}));
     gl.device->DestroyMesh(cube);
     EXPECT_EQ(gl.device->Stats().meshes, 0);
+}
+
+// Each mix of texture, light and fog is its own program: every one of the eight shades a quad
+// with exactly its features (a texture that halves, a light that halves, fog half way).
+TEST_P(GlDeviceProfiles, EveryMixOfTextureLightAndFogShadesAsItSays) {
+    GlContext gl(64, 48, GetParam());
+    ASSERT_TRUE(gl.device) << gl.error;
+    const uint8_t grey[4] = {128, 128, 128, 255};
+    const uint32_t texture = gl.device->CreateTexture(TextureDesc{1, 1, true, false, false}, grey);
+    DrawItem item;
+    item.mesh = gl.device->CreateMesh(meshgen::Quad(4, 4), false);
+    item.color = {0.8f, 0.4f, 0.2f, 1};
+    item.cull = CullMode::Off;
+    PassDesc pass = LookAlongZ(64.0f / 48.0f);
+    pass.lightDirection = {0, 0, 1};  // straight at the quad, which faces the camera
+    pass.lightColor = {0.25f, 0.25f, 0.25f, 1};
+    pass.ambient = {0.25f, 0.25f, 0.25f, 1};
+    pass.fogColor = {0, 1, 0, 1};
+    // Fog goes by the distance at the vertices: every corner is sqrt(17) m away. Half way:
+    pass.fogStart = std::sqrt(17.0f) - 2;
+    pass.fogEnd = std::sqrt(17.0f) + 2;
+    for (int features = 0; features < 8; ++features) {
+        const bool textured = features & 1, lit = features & 2, fogged = features & 4;
+        item.texture = textured ? texture : 0;
+        item.lit = lit;
+        item.fog = fogged;
+        pass.fog = fogged;
+        gl.device->BeginFrame();
+        gl.device->BeginPass(pass);
+        gl.device->Draw(item);
+        gl.device->EndPass();
+        const auto px = Pixel(*gl.device, 0, 32, 24);
+        const float scale = (textured ? 128.0f / 255 : 1.0f) * (lit ? 0.5f : 1.0f);
+        const float base[3] = {item.color.r, item.color.g, item.color.b};
+        const float fog[3] = {pass.fogColor.r, pass.fogColor.g, pass.fogColor.b};
+        for (int c = 0; c < 3; ++c) {
+            const float shaded = base[c] * scale;
+            const float want = fogged ? (shaded + fog[c]) / 2 : shaded;
+            EXPECT_NEAR(px[c], want * 255, 4) << "textured " << textured << " lit " << lit << " fog " << fogged
+                                              << " channel " << c;
+        }
+    }
+    gl.device->DestroyMesh(item.mesh);
+    gl.device->DestroyTexture(texture);
 }
 
 // The water program on both profiles, seen from above: foam where the shore picture says the

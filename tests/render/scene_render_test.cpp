@@ -243,3 +243,36 @@ TEST(SceneRender, BlobShadowDarkensOnlyWhereItLies) {
     EXPECT_LT(centre[1], 140) << centre;  // darkened, still green-tinted
     EXPECT_GT(centre[1], centre[0]) << centre;
 }
+
+// Under a sky the sea is drawn before the sky and hides it: below the horizon the picture is the
+// sea over the sky's colour a little below the horizon, never the sky's steep-down colour, which
+// a see-through sea would otherwise let through (and the sky be shaded for nothing).
+TEST(SceneRender, SeeThroughSeaHidesTheSkyBeneathIt) {
+    GlWorld gl(80, 120);
+    ASSERT_TRUE(gl.ok()) << gl.error;
+    World& w = *gl.world;
+    Camera& cam = CameraAt(w, {0, 2, 0}, {0, 0, 0, 1});
+    cam.clearFlags = CameraClearFlags::Skybox;
+    cam.fieldOfView = 90;
+    auto* settings = w.CreateGameObject("Settings").AddComponent<RenderSettings>();
+    settings->skyTopColor = {0, 0, 1, 1};
+    settings->skyHorizonColor = {0, 1, 0, 1};
+    settings->skyBottomColor = {1, 0, 0, 1};  // straight down: red
+    auto sea = std::make_shared<Material>();
+    sea->shader = ShaderKind::Water;
+    sea->renderMode = RenderMode::Transparent;
+    sea->color = sea->deepColor = {0, 0, 0, 0.3f};  // mostly see-through, and black
+    sea->foamColor = {1, 1, 1, 0};
+    sea->waveHeight = 0;
+    sea->fog = false;
+    GameObject& water = MeshObject(w, "Sea", "Builtin/Plane", sea);
+    water.transform().SetLocalScale({20, 1, 20});
+    w.Step(1.0f / 60);
+    const Rgba below = gl.Pixel(40, 4);  // about 40 degrees down: the sky there is mostly red
+    EXPECT_LE(below.r, below.g + 8) << below;
+    EXPECT_GT(below.r, 20) << below;  // the under-sea colour shows through
+    const Rgba above = gl.Pixel(40, 115);
+    EXPECT_GT(above.b, 150) << above;  // the sky still draws above the horizon
+    EXPECT_GT(above.g, 20) << above;   // between its horizon and its top
+    EXPECT_LT(above.r, 10) << above;
+}
