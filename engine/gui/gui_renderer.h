@@ -12,6 +12,7 @@
 
 #include "engine/core/math.h"
 #include "engine/gui/sprite_atlas.h"
+#include "engine/render/mesh_data.h"
 
 namespace engine {
 
@@ -63,7 +64,8 @@ class GuiRenderer {
     RenderDevice* mDevice = nullptr;
     std::weak_ptr<RenderDevice> mKeeper;
     bool mKept = false;
-    uint32_t mQuadMesh = 0;
+    uint32_t mBatchMesh = 0;  // the frame's quads, dynamic
+    MeshData mBatch;          // kept to reuse its storage
     struct CachedTexture {
         uint32_t id = 0;
         uint64_t version = 0;
