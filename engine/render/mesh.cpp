@@ -279,6 +279,11 @@ bool ParseMeshLods(const Json& j, const MeshData& full, std::vector<MeshLod>& ou
         MeshData d;
         std::string why;
         if (!ParseMeshJson(j, d, why, l["detail"].get<float>())) return fail(": " + why);
+        const MeshData& finer = out.empty() ? full : out.back().mesh->data();
+        if (d.TriangleCount() >= finer.TriangleCount())
+            return fail(fmt::format(": detail {} leaves {} triangles, no fewer than the level before (only the "
+                                    "generators' segments, rings and cells are cut)",
+                                    l["detail"].get<float>(), d.TriangleCount()));
         if (d.Ranges().size() != full.Ranges().size())
             return fail(fmt::format(": {} sub-meshes where the mesh has {}", d.Ranges().size(), full.Ranges().size()));
         out.push_back({below, std::make_shared<Mesh>(std::move(d))});
@@ -286,10 +291,18 @@ bool ParseMeshLods(const Json& j, const MeshData& full, std::vector<MeshLod>& ou
     return true;
 }
 
+namespace {
+// "Prefab/Pin/PinModel#lod1": what dumps and logs call a coarser version.
+void NameLods(Mesh& mesh, std::string_view path) {
+    for (size_t i = 0; i < mesh.lods().size(); ++i) mesh.lods()[i].mesh->assetPath = fmt::format("{}#lod{}", path, i + 1);
+}
+}  // namespace
+
 std::shared_ptr<Mesh> AssetTraits<Mesh>::Load(Assets& assets, std::string_view path, bool quiet) {
     if (path.starts_with("Builtin/")) {
         auto m = Mesh::Builtin(path.substr(8));
         if (!m && !quiet) assets.log().Errorf("mesh '{}': no such built-in mesh", path);
+        if (m) NameLods(*m, path);
         return m;
     }
     auto j = assets.LoadJson(std::string(path) + ".mesh", quiet);
@@ -305,6 +318,7 @@ std::shared_ptr<Mesh> AssetTraits<Mesh>::Load(Assets& assets, std::string_view p
         assets.log().Errorf("{}.mesh.json: {}", path, error);
     auto mesh = std::make_shared<Mesh>(std::move(d));
     mesh->SetLods(std::move(lods));
+    NameLods(*mesh, path);
     return mesh;
 }
 
