@@ -62,7 +62,8 @@ TEST(MeshLod, FileLevelsAreCoarserCopiesWithTheSameSubMeshes) {
         EXPECT_NEAR(b.y, mx.y, 1e-5f);  // the profile is kept: only the turns are fewer
         EXPECT_GT(b.x, mx.x * 0.85f);
     }
-    EXPECT_EQ(lods[1].mesh->data().TriangleCount() * 3, full.TriangleCount()) << "8 of 24 segments";
+    EXPECT_EQ(lods[1].mesh->data().Ranges()[0].indexCount * 3, full.Ranges()[0].indexCount)
+        << "the lathe at 8 of its 24 segments";
 
     struct Bad {
         const char* lods;
