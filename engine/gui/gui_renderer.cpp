@@ -97,8 +97,7 @@ std::vector<GuiQuad> GuiRenderer::BuildDrawList(const GuiCamera& camera) {
     return out;
 }
 
-namespace {
-TextureDesc SpriteTexture(int width, int height) {
+TextureDesc GuiTextureDesc(int width, int height) {
     TextureDesc d;
     d.width = width;
     d.height = height;
@@ -107,7 +106,6 @@ TextureDesc SpriteTexture(int width, int height) {
     d.mipmaps = false;
     return d;
 }
-}  // namespace
 
 int GuiRenderer::AtlasPagesUploaded() const {
     int n = 0;
@@ -166,7 +164,7 @@ void GuiRenderer::UploadNewPages(RenderDevice& device, const std::vector<std::ve
             std::memcpy(px + size_t(top) * row, px + size_t(bottom) * row, row);
             std::memcpy(px + size_t(bottom) * row, scratch.data(), row);
         }
-        Uploaded(c, device.CreateTexture(SpriteTexture(d.image.width(), d.image.height()), px), a, page);
+        Uploaded(c, device.CreateTexture(GuiTextureDesc(d.image.width(), d.image.height()), px), a, page);
     }
 }
 
@@ -190,7 +188,7 @@ uint32_t GuiRenderer::Texture(RenderDevice& device, const GuiQuad& q) {
         const AtlasPage& p = a.pages[size_t(q.page)];
         uint32_t id = 0;
         if (!a.UploadPicture(
-                q.page, [&](const uint8_t* rgba) { id = device.CreateTexture(SpriteTexture(p.width, p.height), rgba); },
+                q.page, [&](const uint8_t* rgba) { id = device.CreateTexture(GuiTextureDesc(p.width, p.height), rgba); },
                 error)) {
             c.failed = true;
             mGui.world().log().Errorf("atlas \"{}\": {}", a.name, error);
@@ -210,7 +208,7 @@ uint32_t GuiRenderer::Texture(RenderDevice& device, const GuiQuad& q) {
         device.UpdateTexture(c.id, rows.data());
     } else {
         if (c.id) device.DestroyTexture(c.id);
-        c.id = device.CreateTexture(SpriteTexture(img.width(), img.height()), rows.data());
+        c.id = device.CreateTexture(GuiTextureDesc(img.width(), img.height()), rows.data());
     }
     c.version = q.pictureVersion;
     c.width = img.width();

@@ -3,7 +3,6 @@
 // offscreen driver).
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
 
 #include "engine/core/world.h"
@@ -12,8 +11,7 @@
 #include "engine/gui/gui_system.h"
 #include "engine/gui/sprite.h"
 #include "engine/gui/text_mesh.h"
-#include "engine/platform/window.h"
-#include "engine/render/gl_render_device.h"
+#include "support/gl_window.h"
 
 using namespace engine;
 
@@ -38,42 +36,26 @@ const char* kLayout = R"({"objects": [
      "components": [{"type": "Sprite", "spriteName": "icon_coin", "scale": [1.3, 1.3, 1], "orderInLayer": 5}]}
 ]})";
 
-TextureDesc SpriteTexture(int w, int h) {
-    TextureDesc d;
-    d.width = w;
-    d.height = h;
-    d.repeat = false;
-    d.mipmaps = false;
-    return d;
-}
-
 // A picture stored top row first, uploaded bottom row first as the device takes it.
 uint32_t Upload(RenderDevice& device, const RgbaImage& img) {
     std::vector<uint8_t> rows(size_t(img.width()) * img.height() * 4);
     for (int y = 0; y < img.height(); ++y)
         std::memcpy(&rows[size_t(img.height() - 1 - y) * img.width() * 4], img.data() + size_t(y) * img.width() * 4,
                     size_t(img.width()) * 4);
-    return device.CreateTexture(SpriteTexture(img.width(), img.height()), rows.data());
+    return device.CreateTexture(GuiTextureDesc(img.width(), img.height()), rows.data());
 }
 
 }  // namespace
 
 TEST(GuiBatch, DrawsWhatEveryQuadOnItsOwnDrawsInFewerDraws) {
-    WindowOptions o;
-    o.width = 540;
-    o.height = 960;
-    o.resizable = false;
-    o.vsync = false;
-    o.hidden = true;
-    o.offscreen = !std::getenv("DISPLAY");
+    std::unique_ptr<Window> window;
+    std::unique_ptr<GlRenderDevice> device;
+    int w = 0, h = 0;
     std::string error;
-    auto window = Window::Create(o, error);
-    if (!window) GTEST_SKIP() << "no GL window: " << error;
-    auto device = GlRenderDevice::Create(false, error);
-    ASSERT_TRUE(device) << error;
-    int w, h;
-    window->DrawableSize(w, h);
-    device->SetBackBufferSize(w, h);
+    if (!testsupport::OpenGlWindow(540, 960, window, device, w, h, error)) {
+        if (!window) GTEST_SKIP() << "no GL window: " << error;
+        FAIL() << error;
+    }
 
     World world;
     world.platform().screenWidth = w;

@@ -1,12 +1,9 @@
 // Levels of detail: coarser versions of a mesh while it is small on screen, with hysteresis.
 #include <gtest/gtest.h>
 
-#include "engine/core/world.h"
-#include "engine/render/camera.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_lod.h"
-#include "engine/render/null_render_device.h"
-#include "engine/render/render_system.h"
+#include "render/null_world.h"
 
 using namespace engine;
 
@@ -92,21 +89,10 @@ TEST(MeshLod, FileLevelsAreCoarserCopiesWithTheSameSubMeshes) {
 }
 
 namespace {
-struct LodWorld {
-    World world;
-    std::shared_ptr<NullRenderDevice> device = std::make_shared<NullRenderDevice>();
-    RenderSystem* rs;
+struct LodWorld : rendertest::NullWorld {
     GameObject* ball;
-    Camera* main;
+    Camera* main = camera;
     LodWorld() {
-        world.log().SetStderrLevel(LogLevel::None);
-        world.log().SetCapture(true);
-        rs = &world.Add(std::make_unique<RenderSystem>(world, device));
-        world.AddSubsystem(rs);
-        GameObject& cam = world.CreateGameObject("Camera");
-        cam.tag = "MainCamera";
-        cam.transform().SetPosition({0, 0, -10});
-        main = cam.AddComponent<Camera>();
         ball = &world.CreateGameObject("Ball");
         ball->AddComponent<MeshFilter>()->mesh = world.assets().Load<Mesh>("Builtin/Sphere");
         ball->AddComponent<MeshRenderer>();
