@@ -232,7 +232,9 @@ uniform vec4 uBottom;
 layout(location = 0) out vec4 fragColor;
 void main() {
     float t = normalize(vDirection).y;
-    vec4 c = t >= 0.0 ? mix(uHorizon, uTop, sqrt(t)) : mix(uHorizon, uBottom, sqrt(-t));
+    // One root and one mix towards the top or the bottom: a software renderer would work out
+    // both sides of a ?: of two mixes at every pixel of the sky.
+    vec4 c = mix(uHorizon, t >= 0.0 ? uTop : uBottom, sqrt(abs(t)));
     fragColor = vec4(c.rgb, 1.0);
 }
 )";

@@ -276,3 +276,29 @@ TEST(SceneRender, SeeThroughSeaHidesTheSkyBeneathIt) {
     EXPECT_GT(above.g, 20) << above;   // between its horizon and its top
     EXPECT_LT(above.r, 10) << above;
 }
+
+// The sky alone, looking level with 90 degrees of view: the horizon colour across the middle,
+// towards the top colour above it and the bottom colour below, by the root of the sine.
+TEST(SceneRender, SkyRunsFromItsHorizonToItsTopAndBottom) {
+    GlWorld gl(80, 120);
+    ASSERT_TRUE(gl.ok()) << gl.error;
+    World& w = *gl.world;
+    Camera& cam = CameraAt(w, {0, 2, 0}, {0, 0, 0, 1});
+    cam.clearFlags = CameraClearFlags::Skybox;
+    cam.fieldOfView = 90;
+    auto* settings = w.CreateGameObject("Settings").AddComponent<RenderSettings>();
+    settings->skyTopColor = {0, 0, 1, 1};
+    settings->skyHorizonColor = {0, 1, 0, 1};
+    settings->skyBottomColor = {1, 0, 0, 1};
+    w.Step(1.0f / 60);
+    const Rgba top = gl.Pixel(40, 119), middle = gl.Pixel(40, 60), bottom = gl.Pixel(40, 0);
+    // 45 degrees up: sqrt(sin 45) = 0.84 of the way to the top colour.
+    EXPECT_NEAR(top.b, 214, 6) << top;
+    EXPECT_NEAR(top.g, 41, 6) << top;
+    EXPECT_EQ(top.r, 0) << top;
+    EXPECT_NEAR(bottom.r, 214, 6) << bottom;
+    EXPECT_NEAR(bottom.g, 41, 6) << bottom;
+    EXPECT_EQ(bottom.b, 0) << bottom;
+    EXPECT_GT(middle.g, 200) << middle;
+    EXPECT_LT(middle.r + middle.b, 60) << middle;
+}
