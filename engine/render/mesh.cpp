@@ -23,18 +23,18 @@ uint32_t Mesh::DeviceMesh(const std::shared_ptr<RenderDevice>& device) {
     return mGpu.id;
 }
 
-void Mesh::BoundingSphere(Vector3& centre, float& radius) const {
-    if (mSphereVersion != mVersion) {
-        Vector3 mn, mx;
-        mData.Bounds(mn, mx);
-        Vector3 c = (mn + mx) * 0.5f;
+void Mesh::Bounds(Vector3& min, Vector3& max, float& radius) const {
+    if (mBoundsVersion != mVersion) {
+        mData.Bounds(mMin, mMax);
+        const Vector3 c = (mMin + mMax) * 0.5f;
         float r2 = 0;
         for (const auto& p : mData.positions) r2 = std::max(r2, glm::dot(p - c, p - c));
-        mSphere = Vector4(c, std::sqrt(r2));
-        mSphereVersion = mVersion;
+        mRadius = std::sqrt(r2);
+        mBoundsVersion = mVersion;
     }
-    centre = Vector3(mSphere);
-    radius = mSphere.w;
+    min = mMin;
+    max = mMax;
+    radius = mRadius;
 }
 
 namespace {
@@ -48,7 +48,7 @@ MeshData BuiltinData(std::string_view name, float detail) {
     if (name == "Sphere") return meshgen::Sphere(0.5f, n(24, 3), n(16, 2));
     if (name == "Capsule") return meshgen::Capsule(0.5f, 2.0f, n(24, 3), n(8, 2));
     if (name == "Cylinder") return meshgen::Cylinder(0.5f, 2.0f, n(24, 3));
-    if (name == "Plane") return meshgen::Plane();
+    if (name == "Plane") return meshgen::Plane(10, 10, n(10, 1), n(10, 1));
     if (name == "Quad") return meshgen::Quad();
     if (name == "Torus") return meshgen::Torus(0.5f, 0.2f, n(32, 3), n(16, 3));
     if (name == "Cone") return meshgen::Cone(0.5f, 1.0f, n(24, 3));
@@ -61,12 +61,15 @@ std::shared_ptr<Mesh> Mesh::Builtin(std::string_view name) {
     MeshData d = BuiltinData(name, 1);
     if (d.indices.empty()) return nullptr;
     auto mesh = std::make_shared<Mesh>(std::move(d));
-    if (name != "Cube" && name != "Plane" && name != "Quad") {
-        std::vector<MeshLod> lods;
+    std::vector<MeshLod> lods;
+    if (name == "Plane") {
+        // Flat: its cells only refine the fog's distance, which a small plane does not need.
+        lods.push_back({64, std::make_shared<Mesh>(BuiltinData(name, 0.1f))});
+    } else if (name != "Cube" && name != "Quad") {
         for (auto [detail, below] : {std::pair{0.5f, 28.0f}, std::pair{1.0f / 3, 12.0f}})
             lods.push_back({below, std::make_shared<Mesh>(BuiltinData(name, detail))});
-        mesh->SetLods(std::move(lods));
     }
+    mesh->SetLods(std::move(lods));
     return mesh;
 }
 

@@ -42,8 +42,9 @@ class Mesh : public Asset {
     // Coarser versions, finest first (each `screenHeight` below the one before); empty for most.
     const std::vector<MeshLod>& lods() const { return mLods; }
     void SetLods(std::vector<MeshLod> lods) { mLods = std::move(lods); }
-    // The sphere about the bounds' centre that holds every vertex, in the mesh's own space.
-    void BoundingSphere(Vector3& centre, float& radius) const;
+    // Axis-aligned bounds in the mesh's own space, and the radius of the sphere about their
+    // centre that holds every vertex (kept until the next edit).
+    void Bounds(Vector3& min, Vector3& max, float& radius) const;
 
     static std::shared_ptr<Mesh> Builtin(std::string_view name);  // null for an unknown name
 
@@ -52,8 +53,9 @@ class Mesh : public Asset {
     uint64_t mVersion = 1;
     GpuHandle mGpu{GpuKind::Mesh};
     std::vector<MeshLod> mLods;
-    mutable uint64_t mSphereVersion = 0;  // of the data mSphere was measured on
-    mutable Vector4 mSphere{0, 0, 0, 0};
+    mutable uint64_t mBoundsVersion = 0;  // of the data the bounds were measured on
+    mutable Vector3 mMin{0}, mMax{0};
+    mutable float mRadius = 0;
 };
 
 // Reads the mesh file format; false with `error` naming the field when something is wrong.

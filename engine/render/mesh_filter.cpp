@@ -1,6 +1,7 @@
 #include "engine/render/mesh_filter.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/render/camera.h"
 
@@ -40,12 +41,23 @@ void MeshRenderer::Collect(RenderQueue& q) {
     Matrix4 model = transform().LocalToWorld();
     Mesh* mesh = filter->mesh.get();
     if (const auto& lods = mesh->lods(); !lods.empty()) {
-        Vector3 centre;
+        // The smaller of two spheres that hold the mesh as placed in the world: its own sphere
+        // scaled by the largest axis (round things), and the one round its bounds' eight corners
+        // (a flat plane, whose unscaled axis has nothing in it).
+        Vector3 lo, hi, min(INFINITY), max(-INFINITY);
         float radius;
-        mesh->BoundingSphere(centre, radius);
+        mesh->Bounds(lo, hi, radius);
+        for (int i = 0; i < 8; ++i) {
+            const Vector3 w(model * Vector4(i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z, 1));
+            min = glm::min(min, w);
+            max = glm::max(max, w);
+        }
         const float scale = std::max({glm::length(Vector3(model[0])), glm::length(Vector3(model[1])),
                                       glm::length(Vector3(model[2]))});
-        const float height = q.ScreenHeight(Vector3(model * Vector4(centre, 1)), radius * scale);
+        const float boxRadius = glm::length(max - min) * 0.5f;
+        const float height = radius * scale <= boxRadius
+                                 ? q.ScreenHeight(Vector3(model * Vector4((lo + hi) * 0.5f, 1)), radius * scale)
+                                 : q.ScreenHeight((min + max) * 0.5f, boxRadius);
         const uint64_t camera = q.camera().InstanceId();
         const int level = ChooseLod(lods, height, mLods.Level(camera));
         mLods.Remember(camera, level);
