@@ -63,8 +63,9 @@ std::shared_ptr<Mesh> Mesh::Builtin(std::string_view name) {
     auto mesh = std::make_shared<Mesh>(std::move(d));
     std::vector<MeshLod> lods;
     if (name == "Plane") {
-        // Flat: its cells only refine the fog's distance, which a small plane does not need.
-        lods.push_back({64, std::make_shared<Mesh>(BuiltinData(name, 0.1f))});
+        // Flat: its cells only refine the fog's distance, which a plane a few metres across does
+        // not need (0.5 m at 5 m: 1 cm).
+        lods.push_back({256, std::make_shared<Mesh>(BuiltinData(name, 0.1f))});
     } else if (name != "Cube" && name != "Quad") {
         for (auto [detail, below] : {std::pair{0.5f, 28.0f}, std::pair{1.0f / 3, 12.0f}})
             lods.push_back({below, std::make_shared<Mesh>(BuiltinData(name, detail))});
