@@ -148,3 +148,13 @@ TEST(MeshLod, RendererDrawsTheLevelItsSizeCallsForPerCamera) {
     EXPECT_TRUE(own->lods().empty());
     EXPECT_EQ(w.TrianglesAt(100), full);
 }
+
+// A flat plane scaled down in x and z only (a blob shadow) is measured by what it covers, not by
+// its unscaled, empty y axis: half a metre across is one cell from a few metres off.
+TEST(MeshLod, AFlatPlaneIsMeasuredByItsPlacedBounds) {
+    LodWorld w;
+    w.ball->GetComponent<MeshFilter>()->mesh = w.world.assets().Load<Mesh>("Builtin/Plane");
+    w.ball->transform().SetLocalScale({0.05f, 1, 0.05f});
+    EXPECT_EQ(w.TrianglesAt(6), 2);
+    EXPECT_EQ(w.TrianglesAt(1), 200);
+}
