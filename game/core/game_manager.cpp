@@ -29,12 +29,21 @@ void GameManager::Start() {
     mIsTutorial = false;
 }
 
+void GameManager::Update() {
+    if (saveData) saveData->ReportWriteFailures();
+}
+
+// A phone may end an app in the background without another word: what was saved is on disk first.
 void GameManager::OnApplicationPause(bool) {
-    if (mClaimed) Save();
+    if (!mClaimed) return;
+    Save();
+    Data().Flush();
 }
 
 void GameManager::OnApplicationQuit() {
-    if (mClaimed) Save();
+    if (!mClaimed) return;
+    Save();
+    Data().Flush();
 }
 
 // ---- platform -----------------------------------------------------------------------------------
@@ -84,6 +93,7 @@ SaveData& GameManager::Data() {
             maxLives[size_t(slot)] = data && data->_MaxLife >= 0 ? data->_MaxLife : BallParamExcelData{}._MaxLife;
         }
         saveData->SetMaxLives(maxLives);
+        saveData->SetWriter(world().Get<SaveWriter>());
     }
     return *saveData;
 }
@@ -142,6 +152,7 @@ void GameManager::CompleteFadeOut() {
     mIsPause = false;
     world().time().timeScale = 1;
     engine::TweenService::Of(world()).StopAll();  // nothing of this scene animates into the next
+    if (saveData) saveData->Flush();  // the scene's saves are on disk before the next one loads
     world().LoadScene(mNextSceneName);
     world().log().Info("LoadNextScene:" + mNextSceneName);
 }
