@@ -21,17 +21,9 @@ class Replay : public ::testing::Test {
     const fs::path& root = course.root();
 
     int Run(const std::string& options, const fs::path& data, const fs::path& summary) {
-        const std::string cmd = "SDL_AUDIODRIVER=dummy " + std::string(STRIKE_EXECUTABLE) +
-                                " --headless --scene Stage100 --assets " + (root / "assets").string() +
-                                " --data-dir " + data.string() + " --summary " + summary.string() + " " + options +
-                                " --log-level none >/dev/null 2>&1";
-        return std::system(cmd.c_str());
+        return course.RunHeadless(options, data, summary);
     }
-    static json Read(const fs::path& file) {
-        std::ifstream in(file);
-        EXPECT_TRUE(in.good()) << file;
-        return in.good() ? json::parse(in) : json::object();
-    }
+    static json Read(const fs::path& file) { return testsupport::ShortFirstCourse::ReadJson(file); }
     // The game's figures; the bot's own counts are the bot's, not the game's.
     static json GameOf(const json& summary) {
         json g = summary.value("game", json::object());

@@ -30,15 +30,10 @@ class BotGame : public ::testing::Test {
     json Run(const std::string& name, int seed, const fs::path& logFile = {}) {
         const fs::path summary = root / (name + ".json");
         const std::string seedOption = seed >= 0 ? " --seed " + std::to_string(seed) : "";
-        const std::string log = logFile.empty() ? " --log-level none >/dev/null 2>&1"
-                                                : " --log-level info >" + logFile.string() + " 2>&1";
-        const std::string cmd = std::string(STRIKE_EXECUTABLE) + " --headless --scene Stage100 --bot" + seedOption +
-                                " --assets " + (root / "assets").string() + " --data-dir " +
-                                (root / name).string() + " --summary " + summary.string() + " --seconds 600" + log;
-        EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
-        std::ifstream in(summary);
-        EXPECT_TRUE(in.good()) << summary;
-        return in.good() ? json::parse(in) : json::object();
+        const std::string log = logFile.empty() ? "--log-level none >/dev/null 2>&1"
+                                                : "--log-level info >" + logFile.string() + " 2>&1";
+        EXPECT_EQ(course.RunHeadless("--bot" + seedOption + " --seconds 600", root / name, summary, log), 0) << name;
+        return testsupport::ShortFirstCourse::ReadJson(summary);
     }
 
     // The course's bonus coins for a rank, as its record gives them.

@@ -30,12 +30,8 @@ class LeaderboardGame : public ::testing::Test {
         std::ofstream(data / "game_service.json")
             << json{{"currentProfile", "tester"}, {"profiles", {"tester"}}, {"signedIn", signedIn}}.dump();
         const fs::path summary = root / (name + ".json");
-        const std::string cmd = std::string(STRIKE_EXECUTABLE) + " --headless --scene Stage100 --bot --seed 3" +
-                                " --assets " + (root / "assets").string() + " --data-dir " + data.string() +
-                                " --summary " + summary.string() + " --seconds 600 --log-level none >/dev/null 2>&1";
-        EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
-        std::ifstream s(summary);
-        return s.good() ? json::parse(s) : json::object();
+        EXPECT_EQ(course.RunHeadless("--bot --seed 3 --seconds 600", data, summary), 0) << name;
+        return testsupport::ShortFirstCourse::ReadJson(summary);
     }
 
     // The board as the next run's service reads it.

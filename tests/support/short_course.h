@@ -1,8 +1,10 @@
 #pragma once
 // A scratch copy of the built-in assets whose first course is cut to two frames, for bot games
 // the executable plays quickly; removed with the object.
+#include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -38,6 +40,24 @@ class ShortFirstCourse {
 
     const std::filesystem::path& root() const { return mRoot; }
     std::filesystem::path assets() const { return mRoot / "assets"; }
+
+    // Plays Stage100 of these assets headless with `options`, saving into `data` and writing
+    // `summary`; `output` is where the log goes. The exit status as std::system gives it.
+    int RunHeadless(const std::string& options, const std::filesystem::path& data,
+                    const std::filesystem::path& summary,
+                    const std::string& output = "--log-level none >/dev/null 2>&1") const {
+        const std::string cmd = "SDL_AUDIODRIVER=dummy " + std::string(STRIKE_EXECUTABLE) +
+                                " --headless --scene Stage100 --assets " + assets().string() + " --data-dir " +
+                                data.string() + " --summary " + summary.string() + " " + options + " " + output;
+        return std::system(cmd.c_str());
+    }
+
+    // A JSON file the game wrote; an empty object (and a failed expectation) when it is missing.
+    static nlohmann::json ReadJson(const std::filesystem::path& file) {
+        std::ifstream in(file);
+        EXPECT_TRUE(in.good()) << file;
+        return in.good() ? nlohmann::json::parse(in) : nlohmann::json::object();
+    }
 
   private:
     std::filesystem::path mRoot;
