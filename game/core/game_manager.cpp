@@ -93,7 +93,8 @@ SaveData& GameManager::Data() {
             maxLives[size_t(slot)] = data && data->_MaxLife >= 0 ? data->_MaxLife : BallParamExcelData{}._MaxLife;
         }
         saveData->SetMaxLives(maxLives);
-        saveData->SetWriter(world().Get<SaveWriter>());
+        // Without a thread to write on, each save stays on disk when it returns, with its result.
+        if (SaveWriter* writer = world().Get<SaveWriter>(); writer && writer->Threaded()) saveData->SetWriter(writer);
     }
     return *saveData;
 }
@@ -132,6 +133,7 @@ SaveResult GameManager::SavePushData() {
 void GameManager::SetIsPause(bool pause) {
     mIsPause = pause;
     world().time().timeScale = pause ? 0.0f : 1.0f;
+    if (pause && saveData) saveData->Flush();  // a paused game is one a player may walk away from
 }
 
 void GameManager::LoadNextScene(const std::string& sceneName) {

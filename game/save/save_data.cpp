@@ -144,7 +144,7 @@ SaveResult SaveData::PutFile(FileId id, std::vector<uint8_t> bytes) {
     SaveResult r;
     r.file = PathOf(kFiles[id].name);
     if (mWriter) {
-        mWriter->Submit({r.file}, [path = r.file, bytes](std::string& file, std::string& error) {
+        mWriter->SubmitWrite({r.file}, [path = r.file, bytes](std::string& file, std::string& error) {
             file = path;
             return ReplaceFileAtomically(path, bytes, error);
         });
@@ -163,7 +163,7 @@ SaveResult SaveData::CommitFiles(const std::vector<FileId>& ids, std::vector<std
     std::vector<std::string> paths;
     for (FileId id : ids) paths.push_back(PathOf(kFiles[id].name));
     if (mWriter) {
-        mWriter->Submit(paths, [transaction = Transaction(), paths, bytes](std::string& file, std::string& error) {
+        mWriter->SubmitWrite(paths, [transaction = Transaction(), paths, bytes](std::string& file, std::string& error) {
             std::vector<SaveTransaction::File> files;
             for (size_t i = 0; i < paths.size(); ++i) files.push_back({paths[i], &bytes[i]});
             size_t moved = 0;
@@ -223,7 +223,7 @@ void SaveData::SyncFolderIfWritten() {
     const std::string anyFile = PathOf(kFiles[0].name);
     if (mWriter) {
         // Queued after the renames it makes last; a newer sync of the folder stands for it.
-        mWriter->Submit({mLocation.documentPath}, [anyFile](std::string&, std::string&) {
+        mWriter->SubmitFolderSync(mLocation.documentPath, [anyFile](std::string&, std::string&) {
             SyncFolder(anyFile);
             return true;
         });
@@ -235,6 +235,7 @@ void SaveData::SyncFolderIfWritten() {
 }
 
 SaveResult SaveData::SaveOne(FileId id, const std::vector<uint8_t>& layout) {
+    ReportWriteFailures();  // a file whose last write failed is written again
     SaveResult r = WriteGameFile(id, layout);
     SyncFolderIfWritten();
     return r;
@@ -260,6 +261,7 @@ SaveResult SaveData::SaveAchievementData() {
 }
 
 SaveResult SaveData::Save() {
+    ReportWriteFailures();  // a file whose last write failed is written again
     std::vector<FileId> ids;
     std::vector<std::vector<uint8_t>> bytes;
     for (int id = 0; id < FileCount; ++id) {
@@ -333,6 +335,7 @@ void SaveData::LoadGameFile(FileId id, const std::function<void(double, BinaryRe
         if (id == Player) playerData.money = playerData.FirstMoney();
         return;
     }
+    Flush();  // what is queued for the file is on disk before it is read
     const GameFile& f = kFiles[id];
     FileState& state = mFiles[id];
     const std::string path = PathOf(f.name);

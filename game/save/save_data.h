@@ -88,10 +88,11 @@ class SaveData {
         mLocation = std::move(location);
         mFiles = {};
     }
-    // With a writer the disk work of every save goes to its thread: Save() returns once the
-    // values are queued, and a write that fails later is logged ("save failed: <file>: <why>")
-    // by the next ReportWriteFailures() or Flush(); its file is written again at the next save.
-    // Null: each save is on disk when it returns (the writer must outlive this object).
+    // With a writer the disk work of every save goes to its thread, in order: Save() returns
+    // once the bytes are queued (its result then only says what was queued), and a write that
+    // fails later is logged ("save failed: <file>: <why>") by the next ReportWriteFailures(),
+    // Flush() or save; its files are written again at the next save. Loading waits for the
+    // queue. Null: each save is on disk when it returns. The writer must outlive this object.
     void SetWriter(SaveWriter* writer) { mWriter = writer; }
     // Waits for the queued writes, then reports any that failed.
     void Flush();

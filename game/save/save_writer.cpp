@@ -1,6 +1,8 @@
 #include "game/save/save_writer.h"
 
 #include <algorithm>
+#include <system_error>
+#include <utility>
 
 #include "engine/core/world.h"
 #include "engine/platform/app.h"
@@ -9,58 +11,93 @@
 namespace game {
 
 namespace {
-// The game's runs write their saves off the frame; a world made by hand (tests, tools) writes
-// each save before Save() returns unless it adds a writer itself.
+// The game's runs write their saves off the frame where there are threads; a world made by hand
+// (tests, tools) and the browser build write each save before Save() returns.
 void SetUp(engine::World& world, const engine::AppOptions&) {
-    world.Add(std::make_unique<SaveWriter>());
+    if constexpr (engine::kThreadsAvailable) world.Add(std::make_unique<SaveWriter>());
 }
 const bool kRegistered = (engine::RegisterWorldSetup(&SetUp), true);
+
+bool Contains(const std::vector<std::string>& files, const std::string& path) {
+    return std::find(files.begin(), files.end(), path) != files.end();
+}
 }  // namespace
 
-SaveWriter::SaveWriter(bool threaded) {
-    if (threaded && engine::kThreadsAvailable) mThread = std::thread([this] { Run(); });
+SaveWriter::SaveWriter() {
+    if constexpr (!engine::kThreadsAvailable) return;
+    try {
+        mThread = std::thread([this] { Run(); });
+    } catch (const std::system_error&) {
+        // No thread to be had: the jobs run at once, as in the browser.
+    }
 }
 
 SaveWriter::~SaveWriter() {
     if (!mThread.joinable()) return;
+    Drain();
     {
         std::lock_guard lock(mMutex);
-        mStop = true;  // the thread empties the queue first
+        mStop = true;
     }
     mWake.notify_one();
     mThread.join();
 }
 
-void SaveWriter::Submit(std::vector<std::string> files, Job job) {
+void SaveWriter::SubmitWrite(std::vector<std::string> files, Job job) {
+    Submit({std::move(files), false, std::move(job)});
+}
+
+void SaveWriter::SubmitFolderSync(std::string folder, Job job) {
+    Submit({{std::move(folder)}, true, std::move(job)});
+}
+
+void SaveWriter::Submit(Item item) {
     if (!mThread.joinable()) {
-        std::string file, error;
-        const bool ok = job(file, error);
-        Finish({std::move(files), {}}, ok, std::move(file), std::move(error));
+        RunItem(item);
         return;
     }
     {
         std::lock_guard lock(mMutex);
-        // An older job for the same files would only put older bytes down first.
-        mQueue.erase(std::remove_if(mQueue.begin(), mQueue.end(), [&](const Item& i) { return i.files == files; }),
-                     mQueue.end());
-        mQueue.push_back({std::move(files), std::move(job)});
+        for (size_t i = 0; i < mQueue.size(); ++i)
+            if (MayReplace(i, item)) {
+                mQueue.erase(mQueue.begin() + long(i));
+                ++mStats.replaced;
+                break;  // there is at most one: each newer one replaced the one before it
+            }
+        mQueue.push_back(std::move(item));
     }
     mWake.notify_one();
+}
+
+bool SaveWriter::MayReplace(size_t at, const Item& newer) const {
+    const Item& old = mQueue[at];
+    if (old.sync != newer.sync || old.files != newer.files) return false;
+    if (old.sync) return true;  // the newer sync comes after every rename the old one covered
+    // Skipping the old write must not leave its files older than a later job's files: that mix
+    // was never on disk. A later job that rewrites all of them hides the difference.
+    for (size_t i = at + 1; i < mQueue.size(); ++i) {
+        const Item& later = mQueue[i];
+        if (later.sync) continue;
+        for (const std::string& f : old.files)
+            if (!Contains(later.files, f)) return false;
+    }
+    return true;
 }
 
 void SaveWriter::Drain() {
     if (!mThread.joinable()) return;
     std::unique_lock lock(mMutex);
-    mIdle.wait(lock, [this] { return mQueue.empty() && !mBusy; });
+    auto idle = [this] { return mQueue.empty() && !mBusy; };
+    if (idle()) return;
+    ++mStats.waits;
+    mIdle.wait(lock, idle);
 }
 
 bool SaveWriter::Pending(const std::string& path) const {
     std::lock_guard lock(mMutex);
-    auto names = [&](const std::vector<std::string>& files) {
-        return std::find(files.begin(), files.end(), path) != files.end();
-    };
-    if (mBusy && names(mRunning)) return true;
-    return std::any_of(mQueue.begin(), mQueue.end(), [&](const Item& i) { return names(i.files); });
+    if (mBusy && Contains(mRunning, path)) return true;
+    return std::any_of(mQueue.begin(), mQueue.end(),
+                       [&](const Item& i) { return !i.sync && Contains(i.files, path); });
 }
 
 std::vector<SaveWriter::Failure> SaveWriter::TakeFailures() {
@@ -69,10 +106,19 @@ std::vector<SaveWriter::Failure> SaveWriter::TakeFailures() {
     return std::exchange(mFailures, {});
 }
 
-void SaveWriter::Finish(const Item& item, bool ok, std::string file, std::string error) {
-    if (ok) return;
+SaveWriter::Stats SaveWriter::stats() const {
     std::lock_guard lock(mMutex);
-    mFailures.push_back({item.files, std::move(file), std::move(error)});
+    return mStats;
+}
+
+// Called without the lock held: the job is the slow part.
+void SaveWriter::RunItem(Item& item) {
+    std::string file, error;
+    const bool ok = item.job(file, error);
+    std::lock_guard lock(mMutex);
+    ++mStats.run;
+    if (ok) return;
+    mFailures.push_back({item.sync ? std::vector<std::string>{} : item.files, std::move(file), std::move(error)});
     mHasFailures.store(true, std::memory_order_release);
 }
 
@@ -83,12 +129,10 @@ void SaveWriter::Run() {
         if (mQueue.empty()) break;  // stopping, and nothing left to write
         Item item = std::move(mQueue.front());
         mQueue.pop_front();
-        mRunning = item.files;
+        if (!item.sync) mRunning = item.files;
         mBusy = true;
         lock.unlock();
-        std::string file, error;
-        const bool ok = item.job(file, error);
-        Finish(item, ok, std::move(file), std::move(error));
+        RunItem(item);
         lock.lock();
         mBusy = false;
         mRunning.clear();
