@@ -62,7 +62,8 @@ class GameManager final : public SingletonBehaviour<GameManager> {
     SaveData& Data();
     // Writes every game file unless the tutorial runs; a failure is logged and returned. Where
     // the world has a SaveWriter the files are written on its thread and a failure is logged
-    // within a frame; the queue is drained when the scene changes, the app pauses or quits.
+    // within a frame; the queue is drained at the pause menu, when the scene changes and when the
+    // app pauses, resumes or quits.
     SaveResult Save();
     void Load();
     void LoadPushData();

@@ -159,15 +159,22 @@ SaveResult SaveData::PutFile(FileId id, std::vector<uint8_t> bytes) {
     return r;
 }
 
+namespace {
+SaveResult Commit(const SaveTransaction& transaction, const std::vector<std::string>& paths,
+                  const std::vector<std::vector<uint8_t>>& bytes, size_t& moved) {
+    std::vector<SaveTransaction::File> files;
+    for (size_t i = 0; i < paths.size(); ++i) files.push_back({paths[i], &bytes[i]});
+    return transaction.Commit(files, moved);
+}
+}  // namespace
+
 SaveResult SaveData::CommitFiles(const std::vector<FileId>& ids, std::vector<std::vector<uint8_t>>& bytes) {
     std::vector<std::string> paths;
     for (FileId id : ids) paths.push_back(PathOf(kFiles[id].name));
     if (mWriter) {
         mWriter->SubmitWrite(paths, [transaction = Transaction(), paths, bytes](std::string& file, std::string& error) {
-            std::vector<SaveTransaction::File> files;
-            for (size_t i = 0; i < paths.size(); ++i) files.push_back({paths[i], &bytes[i]});
             size_t moved = 0;
-            SaveResult r = transaction.Commit(files, moved);
+            SaveResult r = Commit(transaction, paths, bytes, moved);
             file = r.file;
             error = r.error;
             return r.ok;
@@ -175,10 +182,8 @@ SaveResult SaveData::CommitFiles(const std::vector<FileId>& ids, std::vector<std
         for (size_t i = 0; i < ids.size(); ++i) MarkWritten(ids[i], std::move(bytes[i]));
         return {};
     }
-    std::vector<SaveTransaction::File> files;
-    for (size_t i = 0; i < ids.size(); ++i) files.push_back({paths[i], &bytes[i]});
     size_t moved = 0;
-    SaveResult result = Transaction().Commit(files, moved);
+    SaveResult result = Commit(Transaction(), paths, bytes, moved);
     for (size_t i = 0; i < moved; ++i) MarkWritten(ids[i], std::move(bytes[i]));
     return result;
 }
