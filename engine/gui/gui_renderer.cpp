@@ -27,10 +27,10 @@ void GuiRenderer::ReleaseDevice() {
     if (mDevice && (!mKept || !mKeeper.expired())) {
         for (auto& [key, t] : mTextures)
             if (t.id) mDevice->DestroyTexture(t.id);
-        if (mQuadMesh) mDevice->DestroyMesh(mQuadMesh);
+        if (mBatchMesh) mDevice->DestroyMesh(mBatchMesh);
     }
     mTextures.clear();
-    mQuadMesh = 0;
+    mBatchMesh = 0;
     mDevice = nullptr;
     mKeeper.reset();
     mKept = false;
@@ -97,8 +97,7 @@ std::vector<GuiQuad> GuiRenderer::BuildDrawList(const GuiCamera& camera) {
     return out;
 }
 
-namespace {
-TextureDesc SpriteTexture(int width, int height) {
+TextureDesc GuiTextureDesc(int width, int height) {
     TextureDesc d;
     d.width = width;
     d.height = height;
@@ -107,7 +106,6 @@ TextureDesc SpriteTexture(int width, int height) {
     d.mipmaps = false;
     return d;
 }
-}  // namespace
 
 int GuiRenderer::AtlasPagesUploaded() const {
     int n = 0;
@@ -166,7 +164,7 @@ void GuiRenderer::UploadNewPages(RenderDevice& device, const std::vector<std::ve
             std::memcpy(px + size_t(top) * row, px + size_t(bottom) * row, row);
             std::memcpy(px + size_t(bottom) * row, scratch.data(), row);
         }
-        Uploaded(c, device.CreateTexture(SpriteTexture(d.image.width(), d.image.height()), px), a, page);
+        Uploaded(c, device.CreateTexture(GuiTextureDesc(d.image.width(), d.image.height()), px), a, page);
     }
 }
 
@@ -190,7 +188,7 @@ uint32_t GuiRenderer::Texture(RenderDevice& device, const GuiQuad& q) {
         const AtlasPage& p = a.pages[size_t(q.page)];
         uint32_t id = 0;
         if (!a.UploadPicture(
-                q.page, [&](const uint8_t* rgba) { id = device.CreateTexture(SpriteTexture(p.width, p.height), rgba); },
+                q.page, [&](const uint8_t* rgba) { id = device.CreateTexture(GuiTextureDesc(p.width, p.height), rgba); },
                 error)) {
             c.failed = true;
             mGui.world().log().Errorf("atlas \"{}\": {}", a.name, error);
@@ -210,7 +208,7 @@ uint32_t GuiRenderer::Texture(RenderDevice& device, const GuiQuad& q) {
         device.UpdateTexture(c.id, rows.data());
     } else {
         if (c.id) device.DestroyTexture(c.id);
-        c.id = device.CreateTexture(SpriteTexture(img.width(), img.height()), rows.data());
+        c.id = device.CreateTexture(GuiTextureDesc(img.width(), img.height()), rows.data());
     }
     c.version = q.pictureVersion;
     c.width = img.width();
@@ -226,19 +224,38 @@ void GuiRenderer::Draw(RenderDevice& device, int backBufferWidth, int backBuffer
         mKept = !keeper.expired();
         mKeeper = keeper;
     }
-    if (!mQuadMesh) {
-        MeshData quad;
-        quad.positions = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
-        quad.normals = {{0, 0, -1}, {0, 0, -1}, {0, 0, -1}, {0, 0, -1}};
-        quad.uvs = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-        quad.indices = {0, 2, 1, 0, 3, 2};
-        mQuadMesh = device.CreateMesh(quad);
-    }
     std::vector<GuiCamera*> cameras = mGui.Cameras();
     std::vector<std::vector<GuiQuad>> lists;
     for (GuiCamera* cam : cameras) lists.push_back(BuildDrawList(*cam));
     UploadNewPages(device, lists);
+    // Every quad of the frame goes into one vertex batch, corners placed and texture rectangles
+    // applied here; quads in a row on one texture are one draw (a software renderer pays a good
+    // deal per draw). The order on screen is the list's, as before, and a text's picture is
+    // still brought up to date in the pass that draws it.
+    mBatch.positions.clear();
+    mBatch.uvs.clear();
+    mBatch.colors.clear();
+    mBatch.indices.clear();
+    for (const auto& list : lists)
+        for (const GuiQuad& q : list) {
+            const uint32_t base = uint32_t(mBatch.positions.size());
+            static const Vector2 kCorners[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+            for (const Vector2& c : kCorners) {
+                mBatch.positions.push_back(Vector3(q.model * Vector4(c, 0, 1)));
+                mBatch.uvs.push_back(c * Vector2(q.uv.z, q.uv.w) + Vector2(q.uv.x, q.uv.y));
+                mBatch.colors.push_back(q.color);
+            }
+            mBatch.indices.insert(mBatch.indices.end(), {base, base + 2, base + 1, base, base + 3, base + 2});
+        }
+    if (!mBatch.indices.empty()) {
+        mBatch.normals.assign(mBatch.positions.size(), Vector3(0, 0, -1));
+        if (!mBatchMesh)
+            mBatchMesh = device.CreateMesh(mBatch, true);
+        else
+            device.UpdateMesh(mBatchMesh, mBatch);
+    }
     std::set<std::pair<const void*, int>> used;
+    uint32_t index = 0;  // of the next quad's first index in the batch
     for (size_t ci = 0; ci < cameras.size(); ++ci) {
         GuiCamera* cam = cameras[ci];
         PassDesc pass;
@@ -250,24 +267,36 @@ void GuiRenderer::Draw(RenderDevice& device, int backBufferWidth, int backBuffer
         pass.view = cam->ViewMatrix();
         pass.projection = cam->ProjectionMatrix();
         device.BeginPass(pass);
+        DrawItem run;
+        run.mesh = mBatchMesh;
+        run.lit = false;
+        run.fog = false;
+        run.blend = BlendMode::Alpha;
+        run.depthWrite = false;
+        run.depthTest = false;
+        run.cull = CullMode::Off;
+        auto flush = [&] {
+            if (run.range.indexCount) device.Draw(run);
+            run.range.indexCount = 0;
+        };
         for (const GuiQuad& q : lists[ci]) {
-            DrawItem item;
-            item.mesh = mQuadMesh;
-            item.model = q.model;
-            item.color = q.color;
-            item.texture = Texture(device, q);
-            if (!item.texture) continue;  // its picture could not be read
-            item.uvOffset = Vector2(q.uv.x, q.uv.y);
-            item.uvScale = Vector2(q.uv.z, q.uv.w);
-            item.lit = false;
-            item.fog = false;
-            item.blend = BlendMode::Alpha;
-            item.depthWrite = false;
-            item.depthTest = false;
-            item.cull = CullMode::Off;
-            device.Draw(item);
+            const uint32_t first = index;
+            index += 6;
+            const uint32_t texture = Texture(device, q);
+            if (!texture) {  // its picture could not be read
+                flush();
+                continue;
+            }
             used.insert({q.textureKey, q.atlas ? q.page : 0});
+            if (run.range.indexCount && run.texture == texture) {
+                run.range.indexCount += 6;
+                continue;
+            }
+            flush();
+            run.texture = texture;
+            run.range = {first, 6};
         }
+        flush();
         device.EndPass();
     }
     // Pictures of text meshes that no longer draw give their textures back; atlas pages too

@@ -12,12 +12,13 @@
 
 #include "engine/core/math.h"
 #include "engine/gui/sprite_atlas.h"
+#include "engine/render/mesh_data.h"
+#include "engine/render/render_device.h"
 
 namespace engine {
 
 class GuiSystem;
 class GuiCamera;
-class RenderDevice;
 
 // One quad of the draw list: model maps the unit square (0..1, y up) into GUI world units.
 struct GuiQuad {
@@ -34,6 +35,9 @@ struct GuiQuad {
     size_t sequence = 0;  // registration order keeps ties stable
     std::string name;     // the object's name, for tests and dumps
 };
+
+// How the GUI's pictures (atlas pages, text) are kept on the device: bilinear, clamped, no mipmaps.
+TextureDesc GuiTextureDesc(int width, int height);
 
 class GuiRenderer {
   public:
@@ -63,7 +67,8 @@ class GuiRenderer {
     RenderDevice* mDevice = nullptr;
     std::weak_ptr<RenderDevice> mKeeper;
     bool mKept = false;
-    uint32_t mQuadMesh = 0;
+    uint32_t mBatchMesh = 0;  // the frame's quads, dynamic
+    MeshData mBatch;          // kept to reuse its storage
     struct CachedTexture {
         uint32_t id = 0;
         uint64_t version = 0;

@@ -2,6 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/log.h"
 #include "engine/render/mesh_generators.h"
 
@@ -20,27 +23,51 @@ uint32_t Mesh::DeviceMesh(const std::shared_ptr<RenderDevice>& device) {
     return mGpu.id;
 }
 
+void Mesh::BoundingSphere(Vector3& centre, float& radius) const {
+    if (mSphereVersion != mVersion) {
+        Vector3 mn, mx;
+        mData.Bounds(mn, mx);
+        Vector3 c = (mn + mx) * 0.5f;
+        float r2 = 0;
+        for (const auto& p : mData.positions) r2 = std::max(r2, glm::dot(p - c, p - c));
+        mSphere = Vector4(c, std::sqrt(r2));
+        mSphereVersion = mVersion;
+    }
+    centre = Vector3(mSphere);
+    radius = mSphere.w;
+}
+
+namespace {
+
+// The round builtins at a fraction of their 24 segments (the torus's 32). A ring of n segments
+// misses the true circle by r (1 - cos(pi / n)): half a pixel at 12 segments for a mesh up to
+// 28 pixels tall, at 8 segments up to 12 (its bounding sphere; the round part is smaller still).
+MeshData BuiltinData(std::string_view name, float detail) {
+    auto n = [detail](int full, int least) { return std::max(least, int(std::lround(float(full) * detail))); };
+    if (name == "Cube") return meshgen::Box();
+    if (name == "Sphere") return meshgen::Sphere(0.5f, n(24, 3), n(16, 2));
+    if (name == "Capsule") return meshgen::Capsule(0.5f, 2.0f, n(24, 3), n(8, 2));
+    if (name == "Cylinder") return meshgen::Cylinder(0.5f, 2.0f, n(24, 3));
+    if (name == "Plane") return meshgen::Plane();
+    if (name == "Quad") return meshgen::Quad();
+    if (name == "Torus") return meshgen::Torus(0.5f, 0.2f, n(32, 3), n(16, 3));
+    if (name == "Cone") return meshgen::Cone(0.5f, 1.0f, n(24, 3));
+    return {};
+}
+
+}  // namespace
+
 std::shared_ptr<Mesh> Mesh::Builtin(std::string_view name) {
-    MeshData d;
-    if (name == "Cube")
-        d = meshgen::Box();
-    else if (name == "Sphere")
-        d = meshgen::Sphere();
-    else if (name == "Capsule")
-        d = meshgen::Capsule();
-    else if (name == "Cylinder")
-        d = meshgen::Cylinder();
-    else if (name == "Plane")
-        d = meshgen::Plane();
-    else if (name == "Quad")
-        d = meshgen::Quad();
-    else if (name == "Torus")
-        d = meshgen::Torus();
-    else if (name == "Cone")
-        d = meshgen::Cone();
-    else
-        return nullptr;
-    return std::make_shared<Mesh>(std::move(d));
+    MeshData d = BuiltinData(name, 1);
+    if (d.indices.empty()) return nullptr;
+    auto mesh = std::make_shared<Mesh>(std::move(d));
+    if (name != "Cube" && name != "Plane" && name != "Quad") {
+        std::vector<MeshLod> lods;
+        for (auto [detail, below] : {std::pair{0.5f, 28.0f}, std::pair{1.0f / 3, 12.0f}})
+            lods.push_back({below, std::make_shared<Mesh>(BuiltinData(name, detail))});
+        mesh->SetLods(std::move(lods));
+    }
+    return mesh;
 }
 
 namespace {
@@ -48,6 +75,12 @@ namespace {
 struct Reader {
     std::string& error;
     std::string where;
+    float detail = 1;  // scales segments, rings and cells (coarser versions)
+
+    // A generator's count at this reader's detail, never below `least`.
+    int Detailed(int n, int least) const {
+        return detail >= 1 ? n : std::max(least, int(std::lround(float(n) * detail)));
+    }
 
     bool Fail(const std::string& field, const std::string& msg) {
         error = (where.empty() ? "" : where + ".") + field + ": " + msg;
@@ -119,6 +152,10 @@ bool ParseGenerator(const Json& j, MeshData& out, Reader& r) {
         !r.Int(j, "segments", segments, 3, 512) || !r.Int(j, "rings", rings, 2, 512) ||
         !r.Int(j, "cells", cells, 1, 512))
         return false;
+    const bool givenSegments = j.contains("segments");
+    segments = r.Detailed(segments, 3);
+    rings = r.Detailed(rings, 2);
+    cells = r.Detailed(cells, 1);
     if (g == "box") {
         float s[3] = {1, 1, 1};
         if (j.contains("size") && !r.Vec<3>(j["size"], "size", s)) return false;
@@ -137,7 +174,7 @@ bool ParseGenerator(const Json& j, MeshData& out, Reader& r) {
         out = meshgen::Quad(width == 10 ? 1 : width, height == 2 ? 1 : height);
     } else if (g == "cap") {
         out = meshgen::Cap(radius, width == 10 ? 0.5f : width, height == 2 ? 0.5f : height,
-                           j.contains("segments") ? segments : 8);
+                           givenSegments ? segments : r.Detailed(8, 1));
     } else if (g == "torus") {
         out = meshgen::Torus(radius, tube, segments, std::max(rings, 3));
     } else if (g == "lathe") {
@@ -208,16 +245,64 @@ bool ParsePiece(const Json& j, MeshData& out, Reader& r) {
 
 }  // namespace
 
-bool ParseMeshJson(const Json& j, MeshData& out, std::string& error) {
-    Reader r{error, ""};
+bool ParseMeshJson(const Json& j, MeshData& out, std::string& error, float detail) {
+    Reader r{error, "", std::clamp(detail, 0.0f, 1.0f)};
     out = MeshData();
     return ParsePiece(j, out, r);
 }
+
+bool ParseMeshLods(const Json& j, const MeshData& full, std::vector<MeshLod>& out, std::string& error) {
+    out.clear();
+    if (!j.is_object() || !j.contains("lods")) return true;
+    const Json& list = j["lods"];
+    if (!list.is_array()) {
+        error = "lods: expected a list";
+        return false;
+    }
+    for (size_t i = 0; i < list.size(); ++i) {
+        const Json& l = list[i];
+        const std::string field = fmt::format("lods[{}]", i);
+        auto fail = [&](const std::string& msg) {
+            error = field + msg;
+            out.clear();
+            return false;
+        };
+        if (!l.is_object()) return fail(": expected an object");
+        if (!l.contains("detail") || !l["detail"].is_number() || l["detail"].get<float>() <= 0 ||
+            l["detail"].get<float>() >= 1)
+            return fail(".detail: expected a number between 0 and 1 (the share of segments kept)");
+        if (!l.contains("screenHeight") || !l["screenHeight"].is_number() || l["screenHeight"].get<float>() <= 0)
+            return fail(".screenHeight: expected pixels above 0");
+        const float below = l["screenHeight"].get<float>();
+        if (!out.empty() && below >= out.back().screenHeight)
+            return fail(fmt::format(".screenHeight: must be below the level before's {}", out.back().screenHeight));
+        MeshData d;
+        std::string why;
+        if (!ParseMeshJson(j, d, why, l["detail"].get<float>())) return fail(": " + why);
+        const MeshData& finer = out.empty() ? full : out.back().mesh->data();
+        if (d.TriangleCount() >= finer.TriangleCount())
+            return fail(fmt::format(": detail {} leaves {} triangles, no fewer than the level before (only the "
+                                    "generators' segments, rings and cells are cut)",
+                                    l["detail"].get<float>(), d.TriangleCount()));
+        if (d.Ranges().size() != full.Ranges().size())
+            return fail(fmt::format(": {} sub-meshes where the mesh has {}", d.Ranges().size(), full.Ranges().size()));
+        out.push_back({below, std::make_shared<Mesh>(std::move(d))});
+    }
+    return true;
+}
+
+namespace {
+// "Prefab/Pin/PinModel#lod1": what dumps and logs call a coarser version.
+void NameLods(Mesh& mesh, std::string_view path) {
+    for (size_t i = 0; i < mesh.lods().size(); ++i) mesh.lods()[i].mesh->assetPath = fmt::format("{}#lod{}", path, i + 1);
+}
+}  // namespace
 
 std::shared_ptr<Mesh> AssetTraits<Mesh>::Load(Assets& assets, std::string_view path, bool quiet) {
     if (path.starts_with("Builtin/")) {
         auto m = Mesh::Builtin(path.substr(8));
         if (!m && !quiet) assets.log().Errorf("mesh '{}': no such built-in mesh", path);
+        if (m) NameLods(*m, path);
         return m;
     }
     auto j = assets.LoadJson(std::string(path) + ".mesh", quiet);
@@ -228,7 +313,13 @@ std::shared_ptr<Mesh> AssetTraits<Mesh>::Load(Assets& assets, std::string_view p
         assets.log().Errorf("{}.mesh.json: {}", path, error);
         return nullptr;
     }
-    return std::make_shared<Mesh>(std::move(d));
+    std::vector<MeshLod> lods;
+    if (!ParseMeshLods(*j, d, lods, error))  // the mesh still draws, always at full detail
+        assets.log().Errorf("{}.mesh.json: {}", path, error);
+    auto mesh = std::make_shared<Mesh>(std::move(d));
+    mesh->SetLods(std::move(lods));
+    NameLods(*mesh, path);
+    return mesh;
 }
 
 }  // namespace engine

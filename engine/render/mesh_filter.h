@@ -1,11 +1,13 @@
 #pragma once
 // MeshFilter holds the mesh of its object ("Builtin/Cube", "Models/Pin"...); MeshRenderer draws
 // it, sub-mesh i with materials[i] (the last material for the rest; none: plain white, lit).
+// A mesh with coarser versions (MeshLod) is drawn at the one its size on screen calls for.
 #include <memory>
 #include <vector>
 
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
+#include "engine/render/mesh_lod.h"
 #include "engine/render/renderer.h"
 
 namespace engine {
@@ -30,8 +32,12 @@ class MeshRenderer : public Renderer {
     void Collect(RenderQueue& queue) override;
     static void Reflect(TypeInfo<MeshRenderer>& t);
 
+    // The level of detail this renderer was last drawn at by `camera` (-1: not drawn by it yet).
+    int LodLevel(const Camera& camera) const;
+
   private:
     bool mOwnMaterial = false;
+    LodMemory mLods;
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/render/render_queue.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/render/camera.h"
 
@@ -11,6 +12,17 @@ RenderQueue::RenderQueue(const Camera& camera, std::shared_ptr<RenderDevice> dev
     Matrix4 inv = glm::inverse(view);
     mCameraPosition = Vector3(inv[3]);
     mCameraForward = SafeNormalize(Vector3(inv[2]));
+    const float pixels = float(camera.pixelHeight());
+    mPixelsPerUnit = camera.orthographic ? pixels / (2 * std::max(camera.orthographicSize, 1e-6f))
+                                         : pixels / (2 * std::tan(glm::radians(camera.fieldOfView) / 2));
+}
+
+float RenderQueue::ScreenHeight(const Vector3& centre, float radius) const {
+    const float diameter = 2 * radius * mPixelsPerUnit;
+    if (mCamera.orthographic) return diameter;
+    const float depth = (mView * Vector4(centre, 1)).z;
+    if (depth <= radius) return float(mCamera.pixelHeight());
+    return diameter / depth;
 }
 
 void RenderQueue::Push(const DrawItem& item, const SortKey& key, const Vector3& sortPoint, bool batched) {

@@ -40,6 +40,9 @@ class RenderQueue {
     const std::shared_ptr<RenderDevice>& device() const { return mDevice; }
     Vector3 cameraPosition() const { return mCameraPosition; }
     Vector3 cameraForward() const { return mCameraForward; }
+    // How many pixels tall a sphere of `radius` about `centre` (world space) is in this pass;
+    // a sphere round the camera or behind it counts as as tall as the view.
+    float ScreenHeight(const Vector3& centre, float radius) const;
 
     void AddMesh(Mesh& mesh, int subMesh, const Matrix4& model, const Material& material,
                  int sortingLayer = 0, int sortingOrder = 0);
@@ -75,6 +78,7 @@ class RenderQueue {
     std::shared_ptr<RenderDevice> mDevice;
     Matrix4 mView;
     Vector3 mCameraPosition, mCameraForward;
+    float mPixelsPerUnit;  // at a depth of one unit (perspective) or anywhere (orthographic)
     std::vector<Entry> mItems;
     MeshData mBatch;
 };

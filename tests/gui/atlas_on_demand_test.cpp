@@ -25,7 +25,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Keeps a copy of every texture uploaded and the draws of the last frame.
+// Keeps a copy of every texture and mesh uploaded and the draws of the last frame.
 struct UploadRecorder : NullRenderDevice {
     explicit UploadRecorder(bool takesDraws = true) : NullRenderDevice(takesDraws) {}
     struct Upload {
@@ -35,6 +35,16 @@ struct UploadRecorder : NullRenderDevice {
     std::map<uint32_t, Upload> live;
     int created = 0, destroyed = 0;
     std::vector<DrawItem> draws;
+    std::map<uint32_t, MeshData> meshes;
+    uint32_t CreateMesh(const MeshData& data, bool dynamic) override {
+        uint32_t id = NullRenderDevice::CreateMesh(data, dynamic);
+        meshes[id] = data;
+        return id;
+    }
+    void UpdateMesh(uint32_t mesh, const MeshData& data) override {
+        meshes[mesh] = data;
+        NullRenderDevice::UpdateMesh(mesh, data);
+    }
     uint32_t CreateTexture(const TextureDesc& d, const uint8_t* rgba) override {
         uint32_t id = NullRenderDevice::CreateTexture(d, rgba);
         ++created;
@@ -77,12 +87,20 @@ struct SpriteWorld {
 };
 
 // The sprite's pixels as the device would show them: each of a few frame pixels, reached
-// through the quad's uv mapping (unit square, y up) into the uploaded texture, must be the
-// atlas picture's pixel there.
+// through the quad's uv mapping (its corners' uvs, bottom-left, bottom-right, top-right,
+// top-left, then the draw's uv transform) into the uploaded texture, must be the atlas
+// picture's pixel there.
 void ExpectDrawnAsInThePicture(const UploadRecorder& device, const DrawItem& item, const SpriteAtlas& atlas,
                                const SpriteFrame& f) {
     auto it = device.live.find(item.texture);
     ASSERT_NE(it, device.live.end());
+    auto mesh = device.meshes.find(item.mesh);
+    ASSERT_NE(mesh, device.meshes.end());
+    const MeshData& m = mesh->second;
+    ASSERT_EQ(item.range.indexCount, 6u) << "one quad";
+    const uint32_t base = m.indices[item.range.indexStart];
+    ASSERT_LE(base + 4, m.uvs.size());
+    const Vector2 uv0 = m.uvs[base], uvX = m.uvs[base + 1] - uv0, uvY = m.uvs[base + 3] - uv0;
     const UploadRecorder::Upload& up = it->second;
     ASSERT_EQ(up.width, atlas.pages[size_t(f.page)].width);
     ASSERT_EQ(up.height, atlas.pages[size_t(f.page)].height);
@@ -95,7 +113,8 @@ void ExpectDrawnAsInThePicture(const UploadRecorder& device, const DrawItem& ite
         for (int py : ys) {
             float s = (float(px - f.x) + 0.5f) / float(f.w);
             float t = 1 - (float(py - f.y) + 0.5f) / float(f.h);
-            float u = item.uvOffset.x + s * item.uvScale.x, v = item.uvOffset.y + t * item.uvScale.y;
+            const Vector2 uv = (uv0 + s * uvX + t * uvY) * item.uvScale + item.uvOffset;
+            const float u = uv.x, v = uv.y;
             int tx = int(std::floor(u * float(up.width))), ty = int(std::floor(v * float(up.height)));
             ASSERT_TRUE(tx >= 0 && tx < up.width && ty >= 0 && ty < up.height);
             const uint8_t* got = &up.rgba[(size_t(ty) * up.width + tx) * 4];

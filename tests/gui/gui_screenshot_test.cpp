@@ -9,8 +9,7 @@
 #include "engine/gui/gui_system.h"
 #include "engine/gui/sprite.h"
 #include "engine/gui/text_mesh.h"
-#include "engine/platform/window.h"
-#include "engine/render/gl_render_device.h"
+#include "support/gl_window.h"
 
 using namespace engine;
 
@@ -46,21 +45,14 @@ class GuiScreenshot : public ::testing::TestWithParam<std::pair<int, int>> {};
 
 TEST_P(GuiScreenshot, SpritesAndTextWhereTheLayoutPutsThem) {
     auto [winW, winH] = GetParam();
-    WindowOptions o;
-    o.width = winW;
-    o.height = winH;
-    o.resizable = false;
-    o.vsync = false;
-    o.hidden = true;
-    o.offscreen = !std::getenv("DISPLAY");
+    std::unique_ptr<Window> window;
+    std::unique_ptr<GlRenderDevice> device;
+    int w = 0, h = 0;
     std::string error;
-    auto window = Window::Create(o, error);
-    if (!window) GTEST_SKIP() << "no GL window: " << error;
-    auto device = GlRenderDevice::Create(false, error);
-    ASSERT_TRUE(device) << error;
-    int w, h;
-    window->DrawableSize(w, h);
-    device->SetBackBufferSize(w, h);
+    if (!testsupport::OpenGlWindow(winW, winH, window, device, w, h, error)) {
+        if (!window) GTEST_SKIP() << "no GL window: " << error;
+        FAIL() << error;
+    }
 
     World world;
     world.platform().screenWidth = w;

@@ -11,27 +11,12 @@
 #include "engine/render/particle_system.h"
 #include "engine/render/render_system.h"
 #include "engine/render/trail_renderer.h"
+#include "render/null_world.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
 
-namespace {
-struct NullWorld {
-    World world;
-    std::shared_ptr<NullRenderDevice> device = std::make_shared<NullRenderDevice>();
-    RenderSystem* rs;
-    explicit NullWorld(WorldConfig cfg = {}) : world(std::move(cfg)) {
-        world.log().SetStderrLevel(LogLevel::None);
-        world.log().SetCapture(true);
-        rs = &world.Add(std::make_unique<RenderSystem>(world, device));
-        world.AddSubsystem(rs);
-        GameObject& cam = world.CreateGameObject("Camera");
-        cam.tag = "MainCamera";
-        cam.transform().SetPosition({0, 0, -10});
-        cam.AddComponent<Camera>();
-    }
-};
-}  // namespace
+using rendertest::NullWorld;
 
 TEST(Particles, BurstLivesItsLifetimeThenTheSystemStops) {
     NullWorld n;

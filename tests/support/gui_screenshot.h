@@ -19,8 +19,7 @@
 #include "engine/gui/gui_system.h"
 #include "engine/gui/rgba_image.h"
 #include "engine/gui/sprite.h"
-#include "engine/platform/window.h"
-#include "engine/render/gl_render_device.h"
+#include "support/gl_window.h"
 
 namespace testsupport {
 
@@ -28,19 +27,10 @@ class GuiScreenshot {
   public:
     // False (with the reason) when this machine has no GL window.
     bool Open(int width, int height, bool japanese, const std::string& sceneJson, std::string& why) {
-        engine::WindowOptions o;
-        o.width = width;
-        o.height = height;
-        o.resizable = false;
-        o.vsync = false;
-        o.hidden = true;
-        o.offscreen = !std::getenv("DISPLAY");
-        window = engine::Window::Create(o, why);
-        if (!window) return false;
-        device = engine::GlRenderDevice::Create(false, why);
-        if (!device) return false;
-        window->DrawableSize(w, h);
-        device->SetBackBufferSize(w, h);
+        std::unique_ptr<engine::Window> opened;
+        const bool ok = OpenGlWindow(width, height, opened, device, w, h, why);
+        window = std::move(opened);
+        if (!ok) return false;
         saveDir = std::filesystem::temp_directory_path() / ("gui_shot_" + std::to_string(::getpid()));
         std::filesystem::create_directories(saveDir);
         world = std::make_unique<engine::World>();
