@@ -24,9 +24,11 @@ SequenceHandle Behaviour::StartCoroutine(Task task, std::string name) {
         world().log().Warning("StartCoroutine '" + name + "' on inactive object '" + gameObject().name + "' ignored");
         return {};
     }
-    return mSequences.Start(std::move(task), std::move(name), [this](const std::string& n, std::exception_ptr e) {
+    SequenceHandle h = mSequences.Start(std::move(task), std::move(name), [this](const std::string& n, std::exception_ptr e) {
         world().ReportSequenceError(*this, n, e);
     });
+    if (!mSequences.Idle()) world().SequencesStarted(*this);
+    return h;
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 // hooks the world calls (see docs/architecture.md for the order within a frame).
 #include <cstdint>
 #include <string>
+#include <type_traits>
 
 #include "engine/core/object.h"
 #include "engine/core/reflection.h"
@@ -110,11 +111,43 @@ protected:
 private:
     friend class World;
     uint8_t mMissingHooks = 0;
+    uint64_t mOrder = 0;  // creation number: the frame loops' order
     bool mEnabled = true;
     bool mStarted = false;
     bool mStartQueued = false;
     bool mEnabledCalled = false;  // OnEnable ran and OnDisable has not
     SequenceRunner mSequences;
 };
+
+// The hooks T leaves to Behaviour's empty defaults, read off its type, so the frame never calls
+// them (it would stop after their first call anyway). decltype(&T::Hook) names the class that last
+// declared the hook; a hook not visible from here (a private override) counts as present.
+template <class T>
+uint8_t AbsentHooks() {
+    if constexpr (!std::is_base_of_v<Behaviour, T>) {
+        return 0;
+    } else {
+        using Frame = void (Behaviour::*)();
+        using OnTrigger = void (Behaviour::*)(Collider&);
+        using OnCollision = void (Behaviour::*)(const Collision&);
+        uint8_t m = 0;
+        if constexpr (requires { &T::Update; }) m |= std::is_same_v<decltype(&T::Update), Frame> ? Behaviour::kNoUpdate : 0;
+        if constexpr (requires { &T::FixedUpdate; })
+            m |= std::is_same_v<decltype(&T::FixedUpdate), Frame> ? Behaviour::kNoFixedUpdate : 0;
+        if constexpr (requires { &T::LateUpdate; })
+            m |= std::is_same_v<decltype(&T::LateUpdate), Frame> ? Behaviour::kNoLateUpdate : 0;
+        if constexpr (requires { &T::OnTriggerEnter; })
+            m |= std::is_same_v<decltype(&T::OnTriggerEnter), OnTrigger> ? Behaviour::kNoTriggerEnter : 0;
+        if constexpr (requires { &T::OnTriggerStay; })
+            m |= std::is_same_v<decltype(&T::OnTriggerStay), OnTrigger> ? Behaviour::kNoTriggerStay : 0;
+        if constexpr (requires { &T::OnTriggerExit; })
+            m |= std::is_same_v<decltype(&T::OnTriggerExit), OnTrigger> ? Behaviour::kNoTriggerExit : 0;
+        if constexpr (requires { &T::OnCollisionEnter; })
+            m |= std::is_same_v<decltype(&T::OnCollisionEnter), OnCollision> ? Behaviour::kNoCollisionEnter : 0;
+        if constexpr (requires { &T::OnCollisionExit; })
+            m |= std::is_same_v<decltype(&T::OnCollisionExit), OnCollision> ? Behaviour::kNoCollisionExit : 0;
+        return m;
+    }
+}
 
 }  // namespace engine

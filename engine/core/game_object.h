@@ -2,6 +2,8 @@
 // GameObject: a named node of the scene with a Transform and components.
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <typeindex>
 #include <typeinfo>
 #include <vector>
 
@@ -73,8 +75,26 @@ T* GameObject::AddComponent() {
     return static_cast<T*>(AttachComponent(std::unique_ptr<Component>(new T()), type));
 }
 
+// The registered type of a final component class, or null. A component is a T exactly when it
+// carries that type, which is far cheaper to ask than dynamic_cast: most searches miss, and a
+// miss walks the class hierarchy comparing type names.
+template <class T>
+const ComponentTypeInfo* ExactType() {
+    if constexpr (std::is_final_v<T> && std::is_base_of_v<Component, T>) {
+        static const ComponentTypeInfo* const type = TypeRegistry::Instance().Find(std::type_index(typeid(T)));
+        return type;
+    } else {
+        return nullptr;
+    }
+}
+
 template <class T>
 T* GameObject::GetComponent() const {
+    if (const ComponentTypeInfo* type = ExactType<T>()) {
+        for (auto& c : mComponents)
+            if (c->mType == type) return static_cast<T*>(c.get());
+        return nullptr;
+    }
     for (auto& c : mComponents)
         if (auto* t = dynamic_cast<T*>(c.get())) return t;
     return nullptr;
@@ -83,6 +103,11 @@ T* GameObject::GetComponent() const {
 template <class T>
 std::vector<T*> GameObject::GetComponents() const {
     std::vector<T*> out;
+    if (const ComponentTypeInfo* type = ExactType<T>()) {
+        for (auto& c : mComponents)
+            if (c->mType == type) out.push_back(static_cast<T*>(c.get()));
+        return out;
+    }
     for (auto& c : mComponents)
         if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
     return out;

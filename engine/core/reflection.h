@@ -11,6 +11,7 @@
 // Records (plain structs loaded from data or nested in components) declare
 // `static void Reflect(engine::RecordInfo<T>&)`. Enums get names with ENGINE_ENUM_NAMES.
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -158,6 +159,7 @@ Json WriteRecord(const T& v, WriteContext& ctx);
 struct ComponentTypeInfo {
     std::string name;
     bool isBehaviour = false;
+    uint8_t absentHooks = 0;  // Behaviour::MissingHook bits the type is known not to have
     std::function<std::unique_ptr<Component>()> create;
     std::vector<FieldEntry<Component>> fields;
     std::vector<MethodInfo> methods;
@@ -247,11 +249,15 @@ private:
 };
 
 template <class T>
+uint8_t AbsentHooks();  // engine/core/component.h
+
+template <class T>
 struct ComponentRegistrar {
     explicit ComponentRegistrar(const char* name) {
         TypeRegistry::Instance().Register(name, typeid(T), [name](ComponentTypeInfo& info) {
             info.name = name;
             info.create = [] { return std::unique_ptr<Component>(new T()); };
+            info.absentHooks = AbsentHooks<T>();
             TypeInfo<T> t(info);
             T::Reflect(t);
             t.Finish();

@@ -151,6 +151,7 @@ public:
     bool IsRunning(SequenceHandle h) const;
     bool IsRunning(const std::string& name) const;
     bool Empty() const { return mEntries.empty(); }
+    bool Idle() const { return mEntries.empty() && mPending.empty(); }  // nothing running or joining
     size_t Count() const;
 
     // Once per frame, after Update: resumes what is due.

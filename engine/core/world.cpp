@@ -35,6 +35,7 @@ World::~World() {
         for (auto& c : go->mComponents)
             if (auto* b = dynamic_cast<Behaviour*>(c.get())) b->mSequences.DestroyAll();
     mBehaviours.clear();
+    for (auto* list : {&mFixedUpdaters, &mUpdaters, &mLateUpdaters, &mSequencers}) list->Clear();
     mObjects.clear();
     // Last added, first gone: a service may lean on the ones that were there before it.
     for (auto it = mServiceOrder.rbegin(); it != mServiceOrder.rend(); ++it) mServices[*it].reset();
@@ -64,7 +65,9 @@ void World::RemoveSubsystem(Subsystem* s) {
 GameObject* World::AdoptObject(std::unique_ptr<GameObject> go) {
     GameObject* raw = go.get();
     mObjects.push_back(std::move(go));
-    NoteObjectsChanged();
+    NoteObjectsAdded();
+    for (auto& c : raw->mComponents)  // its Transform, made with it
+        if (c->mType) ++mLiveOfType[c->mType];
     return raw;
 }
 
@@ -82,8 +85,13 @@ GameObject& World::CreateGameObject(std::string name, Transform* parent) {
 }
 
 void World::OnComponentAttached(Component& c) {
-    NoteObjectsChanged();
-    if (auto* b = dynamic_cast<Behaviour*>(&c)) mBehaviours.push_back(b);
+    NoteObjectsAdded();
+    if (c.mType) ++mLiveOfType[c.mType];
+    if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+        b->mOrder = ++mBehavioursCreated;
+        if (c.mType) b->mMissingHooks |= c.mType->absentHooks;
+        mBehaviours.push_back(b);
+    }
     if (Loading() || !c.gameObject().activeInHierarchy()) return;
     // Added at run time to a live object: it joins the world at once.
     c.mAwoken = true;
@@ -120,6 +128,7 @@ void World::AwakeObjects(const std::vector<GameObject*>& inFileOrder) {
 void World::DispatchEnable(Behaviour& b) {
     if (b.mEnabledCalled || !b.mEnabled || !b.mAwoken || !b.gameObject().activeInHierarchy()) return;
     b.mEnabledCalled = true;
+    if (b.mStarted) ListRunning(b);
     b.OnEnable();
     if (!b.mStarted) QueueStart(b);
 }
@@ -127,6 +136,7 @@ void World::DispatchEnable(Behaviour& b) {
 void World::DispatchDisable(Behaviour& b) {
     if (!b.mEnabledCalled) return;
     b.mEnabledCalled = false;
+    UnlistRunning(b);
     b.OnDisable();
 }
 
@@ -239,9 +249,11 @@ void World::DestroyComponentNow(Component& c) {
         if (b->mAwoken) b->OnDestroy();
         b->mSequences.DestroyAll();
         std::replace(mBehaviours.begin(), mBehaviours.end(), b, static_cast<Behaviour*>(nullptr));
+        Unlist(*b);
         mBehavioursDirty = true;
     }
     c.MarkDead();
+    NoteComponentGone(c);
     auto& comps = go.mComponents;
     comps.erase(std::remove_if(comps.begin(), comps.end(), [&](auto& p) { return p.get() == &c; }), comps.end());
     NoteObjectsChanged();
@@ -269,12 +281,15 @@ void World::DestroyNow(GameObject& go) {
             if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
                 b->mSequences.DestroyAll();
                 std::replace(mBehaviours.begin(), mBehaviours.end(), b, static_cast<Behaviour*>(nullptr));
+                Unlist(*b);
             }
             c->MarkDead();
+            NoteComponentGone(*c);
         }
         g->MarkDead();
     }
     mBehavioursDirty = true;
+    mObjectsDied = true;
     if (Transform* p = go.transform().parent()) {
         auto& sib = p->mChildren;
         sib.erase(std::remove(sib.begin(), sib.end(), &go.transform()), sib.end());
@@ -284,16 +299,43 @@ void World::DestroyNow(GameObject& go) {
 }
 
 void World::CollectDestroyed() {
-    const size_t before = mObjects.size();
-    mObjects.erase(std::remove_if(mObjects.begin(), mObjects.end(), [](auto& p) { return !p->Alive(); }),
-                   mObjects.end());
-    if (mObjects.size() != before) NoteObjectsChanged();
+    if (mObjectsDied) {
+        const size_t before = mObjects.size();
+        mObjects.erase(std::remove_if(mObjects.begin(), mObjects.end(), [](auto& p) { return !p->Alive(); }),
+                       mObjects.end());
+        if (mObjects.size() != before) NoteObjectsChanged();
+        mObjectsDied = false;
+    }
     if (mBehavioursDirty) CompactBehaviours();
+    for (auto* list : {&mFixedUpdaters, &mUpdaters, &mLateUpdaters}) list->Compact();
+    // A behaviour whose sequences have all ended leaves the list until it starts another.
+    if (!mSequencers.Empty()) mSequencers.Compact([](const Behaviour& b) { return b.mSequences.Idle(); });
 }
 
 void World::CompactBehaviours() {
     mBehaviours.erase(std::remove(mBehaviours.begin(), mBehaviours.end(), nullptr), mBehaviours.end());
     mBehavioursDirty = false;
+}
+
+void World::ListRunning(Behaviour& b) {
+    if (!(b.mMissingHooks & Behaviour::kNoFixedUpdate)) mFixedUpdaters.Add(b, b.mOrder);
+    if (!(b.mMissingHooks & Behaviour::kNoUpdate)) mUpdaters.Add(b, b.mOrder);
+    if (!(b.mMissingHooks & Behaviour::kNoLateUpdate)) mLateUpdaters.Add(b, b.mOrder);
+}
+
+void World::UnlistRunning(Behaviour& b) {
+    mFixedUpdaters.Remove(b.mOrder);
+    mUpdaters.Remove(b.mOrder);
+    mLateUpdaters.Remove(b.mOrder);
+}
+
+void World::Unlist(Behaviour& b) {
+    UnlistRunning(b);
+    mSequencers.Remove(b.mOrder);
+}
+
+void World::SequencesStarted(Behaviour& b) {
+    if (b.Alive() && !mSequencers.Contains(b.mOrder)) mSequencers.Add(b, b.mOrder);
 }
 
 GameObject* World::Find(std::string_view nameOrPath) const {
@@ -453,6 +495,7 @@ void World::RunPendingStarts() {
             if (b->mStarted) continue;
             if (!b->mEnabledCalled) continue;  // queued again when it is enabled
             b->mStarted = true;
+            ListRunning(*b);
             b->Start();
         }
     }
@@ -468,21 +511,17 @@ void World::RunFixedSteps(float dt) {
         mTime.inFixedStep = true;
         mTime.deltaTime = step;
         mTime.fixedTime += step;
-        size_t n = mBehaviours.size();
-        for (size_t i = 0; i < n; ++i) {
-            Behaviour* b = mBehaviours[i];
-            if (b && b->mStarted && b->mEnabledCalled && !(b->mMissingHooks & Behaviour::kNoFixedUpdate))
-                b->FixedUpdate();
-        }
+        mFixedUpdaters.Walk(mBehavioursCreated + 1, [this](Behaviour& b) {
+            b.FixedUpdate();
+            if (b.mMissingHooks & Behaviour::kNoFixedUpdate) mFixedUpdaters.Remove(b.mOrder);
+        });
         for (auto* s : mSubsystems) s->FixedStep(*this, step);
-        n = mBehaviours.size();
-        for (size_t i = 0; i < n; ++i) {
-            Behaviour* b = mBehaviours[i];
-            if (b && !b->mSequences.Empty())
-                b->mSequences.TickFixed([this, b](const std::string& nm, std::exception_ptr e) {
-                    ReportSequenceError(*b, nm, e);
+        mSequencers.Walk(mBehavioursCreated + 1, [this](Behaviour& b) {
+            if (!b.mSequences.Empty())
+                b.mSequences.TickFixed([this, &b](const std::string& nm, std::exception_ptr e) {
+                    ReportSequenceError(b, nm, e);
                 });
-        }
+        });
         (void)onError;
         mTime.inFixedStep = false;
     }
@@ -491,12 +530,10 @@ void World::RunFixedSteps(float dt) {
 
 void World::RunSequences() {
     SequenceTime st{mTime.deltaTime, mTime.unscaledDeltaTime};
-    size_t n = mBehaviours.size();
-    for (size_t i = 0; i < n; ++i) {
-        Behaviour* b = mBehaviours[i];
-        if (b && !b->mSequences.Empty())
-            b->mSequences.Tick(st, [this, b](const std::string& nm, std::exception_ptr e) { ReportSequenceError(*b, nm, e); });
-    }
+    mSequencers.Walk(mBehavioursCreated + 1, [this, &st](Behaviour& b) {
+        if (!b.mSequences.Empty())
+            b.mSequences.Tick(st, [this, &b](const std::string& nm, std::exception_ptr e) { ReportSequenceError(b, nm, e); });
+    });
 }
 
 void World::Step(float realDt) {
@@ -514,20 +551,17 @@ void World::Step(float realDt) {
     RunPendingStarts();
     RunFixedSteps(mTime.deltaTime);
 
-    size_t n = mBehaviours.size();
-    for (size_t i = 0; i < n; ++i) {
-        Behaviour* b = mBehaviours[i];
-        if (b && b->mStarted && b->mEnabledCalled && !(b->mMissingHooks & Behaviour::kNoUpdate)) b->Update();
-    }
+    mUpdaters.Walk(mBehavioursCreated + 1, [this](Behaviour& b) {
+        b.Update();
+        if (b.mMissingHooks & Behaviour::kNoUpdate) mUpdaters.Remove(b.mOrder);
+    });
     RunSequences();
     for (auto* s : mSubsystems) s->LateFrame(*this, FramePhase::Tweens);
     for (auto* s : mSubsystems) s->LateFrame(*this, FramePhase::Animation);
-    n = mBehaviours.size();
-    for (size_t i = 0; i < n; ++i) {
-        Behaviour* b = mBehaviours[i];
-        if (b && b->mStarted && b->mEnabledCalled && !(b->mMissingHooks & Behaviour::kNoLateUpdate))
-            b->LateUpdate();
-    }
+    mLateUpdaters.Walk(mBehavioursCreated + 1, [this](Behaviour& b) {
+        b.LateUpdate();
+        if (b.mMissingHooks & Behaviour::kNoLateUpdate) mLateUpdaters.Remove(b.mOrder);
+    });
     for (auto* s : mSubsystems) s->Render(*this);
     EndOfFrame();
     mInFrame = false;

@@ -13,9 +13,11 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/assets.h"
+#include "engine/core/behaviour_list.h"
 #include "engine/core/clock.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -151,9 +153,17 @@ public:
     // For the loader and GameObject.
     void NoteLoadErrors(int n) { mLoadErrors += n; }
     void NoteObjectsChanged() { ++mObjectsVersion; }
+    // An object or component came into the world: the one kind of change that can give a type
+    // that was nowhere an instance.
+    void NoteObjectsAdded() {
+        ++mObjectsVersion;
+        ++mAddedVersion;
+    }
     bool Loading() const { return mLoadingDepth > 0; }
     void OnComponentAttached(Component& c);
     void ReportSequenceError(Behaviour& owner, const std::string& name, std::exception_ptr e);
+    // A sequence was started on b: the frame ticks its sequences from now on.
+    void SequencesStarted(Behaviour& b);
     uint64_t NextInstanceId() { return ++mNextId; }
 
     // Runs Awake/OnEnable for freshly created objects in order (used after a file is loaded).
@@ -178,6 +188,9 @@ private:
     void CollectDestroyed();
     void ChangeScene();
     void CompactBehaviours();
+    void ListRunning(Behaviour& b);
+    void UnlistRunning(Behaviour& b);
+    void Unlist(Behaviour& b);
     GameObject* AdoptObject(std::unique_ptr<GameObject> go);
 
     Log mLog;
@@ -194,13 +207,30 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> mObjects;   // every object, creation order
     uint64_t mObjectsVersion = 1;
+    uint64_t mAddedVersion = 1;
+    std::unordered_map<const ComponentTypeInfo*, int> mLiveOfType;  // components alive, by registered type
+    int LiveOfType(const ComponentTypeInfo* type) const {
+        auto it = mLiveOfType.find(type);
+        return it == mLiveOfType.end() ? 0 : it->second;
+    }
+    void NoteComponentGone(const Component& c) {
+        if (c.GetTypeInfo()) --mLiveOfType[c.GetTypeInfo()];
+    }
     // FindObjectOfType's answers by type slot and includeInactive (version 0: never asked).
     struct FoundOfType {
         uint64_t version = 0;
         void* found = nullptr;  // the T* of the slot's type
+        // No instance of the type on any object, active or not, as of mAddedVersion == added:
+        // the answer stays none through activations and destructions.
+        bool noneAtAll = false;
+        uint64_t added = 0;
     };
     mutable std::vector<FoundOfType> mFoundOfType;
     std::vector<Behaviour*> mBehaviours;                 // creation order; null once destroyed
+    // The running behaviours (started, enabled, active) that have each frame hook, and those
+    // that have sequences: what the frame's loops walk.
+    BehaviourList mFixedUpdaters, mUpdaters, mLateUpdaters, mSequencers;
+    uint64_t mBehavioursCreated = 0;
     std::vector<Ref<Behaviour>> mPendingStarts;
     std::vector<Ref<GameObject>> mDestroyQueue;
     std::vector<Ref<Component>> mComponentDestroyQueue;
@@ -215,6 +245,7 @@ private:
     bool mQuitNotified = false;
     bool mInFrame = false;
     bool mBehavioursDirty = false;
+    bool mObjectsDied = false;  // DestroyNow ran since the dead were last swept out
 };
 
 size_t NextFindSlot();
@@ -230,15 +261,27 @@ T* World::FindObjectOfType(bool includeInactive) const {
     if (mFoundOfType.size() <= slot) mFoundOfType.resize(slot + 2);
     FoundOfType& kept = mFoundOfType[slot];
     if (kept.version == mObjectsVersion) return static_cast<T*>(kept.found);
+    if (const ComponentTypeInfo* type = ExactType<T>(); type && LiveOfType(type) == 0) {
+        kept = {mObjectsVersion, nullptr, true, mAddedVersion};
+        return nullptr;
+    }
+    if (kept.noneAtAll && kept.added == mAddedVersion) {
+        kept.version = mObjectsVersion;
+        return nullptr;
+    }
     T* answer = nullptr;
+    bool noneAtAll = true;
     for (auto& go : mObjects) {
-        if (go->mDestroyPending || (!includeInactive && !go->activeInHierarchy())) continue;
+        const bool skipped = go->mDestroyPending || (!includeInactive && !go->activeInHierarchy());
+        if (skipped && !noneAtAll) continue;
         if (auto* t = go->GetComponent<T>()) {
+            noneAtAll = false;
+            if (skipped) continue;
             answer = t;
             break;
         }
     }
-    kept = {mObjectsVersion, static_cast<void*>(answer)};
+    kept = {mObjectsVersion, static_cast<void*>(answer), noneAtAll, mAddedVersion};
     return answer;
 }
 

@@ -100,6 +100,7 @@ PhysicsWorld::PhysicsWorld(Log* log, WorldSettings settings)
 PhysicsWorld::~PhysicsWorld() {
     for (auto& [id, b] : mBodies) b->RemoveFromWorld();
     mBodies.clear();
+    mBodyOrder.clear();
     mColliders.clear();
 }
 
@@ -136,6 +137,7 @@ BodyId PhysicsWorld::CreateBody(BodyKind kind, const Vector3& position, const Qu
     b->mPose.rotation = Finite(rotation) ? glm::normalize(rotation) : Quaternion(1, 0, 0, 0);
     Body* raw = b.get();
     mBodies[raw->mId] = std::move(b);
+    mBodyOrder.push_back(raw);  // ids only grow
     raw->Rebuild();
     return raw->mId;
 }
@@ -151,6 +153,7 @@ void PhysicsWorld::DestroyBody(BodyId id) {
     for (auto* c : b->mColliders) EmitExitsFor(c->id);
     b->RemoveFromWorld();
     for (auto* c : b->mColliders) mColliders.erase(c->id);
+    mBodyOrder.erase(std::find(mBodyOrder.begin(), mBodyOrder.end(), b));
     mBodies.erase(id);
 }
 
@@ -303,7 +306,7 @@ ColliderId PhysicsWorld::ColliderAt(const btCollisionObject* obj, int childIndex
 
 void PhysicsWorld::PreTick(float dt) {
     const btVector3 g = ToBt(mSettings.gravity);
-    for (auto& [id, b] : mBodies) {
+    for (Body* b : mBodyOrder) {
         if (b->mKind != BodyKind::Dynamic || !b->mRigid || !b->mInWorld) continue;
         btRigidBody& rb = *b->mRigid;
         if (!rb.isActive()) {
@@ -333,10 +336,10 @@ void PhysicsWorld::PreTick(float dt) {
 
 void PhysicsWorld::Step(float dt) {
     if (!(dt > 0) || !std::isfinite(dt)) return;
-    for (auto& [id, b] : mBodies)
+    for (Body* b : mBodyOrder)
         if (b->mKind != BodyKind::Static) b->PlaceTriggers();
     mImpl->world.stepSimulation(dt, 0, dt);
-    for (auto& [id, b] : mBodies) {
+    for (Body* b : mBodyOrder) {
         if (b->mKind != BodyKind::Dynamic || !b->mRigid || !b->mInWorld) continue;
         const btTransform& t = b->mRigid->getWorldTransform();
         // Body frame = rigid frame * inverse(centre-of-mass frame).

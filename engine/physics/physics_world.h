@@ -243,6 +243,7 @@ class PhysicsWorld {
     WorldSettings mSettings;
     std::unique_ptr<Impl> mImpl;
     std::map<BodyId, std::unique_ptr<Body>> mBodies;
+    std::vector<Body*> mBodyOrder;  // the same bodies in id order, for the per-step loops
     std::map<ColliderId, std::unique_ptr<ColliderRec>> mColliders;
     BodyId mNextBody = 1;
     ColliderId mNextCollider = 1;

@@ -29,12 +29,21 @@ void GameManager::Start() {
     mIsTutorial = false;
 }
 
+void GameManager::Update() {
+    if (saveData) saveData->ReportWriteFailures();
+}
+
+// A phone may end an app in the background without another word: what was saved is on disk first.
 void GameManager::OnApplicationPause(bool) {
-    if (mClaimed) Save();
+    if (!mClaimed) return;
+    Save();
+    Data().Flush();
 }
 
 void GameManager::OnApplicationQuit() {
-    if (mClaimed) Save();
+    if (!mClaimed) return;
+    Save();
+    Data().Flush();
 }
 
 // ---- platform -----------------------------------------------------------------------------------
@@ -84,6 +93,8 @@ SaveData& GameManager::Data() {
             maxLives[size_t(slot)] = data && data->_MaxLife >= 0 ? data->_MaxLife : BallParamExcelData{}._MaxLife;
         }
         saveData->SetMaxLives(maxLives);
+        // Without a thread to write on, each save stays on disk when it returns, with its result.
+        if (SaveWriter* writer = world().Get<SaveWriter>(); writer && writer->Threaded()) saveData->SetWriter(writer);
     }
     return *saveData;
 }
@@ -122,6 +133,7 @@ SaveResult GameManager::SavePushData() {
 void GameManager::SetIsPause(bool pause) {
     mIsPause = pause;
     world().time().timeScale = pause ? 0.0f : 1.0f;
+    if (pause && saveData) saveData->Flush();  // a paused game is one a player may walk away from
 }
 
 void GameManager::LoadNextScene(const std::string& sceneName) {
@@ -142,6 +154,7 @@ void GameManager::CompleteFadeOut() {
     mIsPause = false;
     world().time().timeScale = 1;
     engine::TweenService::Of(world()).StopAll();  // nothing of this scene animates into the next
+    if (saveData) saveData->Flush();  // the scene's saves are on disk before the next one loads
     world().LoadScene(mNextSceneName);
     world().log().Info("LoadNextScene:" + mNextSceneName);
 }

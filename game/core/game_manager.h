@@ -46,6 +46,7 @@ class GameManager final : public SingletonBehaviour<GameManager> {
     // ---- lifecycle ----
     void Awake() override;
     void Start() override;
+    void Update() override;
     void OnApplicationPause(bool paused) override;
     void OnApplicationQuit() override;
 
@@ -59,7 +60,10 @@ class GameManager final : public SingletonBehaviour<GameManager> {
 
     // ---- saving ----
     SaveData& Data();
-    // Writes every game file unless the tutorial runs; a failure is logged and returned.
+    // Writes every game file unless the tutorial runs; a failure is logged and returned. Where
+    // the world has a SaveWriter the files are written on its thread and a failure is logged
+    // within a frame; the queue is drained at the pause menu, when the scene changes and when the
+    // app pauses, resumes or quits.
     SaveResult Save();
     void Load();
     void LoadPushData();

@@ -112,9 +112,11 @@ bool SaveData::PendingBytes(FileId id, const std::vector<uint8_t>& layout, std::
     if (!state.tailKnown) TakeTailFromDisk(id);
     bytes = layout;
     bytes.insert(bytes.end(), state.tail.begin(), state.tail.end());
-    // Unchanged bytes are not written again; the size check notices a file removed meanwhile.
+    // Unchanged bytes are not written again; the size check notices a file removed meanwhile
+    // (a file still queued on the writer is what was asked for).
+    const std::string path = PathOf(kFiles[id].name);
     if (state.known && state.onDisk == bytes &&
-        RegularFileSize(PathOf(kFiles[id].name)) == (long long)bytes.size()) {
+        ((mWriter && mWriter->Pending(path)) || RegularFileSize(path) == (long long)bytes.size())) {
         ++mStats.filesSkipped;
         return false;
     }
@@ -129,16 +131,78 @@ void SaveData::MarkWritten(FileId id, std::vector<uint8_t> bytes) {
 }
 
 SaveResult SaveData::WriteGameFile(FileId id, const std::vector<uint8_t>& layout) {
+    std::vector<uint8_t> bytes;
+    if (!PendingBytes(id, layout, bytes)) {
+        SaveResult r;
+        r.file = PathOf(kFiles[id].name);
+        return r;
+    }
+    return PutFile(id, std::move(bytes));
+}
+
+SaveResult SaveData::PutFile(FileId id, std::vector<uint8_t> bytes) {
     SaveResult r;
     r.file = PathOf(kFiles[id].name);
-    std::vector<uint8_t> bytes;
-    if (!PendingBytes(id, layout, bytes)) return r;
+    if (mWriter) {
+        mWriter->SubmitWrite({r.file}, [path = r.file, bytes](std::string& file, std::string& error) {
+            file = path;
+            return ReplaceFileAtomically(path, bytes, error);
+        });
+        MarkWritten(id, std::move(bytes));
+        return r;
+    }
     if (!ReplaceFileAtomically(r.file, bytes, r.error)) {
         r.ok = false;
         return r;
     }
     MarkWritten(id, std::move(bytes));
     return r;
+}
+
+namespace {
+SaveResult Commit(const SaveTransaction& transaction, const std::vector<std::string>& paths,
+                  const std::vector<std::vector<uint8_t>>& bytes, size_t& moved) {
+    std::vector<SaveTransaction::File> files;
+    for (size_t i = 0; i < paths.size(); ++i) files.push_back({paths[i], &bytes[i]});
+    return transaction.Commit(files, moved);
+}
+}  // namespace
+
+SaveResult SaveData::CommitFiles(const std::vector<FileId>& ids, std::vector<std::vector<uint8_t>>& bytes) {
+    std::vector<std::string> paths;
+    for (FileId id : ids) paths.push_back(PathOf(kFiles[id].name));
+    if (mWriter) {
+        mWriter->SubmitWrite(paths, [transaction = Transaction(), paths, bytes](std::string& file, std::string& error) {
+            size_t moved = 0;
+            SaveResult r = Commit(transaction, paths, bytes, moved);
+            file = r.file;
+            error = r.error;
+            return r.ok;
+        });
+        for (size_t i = 0; i < ids.size(); ++i) MarkWritten(ids[i], std::move(bytes[i]));
+        return {};
+    }
+    size_t moved = 0;
+    SaveResult result = Commit(Transaction(), paths, bytes, moved);
+    for (size_t i = 0; i < moved; ++i) MarkWritten(ids[i], std::move(bytes[i]));
+    return result;
+}
+
+void SaveData::Flush() {
+    if (!mWriter) return;
+    mWriter->Drain();
+    ReportWriteFailures();
+}
+
+bool SaveData::ReportWriteFailures() {
+    if (!mWriter || !mWriter->HasFailures()) return true;
+    for (const SaveWriter::Failure& f : mWriter->TakeFailures()) {
+        mLog.Errorf("save failed: {}: {}", f.file, f.error);
+        // What is on disk is not known any more: the next save writes these files again.
+        for (const GameFile& g : kFiles)
+            if (std::find(f.files.begin(), f.files.end(), PathOf(g.name)) != f.files.end()) mFiles[g.id].known = false;
+    }
+    return false;
 }
 
 SaveTransaction SaveData::Transaction() const {
@@ -161,12 +225,22 @@ void SaveData::TakeTailFromDisk(FileId id) {
 
 void SaveData::SyncFolderIfWritten() {
     if (!mFolderDirty) return;
-    SyncFolder(PathOf(kFiles[0].name));
+    const std::string anyFile = PathOf(kFiles[0].name);
+    if (mWriter) {
+        // Queued after the renames it makes last; a newer sync of the folder stands for it.
+        mWriter->SubmitFolderSync(mLocation.documentPath, [anyFile](std::string&, std::string&) {
+            SyncFolder(anyFile);
+            return true;
+        });
+    } else {
+        SyncFolder(anyFile);
+    }
     ++mStats.folderSyncs;
     mFolderDirty = false;
 }
 
 SaveResult SaveData::SaveOne(FileId id, const std::vector<uint8_t>& layout) {
+    ReportWriteFailures();  // a file whose last write failed is written again
     SaveResult r = WriteGameFile(id, layout);
     SyncFolderIfWritten();
     return r;
@@ -192,6 +266,7 @@ SaveResult SaveData::SaveAchievementData() {
 }
 
 SaveResult SaveData::Save() {
+    ReportWriteFailures();  // a file whose last write failed is written again
     std::vector<FileId> ids;
     std::vector<std::vector<uint8_t>> bytes;
     for (int id = 0; id < FileCount; ++id) {
@@ -202,21 +277,13 @@ SaveResult SaveData::Save() {
     }
     SaveResult result;
     if (ids.size() == 1) {
-        result.file = PathOf(kFiles[ids[0]].name);
-        if (ReplaceFileAtomically(result.file, bytes[0], result.error))
-            MarkWritten(ids[0], std::move(bytes[0]));
-        else
-            result.ok = false;
+        result = PutFile(ids[0], std::move(bytes[0]));
         // One folder sync covers the rename.
         SyncFolderIfWritten();
     } else if (ids.size() > 1) {
         // Several files change together or not at all: a kill mid-save never leaves the coins in
         // player.dat without the clear in stage.dat that paid them.
-        std::vector<SaveTransaction::File> files;
-        for (size_t i = 0; i < ids.size(); ++i) files.push_back({PathOf(kFiles[ids[i]].name), &bytes[i]});
-        size_t moved = 0;
-        result = Transaction().Commit(files, moved);
-        for (size_t i = 0; i < moved; ++i) MarkWritten(ids[i], std::move(bytes[i]));
+        result = CommitFiles(ids, bytes);
         ++mStats.folderSyncs;  // the commit's one folder sync
         mFolderDirty = false;
     }
@@ -227,6 +294,7 @@ SaveResult SaveData::Save() {
 // ---- loading ----------------------------------------------------------------------------------
 
 void SaveData::Load() {
+    Flush();  // what was queued for the files is on disk before they are read
     if (!HasFolder()) {
         // Never the working folder: a tool or a test run from a source tree would leave save
         // files in it. Everything starts as for a new player.
@@ -272,6 +340,7 @@ void SaveData::LoadGameFile(FileId id, const std::function<void(double, BinaryRe
         if (id == Player) playerData.money = playerData.FirstMoney();
         return;
     }
+    Flush();  // what is queued for the file is on disk before it is read
     const GameFile& f = kFiles[id];
     FileState& state = mFiles[id];
     const std::string path = PathOf(f.name);

@@ -19,6 +19,7 @@
 #include "game/core/game_types.h"
 #include "game/save/save_records.h"
 #include "game/save/save_transaction.h"
+#include "game/save/save_writer.h"
 
 namespace game {
 
@@ -83,9 +84,20 @@ class SaveData {
     const SaveLocation& location() const { return mLocation; }
     // Another folder: nothing is known of its files yet.
     void SetLocation(SaveLocation location) {
+        Flush();
         mLocation = std::move(location);
         mFiles = {};
     }
+    // With a writer the disk work of every save goes to its thread, in order: Save() returns
+    // once the bytes are queued (its result then only says what was queued), and a write that
+    // fails later is logged ("save failed: <file>: <why>") by the next ReportWriteFailures(),
+    // Flush() or save; its files are written again at the next save. Loading waits for the
+    // queue. Null: each save is on disk when it returns. The writer must outlive this object.
+    void SetWriter(SaveWriter* writer) { mWriter = writer; }
+    // Waits for the queued writes, then reports any that failed.
+    void Flush();
+    // Logs the writes that failed since the last call; true when there was none.
+    bool ReportWriteFailures();
     std::string PathOf(const char* fileName) const { return mLocation.documentPath + fileName; }
     bool HasFolder() const { return !mLocation.documentPath.empty(); }
 
@@ -154,6 +166,9 @@ class SaveData {
 
     // Writes the file unless its bytes are unchanged; the folder sync is left to the caller.
     SaveResult WriteGameFile(FileId id, const std::vector<uint8_t>& layout);
+    // Replaces one game file with `bytes` (now, or queued on the writer).
+    SaveResult PutFile(FileId id, std::vector<uint8_t> bytes);
+    SaveResult CommitFiles(const std::vector<FileId>& ids, std::vector<std::vector<uint8_t>>& bytes);
     // The file's bytes to write (layout and kept tail); false when it is left alone or unchanged.
     bool PendingBytes(FileId id, const std::vector<uint8_t>& layout, std::vector<uint8_t>& bytes);
     void MarkWritten(FileId id, std::vector<uint8_t> bytes);
@@ -170,6 +185,7 @@ class SaveData {
     void RewriteAfterLoad(SaveResult result);
 
     engine::Log& mLog;
+    SaveWriter* mWriter = nullptr;
     SaveLocation mLocation;
     std::array<int32_t, BallSlotNum> mMaxLives{10, 10, 10};
     std::array<FileState, FileCount> mFiles;

@@ -92,6 +92,108 @@ TEST(Lifecycle, DeactivationCallsOnDisableDownTheHierarchyAndStopsUpdates) {
     EXPECT_NE(w->FindObjectOfType<coretest::Recorder>(true), nullptr);
 }
 
+// In its Update, switches the other behaviours the test names on and off, and makes one.
+class Switcher : public Behaviour {
+public:
+    std::vector<Behaviour*> turnOn, turnOff;
+    bool spawn = false;
+    void Update() override {
+        J(world()).Add("S.Update");
+        for (auto* b : turnOn) b->SetEnabled(true);
+        for (auto* b : turnOff) b->SetEnabled(false);
+        if (spawn) {
+            auto& go = world().CreateGameObject("New");
+            go.AddComponent<coretest::Recorder>()->logUpdates = true;
+        }
+    }
+};
+
+TEST(Lifecycle, BehavioursSwitchedDuringUpdatesAreUpdatedByWhereTheyStandInCreationOrder) {
+    coretest::TempAssets assets;
+    auto w = coretest::MakeWorld(assets);
+    auto make = [&](const char* name) {
+        auto* r = w->CreateGameObject(name).AddComponent<coretest::Recorder>();
+        r->logUpdates = true;
+        return r;
+    };
+    auto* before = make("Before");
+    auto* s = w->CreateGameObject("S").AddComponent<Switcher>();
+    auto* ahead = make("Ahead");
+    auto* stopped = make("Stopped");
+    w->Step(1.0f / 60);  // every one started
+    before->SetEnabled(false);
+    ahead->SetEnabled(false);
+    s->turnOn = {before, ahead};
+    s->turnOff = {stopped};
+    s->spawn = true;
+    J(*w).lines.clear();
+    w->Step(1.0f / 60);
+    // Switched on behind the loop: next frame. Ahead of it: this frame. Switched off, or made
+    // during the loop: not this frame.
+    EXPECT_EQ(J(*w).lines, (std::vector<std::string>{"S.Update", "Before.OnEnable", "Ahead.OnEnable",
+                                                       "Stopped.OnDisable", "New.Awake", "New.OnEnable",
+                                                       "Ahead.Update"}));
+    s->turnOn = s->turnOff = {};
+    s->spawn = false;
+    J(*w).lines.clear();
+    w->Step(1.0f / 60);
+    EXPECT_EQ(J(*w).lines, (std::vector<std::string>{"New.Start", "Before.Update", "S.Update", "Ahead.Update",
+                                                       "New.Update"}));
+}
+
+// Hooks a behaviour type leaves to the defaults are known from the type; an override anywhere
+// on the way down, even a private one, counts as present.
+class OnlyFixed : public Behaviour {
+public:
+    void FixedUpdate() override {}
+};
+class OnlyFixedBelow : public OnlyFixed {};
+class PrivateLate : public Behaviour {
+    void LateUpdate() override {}
+};
+class Touching : public Behaviour {
+public:
+    void OnCollisionEnter(const Collision&) override {}
+    void OnTriggerExit(Collider&) override {}
+};
+
+TEST(Lifecycle, AbsentHooksAreReadOffTheTypeAndNeverHideAnOverride) {
+    using B = Behaviour;
+    constexpr uint8_t kAll = B::kNoUpdate | B::kNoFixedUpdate | B::kNoLateUpdate | B::kNoTriggerEnter |
+                             B::kNoTriggerStay | B::kNoTriggerExit | B::kNoCollisionEnter | B::kNoCollisionExit;
+    EXPECT_EQ(AbsentHooks<OnlyFixed>(), kAll & ~B::kNoFixedUpdate);
+    EXPECT_EQ(AbsentHooks<OnlyFixedBelow>(), kAll & ~B::kNoFixedUpdate);
+    EXPECT_EQ(AbsentHooks<PrivateLate>(), kAll & ~B::kNoLateUpdate);
+    EXPECT_EQ(AbsentHooks<Touching>(), kAll & ~(B::kNoCollisionEnter | B::kNoTriggerExit));
+    EXPECT_EQ(AbsentHooks<coretest::Recorder>(), kAll & ~B::kNoUpdate);
+    EXPECT_EQ(AbsentHooks<Transform>(), 0);  // not a behaviour
+}
+
+TEST(Lifecycle, FindObjectOfTypeFollowsEveryChangeThatCanChangeItsAnswer) {
+    coretest::TempAssets assets;
+    auto w = coretest::MakeWorld(assets);
+    using coretest::Recorder;
+    EXPECT_EQ(w->FindObjectOfType<Recorder>(), nullptr);  // none anywhere: kept through what follows
+    auto& holder = w->CreateGameObject("Holder");
+    holder.SetActive(false);
+    auto* r = holder.AddComponent<Recorder>();
+    EXPECT_EQ(w->FindObjectOfType<Recorder>(), nullptr);  // only on an inactive object
+    EXPECT_EQ(w->FindObjectOfType<Recorder>(true), r);
+    holder.SetActive(true);
+    EXPECT_EQ(w->FindObjectOfType<Recorder>(), r);
+    holder.SetActive(false);
+    EXPECT_EQ(w->FindObjectOfType<Recorder>(), nullptr);
+    w->Destroy(holder);
+    EXPECT_EQ(w->FindObjectOfType<Recorder>(true), nullptr);
+    w->Step(1.0f / 60);
+    EXPECT_EQ(w->FindObjectOfType<Recorder>(true), nullptr);
+    auto* late = w->CreateGameObject("Late").AddComponent<Recorder>();
+    EXPECT_EQ(w->FindObjectOfType<Recorder>(), late);
+    // A final registered type is looked up by its count of live instances: a Transform comes
+    // with its object rather than being added to it.
+    EXPECT_NE(w->FindObjectOfType<Transform>(), nullptr);
+}
+
 TEST(Messages, SendMessageReachesEveryComponentWithTheMethodAndConvertsArguments) {
     coretest::TempAssets assets;
     auto w = coretest::MakeWorld(assets);

@@ -1,6 +1,7 @@
 // A short seeded bot game on the real first course, run by the executable headless: the bot plays
 // through the input layer to the stage's end, the summary carries bowling figures that add up, a
-// second run with the same seed gives the same game, and the save files hold what the pins paid.
+// second run with the same seed gives the same game, and the save files hold what the pins paid
+// however the run ends.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -8,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <map>
 #include <set>
 
 #include "engine/core/log.h"
@@ -26,14 +28,52 @@ class BotGame : public ::testing::Test {
     const fs::path& root = course.root();
 
     // Runs one game; returns the summary. A negative seed leaves --seed out; with a log file the
-    // informational lines go there.
-    json Run(const std::string& name, int seed, const fs::path& logFile = {}) {
+    // informational lines go there. `limit` is how the run ends at the latest.
+    json Run(const std::string& name, int seed, const fs::path& logFile = {},
+             const std::string& limit = "--seconds 600") {
         const fs::path summary = root / (name + ".json");
         const std::string seedOption = seed >= 0 ? " --seed " + std::to_string(seed) : "";
         const std::string log = logFile.empty() ? "--log-level none >/dev/null 2>&1"
                                                 : "--log-level info >" + logFile.string() + " 2>&1";
-        EXPECT_EQ(course.RunHeadless("--bot" + seedOption + " --seconds 600", root / name, summary, log), 0) << name;
+        EXPECT_EQ(course.RunHeadless("--bot" + seedOption + " " + limit, root / name, summary, log), 0) << name;
         return testsupport::ShortFirstCourse::ReadJson(summary);
+    }
+
+    // The save files of the run `name` hold its game `g`: the coins the pins paid, the pins
+    // knocked down (those of a throw not scored yet too, when the run ended mid-stage) and, after
+    // a clear that the bot pressed through on the result screen, the play, the clear rank and the
+    // star bonus.
+    void ExpectSaved(const std::string& name, const json& g) {
+        // Whole, and alone: no temporary file or commit record beside them.
+        const std::map<std::string, uintmax_t> layouts = {{"system.dat", 17}, {"player.dat", 75},
+                                                          {"stage.dat", 972}, {"ball.dat", 28},
+                                                          {"click.dat", 12},  {"achievement.dat", 108}};
+        std::map<std::string, uintmax_t> saves;
+        for (const auto& e : fs::directory_iterator(root / name))
+            if (e.path().extension() != ".json") saves[e.path().filename().string()] = fs::file_size(e.path());
+        EXPECT_EQ(saves, layouts) << name;
+        engine::Log log;
+        log.SetCapture(true);
+        log.SetStderrLevel(engine::LogLevel::None);
+        game::SaveLocation where;
+        where.documentPath = (root / name).string() + "/";
+        game::SaveData save(log, where);
+        save.Load();
+        EXPECT_EQ(log.ErrorCount(), 0) << name;
+        if (g["cleared"].get<bool>() || g["lost"].get<bool>())
+            EXPECT_EQ(save.playerData.totalPinCount, g["pinsDown"].get<int>()) << name;
+        else
+            EXPECT_GE(save.playerData.totalPinCount, g["pinsDown"].get<int>()) << name;
+        if (g["cleared"].get<bool>()) {
+            const int rank = g["starRank"].get<int>();
+            const int bonus = rank < 3 ? BonusCoin(rank) : 0;
+            EXPECT_EQ(save.playerData.money, game::PlayerData::firstMoney + g["coins"].get<int>() + bonus) << name;
+            EXPECT_EQ(save.playerData.playCount, 1) << name;
+            EXPECT_EQ(save.flatClassInfo[0].clearRank, 3 - rank) << name;
+        } else {
+            EXPECT_EQ(save.playerData.money, game::PlayerData::firstMoney + g["coins"].get<int>()) << name;
+            EXPECT_EQ(save.playerData.playCount, 0) << name;
+        }
     }
 
     // The course's bonus coins for a rank, as its record gives them.
@@ -99,24 +139,20 @@ TEST_F(BotGame, PlaysTheStageToItsEndScoredAsBowlingAndRepeatsWithItsSeed) {
     const json second = Run("second", 7);
     EXPECT_EQ(second["game"], first["game"]);
 
-    // The save files hold the coins the pins paid, the pins knocked down and, after a clear that
-    // the bot pressed through on the result screen, the play, the clear rank and the star bonus.
-    engine::Log log;
-    log.SetStderrLevel(engine::LogLevel::None);
-    game::SaveLocation where;
-    where.documentPath = (root / "first").string() + "/";
-    game::SaveData save(log, where);
-    save.Load();
-    EXPECT_EQ(save.playerData.totalPinCount, g["pinsDown"].get<int>());
-    if (g["cleared"].get<bool>()) {
-        const int rank = g["starRank"].get<int>();
-        const int bonus = rank < 3 ? BonusCoin(rank) : 0;
-        EXPECT_EQ(save.playerData.money, game::PlayerData::firstMoney + g["coins"].get<int>() + bonus);
-        EXPECT_EQ(save.playerData.playCount, 1);
-        EXPECT_EQ(save.flatClassInfo[0].clearRank, 3 - rank);
-    } else {
-        EXPECT_EQ(save.playerData.money, game::PlayerData::firstMoney + g["coins"].get<int>());
-        EXPECT_EQ(save.playerData.playCount, 0);
+    ExpectSaved("first", g);
+}
+
+// The game writes its saves on a thread of their own. A run's limit ends it mid-stage, where the
+// quit's own save (the coins of pins that fell in a throw not scored yet) is queued last: the
+// files are whole and hold the game as it stood at the end.
+TEST_F(BotGame, ARunEndedByItsLimitMidStageLeavesWholeSaveFilesHoldingTheGame) {
+    for (const char* limit : {"--frames 600", "--seconds 9"}) {
+        const std::string name = std::string("limit") + (limit[2] == 'f' ? "-frames" : "-seconds");
+        const json g = Run(name, 3, {}, limit)["game"];
+        ASSERT_TRUE(g.contains("coins")) << limit;
+        EXPECT_FALSE(g["cleared"].get<bool>() || g["lost"].get<bool>()) << limit << " ends mid-stage";
+        EXPECT_GT(g["coins"].get<int>(), 0) << limit << " ends after pins paid";
+        ExpectSaved(name, g);
     }
 }
 
