@@ -247,17 +247,25 @@ TEST(SceneRender, BlobShadowDarkensOnlyWhereItLies) {
 // Under a sky the sea is drawn before the sky and hides it: below the horizon the picture is the
 // sea over the sky's colour a little below the horizon, never the sky's steep-down colour, which
 // a see-through sea would otherwise let through (and the sky be shaded for nothing).
-TEST(SceneRender, SeeThroughSeaHidesTheSkyBeneathIt) {
-    GlWorld gl(80, 120);
-    ASSERT_TRUE(gl.ok()) << gl.error;
-    World& w = *gl.world;
+namespace {
+// A level camera 2 m up with 90 degrees of view under a sky blue at the top, green at the
+// horizon and red straight down.
+void UnderPrimarySky(World& w) {
     Camera& cam = CameraAt(w, {0, 2, 0}, {0, 0, 0, 1});
     cam.clearFlags = CameraClearFlags::Skybox;
     cam.fieldOfView = 90;
     auto* settings = w.CreateGameObject("Settings").AddComponent<RenderSettings>();
     settings->skyTopColor = {0, 0, 1, 1};
     settings->skyHorizonColor = {0, 1, 0, 1};
-    settings->skyBottomColor = {1, 0, 0, 1};  // straight down: red
+    settings->skyBottomColor = {1, 0, 0, 1};
+}
+}  // namespace
+
+TEST(SceneRender, SeeThroughSeaHidesTheSkyBeneathIt) {
+    GlWorld gl(80, 120);
+    ASSERT_TRUE(gl.ok()) << gl.error;
+    World& w = *gl.world;
+    UnderPrimarySky(w);
     auto sea = std::make_shared<Material>();
     sea->shader = ShaderKind::Water;
     sea->renderMode = RenderMode::Transparent;
@@ -283,13 +291,7 @@ TEST(SceneRender, SkyRunsFromItsHorizonToItsTopAndBottom) {
     GlWorld gl(80, 120);
     ASSERT_TRUE(gl.ok()) << gl.error;
     World& w = *gl.world;
-    Camera& cam = CameraAt(w, {0, 2, 0}, {0, 0, 0, 1});
-    cam.clearFlags = CameraClearFlags::Skybox;
-    cam.fieldOfView = 90;
-    auto* settings = w.CreateGameObject("Settings").AddComponent<RenderSettings>();
-    settings->skyTopColor = {0, 0, 1, 1};
-    settings->skyHorizonColor = {0, 1, 0, 1};
-    settings->skyBottomColor = {1, 0, 0, 1};
+    UnderPrimarySky(w);
     w.Step(1.0f / 60);
     const Rgba top = gl.Pixel(40, 119), middle = gl.Pixel(40, 60), bottom = gl.Pixel(40, 0);
     // 45 degrees up: sqrt(sin 45) = 0.84 of the way to the top colour.
