@@ -541,9 +541,14 @@ void PhysicsSystem::Deliver(GameObject& go, Hook hook, Collider& other, const Co
     Receivers* entry = &found->second;
     if (entry->owner.get() != &go || entry->componentCount != go.components().size() || !entry->list) {
         auto list = std::make_shared<std::vector<Ref<Behaviour>>>();
+        uint8_t lacked = 0xff;
         for (auto& c : go.components())
-            if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && !dynamic_cast<Collider*>(b))
+            if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && !dynamic_cast<Collider*>(b)) {
                 list->emplace_back(b);
+                for (uint8_t bit = 1; bit != 0; bit = uint8_t(bit << 1))
+                    if (!b->LacksHook(Behaviour::MissingHook(bit))) lacked &= uint8_t(~bit);
+            }
+        entry->lackedByAll = lacked;
         entry->owner = Ref<GameObject>(&go);
         entry->componentCount = go.components().size();
         entry->list = std::move(list);
@@ -553,12 +558,12 @@ void PhysicsSystem::Deliver(GameObject& go, Hook hook, Collider& other, const Co
             entry = &mReceivers.find(&go)->second;
         }
     }
-    if (entry->list->empty()) return;
     const Behaviour::MissingHook missing = hook == Hook::TriggerEnter     ? Behaviour::kNoTriggerEnter
                                            : hook == Hook::TriggerStay    ? Behaviour::kNoTriggerStay
                                            : hook == Hook::TriggerExit    ? Behaviour::kNoTriggerExit
                                            : hook == Hook::CollisionEnter ? Behaviour::kNoCollisionEnter
                                                                           : Behaviour::kNoCollisionExit;
+    if (entry->list->empty() || (entry->lackedByAll & missing)) return;
     // Held for the loop: a handler that adds or removes a component drops the cached entry.
     const std::shared_ptr<const std::vector<Ref<Behaviour>>> receivers = entry->list;
     for (auto& r : *receivers) {

@@ -109,6 +109,7 @@ class PhysicsSystem final : public Service, public Subsystem {
         Ref<GameObject> owner;
         size_t componentCount = 0;
         std::shared_ptr<const std::vector<Ref<Behaviour>>> list;
+        uint8_t lackedByAll = 0;  // hooks none of the list had when it was made (they never come back)
     };
     std::unordered_map<const GameObject*, Receivers> mReceivers;
     size_t mReceiversSwept = 64;  // size at which dead owners are next swept out
