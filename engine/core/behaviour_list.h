@@ -11,11 +11,12 @@ class Behaviour;
 
 class BehaviourList {
 public:
-    // `order` is the behaviour's creation number: unique, and the list's sort key.
+    // `order` is the behaviour's creation number: unique, and the list's sort key. Adding one
+    // already there changes nothing.
     void Add(Behaviour& b, uint64_t order) {
         auto it = Find(order);
         if (it != mEntries.end() && it->order == order) {
-            it->behaviour = &b;  // a hole it left earlier in this frame
+            it->behaviour = &b;  // there already, or a hole it left earlier in this frame
             return;
         }
         mEntries.insert(it, Entry{order, &b});
@@ -26,11 +27,6 @@ public:
         if (it == mEntries.end() || it->order != order || !it->behaviour) return;
         it->behaviour = nullptr;
         mHoles = true;
-    }
-    bool Contains(uint64_t order) const {
-        auto it = std::lower_bound(mEntries.begin(), mEntries.end(), order,
-                                   [](const Entry& e, uint64_t o) { return e.order < o; });
-        return it != mEntries.end() && it->order == order && it->behaviour;
     }
 
     // Calls fn(behaviour) in creation order for the behaviours created before `createdBefore`.

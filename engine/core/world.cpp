@@ -335,7 +335,7 @@ void World::Unlist(Behaviour& b) {
 }
 
 void World::SequencesStarted(Behaviour& b) {
-    if (b.Alive() && !mSequencers.Contains(b.mOrder)) mSequencers.Add(b, b.mOrder);
+    if (b.Alive()) mSequencers.Add(b, b.mOrder);
 }
 
 GameObject* World::Find(std::string_view nameOrPath) const {
