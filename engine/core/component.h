@@ -150,4 +150,21 @@ uint8_t AbsentHooks() {
     }
 }
 
+// Whether T has OnPreRender or OnPostRender of its own (the cameras' objects are asked every
+// frame); read off the type the same way, a private override counting as one.
+template <class T>
+bool HasRenderHooks() {
+    if constexpr (!std::is_base_of_v<Behaviour, T>) {
+        return false;
+    } else {
+        using Frame = void (Behaviour::*)();
+        bool has = false;
+        if constexpr (requires { &T::OnPreRender; }) has |= !std::is_same_v<decltype(&T::OnPreRender), Frame>;
+        else has = true;
+        if constexpr (requires { &T::OnPostRender; }) has |= !std::is_same_v<decltype(&T::OnPostRender), Frame>;
+        else has = true;
+        return has;
+    }
+}
+
 }  // namespace engine

@@ -160,6 +160,7 @@ struct ComponentTypeInfo {
     std::string name;
     bool isBehaviour = false;
     uint8_t absentHooks = 0;  // Behaviour::MissingHook bits the type is known not to have
+    bool renderHooks = true;  // a Behaviour with its own OnPreRender or OnPostRender
     std::function<std::unique_ptr<Component>()> create;
     std::vector<FieldEntry<Component>> fields;
     std::vector<MethodInfo> methods;
@@ -250,6 +251,8 @@ private:
 
 template <class T>
 uint8_t AbsentHooks();  // engine/core/component.h
+template <class T>
+bool HasRenderHooks();  // engine/core/component.h
 
 template <class T>
 struct ComponentRegistrar {
@@ -258,6 +261,7 @@ struct ComponentRegistrar {
             info.name = name;
             info.create = [] { return std::unique_ptr<Component>(new T()); };
             info.absentHooks = AbsentHooks<T>();
+            info.renderHooks = HasRenderHooks<T>();
             TypeInfo<T> t(info);
             T::Reflect(t);
             t.Finish();

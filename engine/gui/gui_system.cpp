@@ -152,8 +152,17 @@ std::vector<GuiCamera*> GuiSystem::Cameras() {
 }
 
 GuiCamera* GuiSystem::MainCamera() {
-    auto cams = Cameras();
-    return cams.empty() ? nullptr : cams.front();
+    // What Cameras() gives first (the lowest depth, the first registered of equals), without
+    // making its lists: the touches and the headless check ask every frame.
+    GuiCamera* best = nullptr;
+    bool dead = false;
+    for (auto& r : mCameras) {
+        GuiCamera* c = r.get();
+        dead |= !c;
+        if (c && c->enabled() && c->gameObject().activeInHierarchy() && (!best || c->depth < best->depth)) best = c;
+    }
+    if (dead) std::erase_if(mCameras, [](const Ref<GuiCamera>& r) { return !r; });
+    return best;
 }
 
 void GuiSystem::RouteTouches() {
@@ -188,8 +197,9 @@ void GuiSystem::Render(World& world) {
         // Nothing is seen: no draw list, but names are still checked as a drawn frame would
         // (an unknown sprite is reported headless too).
         if (!MainCamera()) return;
+        // A sprite already looked up under its current name has nothing to check.
         for (auto& s : mSprites)
-            if (s && s->IsVisible()) s->Frame();
+            if (s && !s->Resolved() && s->IsVisible()) s->Frame();
         return;
     }
     if (mDevice) {

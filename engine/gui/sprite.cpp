@@ -20,7 +20,7 @@ void Sprite::SetSprite(const std::string& name) {
 }
 
 void Sprite::Resolve() {
-    if (mResolved && mResolvedName == spriteName) return;
+    if (Resolved()) return;
     mResolved = true;
     mResolvedName = spriteName;
     mAtlas.reset();

@@ -38,6 +38,8 @@ class Sprite final : public Behaviour {
     const SpriteFrame* Frame();
     const std::shared_ptr<SpriteAtlas>& Atlas();
     bool IsVisible() const;  // active, enabled and renderer enabled
+    // The current name has been looked up (Frame() would look nothing up).
+    bool Resolved() const { return mResolved && mResolvedName == spriteName; }
 
     void Awake() override;
     static void Reflect(TypeInfo<Sprite>& t);

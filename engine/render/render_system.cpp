@@ -82,6 +82,9 @@ void RenderSystem::Remove(RenderSettings& s) {
 }
 
 void RenderSystem::Prune() {
+    // A reference goes dead only by a destruction, which moves the world's objects count.
+    if (mWorld.ObjectsVersion() == mPrunedVersion) return;
+    mPrunedVersion = mWorld.ObjectsVersion();
     auto dead = [](const auto& r) { return !r; };
     std::erase_if(mCameras, dead);
     std::erase_if(mRenderers, dead);
@@ -91,10 +94,15 @@ void RenderSystem::Prune() {
 
 std::vector<Camera*> RenderSystem::Cameras() const {
     std::vector<Camera*> out;
+    CollectCameras(out);
+    return out;
+}
+
+void RenderSystem::CollectCameras(std::vector<Camera*>& out) const {
+    out.clear();
     for (auto& r : mCameras)
         if (r && r->isActiveAndEnabled()) out.push_back(r.get());
     std::stable_sort(out.begin(), out.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
-    return out;
 }
 
 Camera* RenderSystem::MainCamera() const {
@@ -115,10 +123,13 @@ void RenderSystem::RequestScreenshot(std::string path, long frame) {
 }
 
 static void SendToBehaviours(GameObject& go, void (Behaviour::*hook)()) {
-    // Copy first: a hook may add components.
+    // Copy first: a hook may add components. A registered type without either hook is passed
+    // over unasked (most cameras' objects have none: no copy, no cast).
     std::vector<Ref<Behaviour>> targets;
-    for (auto& c : go.components())
+    for (auto& c : go.components()) {
+        if (const ComponentTypeInfo* type = c->GetTypeInfo(); type && !type->renderHooks) continue;
         if (auto* b = dynamic_cast<Behaviour*>(c.get())) targets.emplace_back(b);
+    }
     for (auto& b : targets)
         if (b && b->isActiveAndEnabled()) (b.get()->*hook)();
 }
@@ -216,9 +227,9 @@ void RenderSystem::Render(World& world) {
     mDevice->SetBackBufferSize(world.platform().screenWidth, world.platform().screenHeight);
     mDevice->BeginFrame();
     mPicture.Reset();
-    auto cams = Cameras();
+    CollectCameras(mFrameCameras);  // kept between frames: no list made per frame
     bool screenDrawn = false;
-    for (Camera* c : cams) {
+    for (Camera* c : mFrameCameras) {
         Ref<Camera> alive(c);
         if (!alive || !alive->isActiveAndEnabled()) continue;
         if (!c->targetTexture) screenDrawn = true;

@@ -66,6 +66,7 @@ class RenderSystem final : public Service, public Subsystem {
 
   private:
     void Prune();
+    void CollectCameras(std::vector<Camera*>& out) const;
     World& mWorld;
     std::shared_ptr<void> mContext;  // declared first: goes after the device
     std::shared_ptr<RenderDevice> mDevice;
@@ -73,6 +74,8 @@ class RenderSystem final : public Service, public Subsystem {
     std::vector<Ref<Renderer>> mRenderers;
     std::vector<Ref<Light>> mLights;
     std::vector<Ref<RenderSettings>> mSettings;
+    std::vector<Camera*> mFrameCameras;
+    uint64_t mPrunedVersion = 0;
     uint32_t mBatchMesh = 0;
     std::string mShotPath;
     long mShotFrame = -1;
