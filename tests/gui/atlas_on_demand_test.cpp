@@ -141,6 +141,16 @@ TEST(GuiAtlasOnDemand, HeadlessKnowsFramesWithoutUploadingOrDrawing) {
     EXPECT_TRUE(device.draws.empty());
     EXPECT_EQ(device.Stats().passes, 0);
     EXPECT_EQ(g.world.log().CountPart("Sprite \"icon_coin_typo\" is not in any atlas"), 1);
+    // A name changed on a shown sprite is checked the next frame; a hidden one when it shows.
+    g.Get("Coin")->SetSprite("icon_coin_typo2");
+    g.Get("Typo")->rendererEnabled = false;
+    g.Get("Typo")->SetSprite("icon_coin_typo3");
+    g.world.Step(1.0f / 60);
+    EXPECT_EQ(g.world.log().CountPart("Sprite \"icon_coin_typo2\" is not in any atlas"), 1);
+    EXPECT_EQ(g.world.log().CountPart("Sprite \"icon_coin_typo3\" is not in any atlas"), 0);
+    g.Get("Typo")->rendererEnabled = true;
+    g.world.Step(1.0f / 60);
+    EXPECT_EQ(g.world.log().CountPart("Sprite \"icon_coin_typo3\" is not in any atlas"), 1);
     EXPECT_EQ(g.Get("Thumb")->FrameSize(), Vector2(176, 120));
     EXPECT_EQ(g.Get("Thumb")->Atlas()->name, "Thumbs");
     EXPECT_EQ(g.Get("Thumb")->GetBounds().size, Vector3(176, 120, 0));

@@ -148,3 +148,81 @@ TEST(HeadlessRender, MainCameraIsTheLowestTaggedOneFirstEnabledOnATie) {
     EXPECT_EQ(rs.Cameras().front(), &low);
     gHeadlessHooks = nullptr;
 }
+
+namespace {
+
+class PreHook : public Behaviour {
+  public:
+    void OnPreRender() override { gHeadlessHooks->push_back("pre base"); }
+};
+class PostBelowPre final : public PreHook {
+  public:
+    void OnPostRender() override { gHeadlessHooks->push_back("post derived"); }
+    static void Reflect(TypeInfo<PostBelowPre>&) {}
+};
+class PrivateHook final : public Behaviour {
+  public:
+    static void Reflect(TypeInfo<PrivateHook>&) {}
+
+  private:
+    void OnPostRender() override { gHeadlessHooks->push_back("post private"); }
+};
+class NoRenderHook final : public Behaviour {
+  public:
+    void Update() override {}
+    static void Reflect(TypeInfo<NoRenderHook>&) {}
+};
+
+}  // namespace
+
+ENGINE_REGISTER_COMPONENT(PostBelowPre);
+ENGINE_REGISTER_COMPONENT(PrivateHook);
+ENGINE_REGISTER_COMPONENT(NoRenderHook);
+
+// The camera's object is asked only through the types that have a render hook, read off the type:
+// one inherited and one declared below it, a private override, and none for the rest.
+TEST(HeadlessRender, RenderHooksAreReadOffTheTypeAndNeverHideAnOverride) {
+    EXPECT_TRUE(HasRenderHooks<PostBelowPre>());
+    EXPECT_TRUE(HasRenderHooks<PrivateHook>());
+    EXPECT_FALSE(HasRenderHooks<NoRenderHook>());
+    EXPECT_FALSE(HasRenderHooks<Camera>());
+    EXPECT_FALSE(HasRenderHooks<Transform>());
+
+    World w;
+    w.log().SetStderrLevel(LogLevel::None);
+    auto& rs = w.Add(std::make_unique<RenderSystem>(w, nullptr));
+    w.AddSubsystem(&rs);
+    std::vector<std::string> hooks;
+    gHeadlessHooks = &hooks;
+    GameObject& go = w.CreateGameObject("Cam");
+    go.AddComponent<Camera>();
+    go.AddComponent<NoRenderHook>();
+    go.AddComponent<PostBelowPre>();
+    go.AddComponent<PrivateHook>();
+    w.Step(1.0f / 60);
+    EXPECT_EQ(hooks, (std::vector<std::string>{"pre base", "post derived", "post private"}));
+    gHeadlessHooks = nullptr;
+}
+
+// A renderer destroyed leaves the render system's lists at the next frame, as before.
+TEST(HeadlessRender, DestroyedRenderersLeaveTheListsAtTheNextFrame) {
+    World w;
+    w.log().SetStderrLevel(LogLevel::None);
+    auto& rs = w.Add(std::make_unique<RenderSystem>(w, nullptr));
+    w.AddSubsystem(&rs);
+    GameObject& a = w.CreateGameObject("A");
+    a.AddComponent<MeshRenderer>();
+    GameObject& b = w.CreateGameObject("B");
+    b.AddComponent<MeshRenderer>();
+    w.Step(1.0f / 60);
+    w.Step(1.0f / 60);  // nothing changed: the lists stay
+    EXPECT_EQ(rs.RendererCount(), 2u);
+    w.Destroy(a);
+    w.Step(1.0f / 60);  // gone at the end of this frame
+    w.Step(1.0f / 60);
+    EXPECT_EQ(rs.RendererCount(), 1u);
+    w.Destroy(*b.GetComponent<MeshRenderer>());
+    w.Step(1.0f / 60);
+    w.Step(1.0f / 60);
+    EXPECT_EQ(rs.RendererCount(), 0u);
+}
