@@ -1,5 +1,7 @@
 #include "game/actors/pin.h"
 
+#include <cstring>
+
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
@@ -43,13 +45,27 @@ void Pin::Start() {
 
 void Pin::Update() {
     if (!mIsAlive || hub::IsResult(world())) return;
-    if (IsTilted(transform().localEulerAngles(), standAngle)) PinDown();
+    if (TiltedNow()) PinDown();
     if (IsOffSpot(transform().localPosition(), IsOnLane(), pinDownFar)) PinDown();
     if (IsHit(BodyVelocity(), soundHitMagnitude)) CallPinHitSound();
 }
 
+bool Pin::TiltedNow() const {
+    // The same rotation, bit for bit, and stand angle give the same answer: a standing pin that
+    // nothing touches skips reading its angles back every frame.
+    const engine::Quaternion& q = transform().localRotation();
+    if (!mTilt.valid || std::memcmp(&q, &mTilt.rotation, sizeof q) != 0 ||
+        std::memcmp(&standAngle, &mTilt.standAngle, sizeof standAngle) != 0) {
+        mTilt.valid = true;
+        mTilt.rotation = q;
+        mTilt.standAngle = standAngle;
+        mTilt.tilted = IsTilted(transform().localEulerAngles(), standAngle);
+    }
+    return mTilt.tilted;
+}
+
 bool Pin::IsLying() const {
-    return mIsAlive && (IsTilted(transform().localEulerAngles(), standAngle) ||
+    return mIsAlive && (TiltedNow() ||
                         IsOffSpot(transform().localPosition(), IsOnLane(), pinDownFar));
 }
 

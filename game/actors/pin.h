@@ -71,6 +71,14 @@ class Pin final : public engine::Behaviour {
     static void Reflect(engine::TypeInfo<Pin>& t);
 
   private:
+    bool TiltedNow() const;
+    // The last tilt test and what it was made of (TiltedNow).
+    struct Tilt {
+        bool valid = false, tilted = false;
+        engine::Quaternion rotation{1, 0, 0, 0};
+        float standAngle = 0;
+    };
+    mutable Tilt mTilt;
     engine::Rigidbody* Body() const;
     mutable engine::Ref<engine::Rigidbody> mBody;
     engine::Vector3 BodyVelocity() const;

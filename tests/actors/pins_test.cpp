@@ -61,6 +61,19 @@ TEST(PinRules, TiltAboutXOrZBeyondStandAngleIsDownSpinAboutYIsNot) {
         EXPECT_EQ(!pin->IsAlive(), c.down) << c.euler.x << "," << c.euler.y << "," << c.euler.z;
         EXPECT_EQ(w.Count("pindown"), c.down ? 1 : 0);
     }
+    // The answer follows the stand angle and the rotation, asked again and again in between.
+    ActorWorld w;
+    LoadSets(w, {{"Set", 0}});
+    Pin* pin = PinsOf(w, "Set")[0];
+    pin->transform().SetLocalRotation(quat::Euler({30, 0, 0}));
+    EXPECT_FALSE(pin->IsLying());
+    EXPECT_FALSE(pin->IsLying());
+    pin->standAngle = 20;
+    EXPECT_TRUE(pin->IsLying());
+    pin->standAngle = 45;
+    EXPECT_FALSE(pin->IsLying());
+    pin->transform().SetLocalRotation(quat::Euler({50, 0, 0}));
+    EXPECT_TRUE(pin->IsLying());
 }
 
 TEST(PinRules, OffTheLaneAPinIsDownOncePinDownFarFromItsSpot) {
