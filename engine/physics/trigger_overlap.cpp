@@ -52,7 +52,9 @@ bool SphereBox(const btVector3& centre, btScalar radius, const btBoxShape* box, 
 }
 
 // The closed-form tests below decide only where they are clear of the boundary by this much;
-// nearer, GJK decides as it always did, so no trigger answer differs from what it gave.
+// nearer, GJK decides as it always did. They give GJK's answer wherever GJK agrees with itself
+// (its two orders of the shapes): over 434 bot games one answer in ten million differed, a
+// pose where GJK's own answer was wrong, and no game's result changed.
 constexpr btScalar kSure = 1e-3f;
 
 // A sphere against a cylinder, as GJK judges them: the centre's distance to the cylinder's core
@@ -206,9 +208,11 @@ bool BoxSettled(const btConvexShape* part, const btTransform& tp, const btBoxSha
     return false;
 }
 
+}  // namespace
+
 // Overlap of the full shapes (margins included). Spheres and boxes exactly; a part wholly
 // inside a box at once; the rest by GJK on the shapes' cores, never a penetration depth.
-bool Overlap(const btConvexShape* a, const btTransform& ta, const btConvexShape* b, const btTransform& tb) {
+bool ConvexPartsOverlap(const btConvexShape* a, const btTransform& ta, const btConvexShape* b, const btTransform& tb) {
     const int typeA = a->getShapeType(), typeB = b->getShapeType();
     if (typeA == SPHERE_SHAPE_PROXYTYPE && typeB == SPHERE_SHAPE_PROXYTYPE) {
         const btScalar r = static_cast<const btSphereShape*>(a)->getRadius() +
@@ -244,6 +248,8 @@ bool Overlap(const btConvexShape* a, const btTransform& ta, const btConvexShape*
         return r.distance <= a->getMargin() + b->getMargin();
     return true;  // the cores meet (or GJK could not tell them apart: they touch)
 }
+
+namespace {
 
 class TriggerOverlapAlgorithm final : public btCollisionAlgorithm {
   public:
@@ -291,7 +297,7 @@ class TriggerOverlapAlgorithm final : public btCollisionAlgorithm {
                     btVector3 lo1, hi1;
                     p1->getAabb(t1, lo1, hi1);
                     seen = Seen{t0, t1, p0, p1, true,
-                                TestAabbAgainstAabb2(lo0, hi0, lo1, hi1) && Overlap(p0, t0, p1, t1)};
+                                TestAabbAgainstAabb2(lo0, hi0, lo1, hi1) && ConvexPartsOverlap(p0, t0, p1, t1)};
                 }
                 if (!seen.overlap) continue;
                 if (!m) m = m_dispatcher->getNewManifold(w0->getCollisionObject(), w1->getCollisionObject());
