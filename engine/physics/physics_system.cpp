@@ -535,8 +535,7 @@ void PhysicsSystem::ForgetReceivers(const GameObject& go) {
     mReceivers.erase(&go);
 }
 
-void PhysicsSystem::Deliver(GameObject& go, Hook hook, Collider& other, const Collision* col) {
-    if (go.IsDestroyPending() || !go.activeInHierarchy()) return;
+PhysicsSystem::Receivers& PhysicsSystem::ReceiversOf(GameObject& go) {
     auto found = mReceivers.try_emplace(&go).first;
     Receivers* entry = &found->second;
     if (entry->owner.get() != &go || entry->componentCount != go.components().size() || !entry->list) {
@@ -558,11 +557,36 @@ void PhysicsSystem::Deliver(GameObject& go, Hook hook, Collider& other, const Co
             entry = &mReceivers.find(&go)->second;
         }
     }
-    const Behaviour::MissingHook missing = hook == Hook::TriggerEnter     ? Behaviour::kNoTriggerEnter
-                                           : hook == Hook::TriggerStay    ? Behaviour::kNoTriggerStay
-                                           : hook == Hook::TriggerExit    ? Behaviour::kNoTriggerExit
-                                           : hook == Hook::CollisionEnter ? Behaviour::kNoCollisionEnter
-                                                                          : Behaviour::kNoCollisionExit;
+    return *entry;
+}
+
+uint8_t PhysicsSystem::MissingOf(Hook hook) {
+    return hook == Hook::TriggerEnter     ? Behaviour::kNoTriggerEnter
+           : hook == Hook::TriggerStay    ? Behaviour::kNoTriggerStay
+           : hook == Hook::TriggerExit    ? Behaviour::kNoTriggerExit
+           : hook == Hook::CollisionEnter ? Behaviour::kNoCollisionEnter
+                                          : Behaviour::kNoCollisionExit;
+}
+
+bool PhysicsSystem::Hears(GameObject& go, Hook hook) {
+    if (go.IsDestroyPending() || !go.activeInHierarchy()) return false;
+    const Receivers& entry = ReceiversOf(go);
+    return !entry.list->empty() && !(entry.lackedByAll & MissingOf(hook));
+}
+
+// Whether a callback to this collider can reach anybody: its object's behaviours or its rigid
+// body's object's, as DeliverTo would call them.
+bool PhysicsSystem::MayHear(Collider& c, Hook hook) {
+    GameObject& own = c.gameObject();
+    if (Hears(own, hook)) return true;
+    Rigidbody* rb = c.attachedRigidbody();
+    return rb && &rb->gameObject() != &own && Hears(rb->gameObject(), hook);
+}
+
+void PhysicsSystem::Deliver(GameObject& go, Hook hook, Collider& other, const Collision* col) {
+    if (go.IsDestroyPending() || !go.activeInHierarchy()) return;
+    Receivers* entry = &ReceiversOf(go);
+    const auto missing = Behaviour::MissingHook(MissingOf(hook));
     if (entry->list->empty() || (entry->lackedByAll & missing)) return;
     // Held for the loop: a handler that adds or removes a component drops the cached entry.
     const std::shared_ptr<const std::vector<Ref<Behaviour>>> receivers = entry->list;
@@ -602,21 +626,25 @@ void PhysicsSystem::Dispatch(const physics::PairEvent& ev) {
     Collider* a = FindCollider(ev.a);
     Collider* b = FindCollider(ev.b);
     if (!a || !b) return;
+    const Hook h = ev.type == PairEventType::TriggerEnter     ? Hook::TriggerEnter
+                   : ev.type == PairEventType::TriggerStay    ? Hook::TriggerStay
+                   : ev.type == PairEventType::TriggerExit    ? Hook::TriggerExit
+                   : ev.type == PairEventType::CollisionEnter ? Hook::CollisionEnter
+                                                              : Hook::CollisionExit;
+    // Most events reach nobody (a pin's stay in its set's volume): nothing can run in between,
+    // so asking both sides first is the same as delivering.
+    if (!MayHear(*a, h) && !MayHear(*b, h)) return;
     Ref<Collider> ra(a), rbRef(b);
     switch (ev.type) {
         case PairEventType::TriggerEnter:
         case PairEventType::TriggerStay:
         case PairEventType::TriggerExit: {
-            Hook h = ev.type == PairEventType::TriggerEnter  ? Hook::TriggerEnter
-                     : ev.type == PairEventType::TriggerStay ? Hook::TriggerStay
-                                                             : Hook::TriggerExit;
             DeliverTo(*a, h, *b, nullptr);
             if (ra && rbRef) DeliverTo(*b, h, *a, nullptr);
             break;
         }
         case PairEventType::CollisionEnter:
         case PairEventType::CollisionExit: {
-            Hook h = ev.type == PairEventType::CollisionEnter ? Hook::CollisionEnter : Hook::CollisionExit;
             auto make = [&](Collider& self, Collider& other, bool first) {
                 Collision c;
                 c.collider = &other;
