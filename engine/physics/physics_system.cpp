@@ -677,6 +677,7 @@ void PhysicsSystem::DispatchPending() {
     // Handlers may add or remove colliders; their own events come out in a nested pass.
     auto events = mPhys->TakeEvents();
     for (auto& ev : events) Dispatch(ev);
+    mPhys->RecycleEvents(std::move(events));
     --mDispatchDepth;
     if (mDispatchDepth == 0) {
         if (mPhys->HasEvents()) DispatchPending();
