@@ -27,6 +27,9 @@ class Collider : public Behaviour {
 
     // The shape in this object's frame, unscaled. False with `why` naming the bad field.
     virtual bool Describe(physics::ShapeDesc& out, std::string& why) const = 0;
+    // Whether Describe would give `described` (an earlier output of its own) again, without a
+    // complaint: asked of every collider at every step, so the primitives answer from their fields.
+    virtual bool StillDescribes(const physics::ShapeDesc& described) const;
 
     void OnEnable() override;
     void OnDisable() override;

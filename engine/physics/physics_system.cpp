@@ -30,12 +30,6 @@ bool SameMaterial(const physics::MaterialValues& a, const physics::MaterialValue
            a.bounceCombine == b.bounceCombine;
 }
 
-// The fields a Describe fills (its output before scale and pose).
-bool SameDescribed(const ShapeDesc& a, const ShapeDesc& b) {
-    return a.type == b.type && a.center == b.center && a.rotation == b.rotation && a.size == b.size &&
-           a.radius == b.radius && a.height == b.height && a.direction == b.direction && a.mesh == b.mesh;
-}
-
 bool SameShape(const ShapeDesc& a, const ShapeDesc& b) {
     return a.type == b.type && a.center == b.center && a.rotation == b.rotation && a.size == b.size &&
            a.radius == b.radius && a.height == b.height && a.direction == b.direction &&
@@ -428,9 +422,7 @@ Collider* PhysicsSystem::FindCollider(physics::ColliderId id) const {
 bool PhysicsSystem::FieldsUnchanged(const Collider& c) {
     if (!c.mHaveDescribed || c.isTrigger != c.mDescribedTrigger || c.material.get() != c.mDescribedMaterial)
         return false;
-    std::string why;
-    ShapeDesc local;
-    if (!c.Describe(local, why) || !why.empty() || !SameDescribed(local, c.mDescribed)) return false;
+    if (!c.StillDescribes(c.mDescribed)) return false;
     return !c.material || SameMaterial(c.material->Values(), c.mDescribedValues);
 }
 
