@@ -60,6 +60,8 @@ class Collider : public Behaviour {
     physics::MaterialValues mDescribedValues;
     bool mHaveDescribed = false;
     int mLayerSeen = -1;     // of the static body it owns
+    uint64_t mHearingEpoch = 0;  // when mHeard was found
+    uint8_t mHeard = 0;          // the callbacks somebody on its objects has (MissingHook bits)
     std::string mLastError;  // reported once until it changes
 };
 

@@ -280,6 +280,7 @@ bool PhysicsSystem::BuildShape(Collider& c, ShapeDesc& out, bool quiet) {
 
 void PhysicsSystem::Attach(Collider& c, bool quiet) {
     c.mAttached = AttachmentFor(c);
+    ++mHearingEpoch;  // callbacks may now reach another body's object
     RelativePose(c);
     c.mSeenVersion = c.transform().Version();
     ShapeDesc d;
@@ -318,6 +319,7 @@ void PhysicsSystem::Detach(Collider& c) {
     c.mBodyId = 0;
     c.mOwnsBody = false;
     c.mAttached = nullptr;
+    ++mHearingEpoch;
 }
 
 void PhysicsSystem::Register(Collider& c) {
@@ -525,6 +527,7 @@ void PhysicsSystem::FixedStep(World&, float dt) {
 
 void PhysicsSystem::ForgetReceivers(const GameObject& go) {
     mReceivers.erase(&go);
+    ++mHearingEpoch;
 }
 
 PhysicsSystem::Receivers& PhysicsSystem::ReceiversOf(GameObject& go) {
@@ -570,9 +573,18 @@ bool PhysicsSystem::Hears(GameObject& go, Hook hook) {
 // body's object's, as DeliverTo would call them.
 bool PhysicsSystem::MayHear(Collider& c, Hook hook) {
     GameObject& own = c.gameObject();
-    if (Hears(own, hook)) return true;
     Rigidbody* rb = c.attachedRigidbody();
-    return rb && &rb->gameObject() != &own && Hears(rb->gameObject(), hook);
+    GameObject* body = rb && &rb->gameObject() != &own ? &rb->gameObject() : nullptr;
+    // The hooks somebody on either object has, kept until components, activity or the body
+    // change anywhere. A hook found missing later only sends the question on to Hears.
+    if (c.mHearingEpoch != mHearingEpoch) {
+        uint8_t lacked = ReceiversOf(own).lackedByAll;
+        if (body) lacked &= ReceiversOf(*body).lackedByAll;
+        c.mHeard = uint8_t(~lacked);
+        c.mHearingEpoch = mHearingEpoch;
+    }
+    if (!(c.mHeard & MissingOf(hook))) return false;
+    return Hears(own, hook) || (body && Hears(*body, hook));
 }
 
 void PhysicsSystem::Deliver(GameObject& go, Hook hook, Collider& other, const Collision* col) {

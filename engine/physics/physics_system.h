@@ -118,6 +118,7 @@ class PhysicsSystem final : public Service, public Subsystem {
     };
     std::unordered_map<const GameObject*, Receivers> mReceivers;
     size_t mReceiversSwept = 64;  // size at which dead owners are next swept out
+    uint64_t mHearingEpoch = 1;   // bumped when any receivers or attachments change
 };
 
 // The classic static-style queries, for scene scripts.

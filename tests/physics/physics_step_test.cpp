@@ -302,3 +302,42 @@ TEST_F(Step, CallbacksReachTheBehavioursInOrderAsTheyComeAndGo) {
     Steps(*w, 2);
     EXPECT_EQ(lines, (std::vector<std::string>{"B.TriggerEnter:Ball", "B.TriggerStay:Ball"}));
 }
+
+// Events nobody could hear are passed over; that answer must follow every change that gives
+// them a listener: a behaviour added on the collider's object or on its body's, or a new body.
+TEST_F(Step, CallbacksNobodyHeardReachAListenerAsSoonAsThereIsOne) {
+    GameObject& vol = w->CreateGameObject("Volume");
+    auto* box = vol.AddComponent<BoxCollider>();
+    box->size = {2, 2, 2};
+    box->isTrigger = true;
+    GameObject& ball = w->CreateGameObject("Ball");
+    ball.AddComponent<Rigidbody>()->useGravity = false;
+    GameObject& shell = w->CreateGameObject("Shell");
+    shell.transform().SetParent(&ball.transform(), false);
+    shell.AddComponent<SphereCollider>()->radius = 0.2f;
+    GameObject& other = w->CreateGameObject("Other");
+    other.AddComponent<Rigidbody>()->useGravity = false;
+    auto& lines = J(*w).lines;
+    Steps(*w, 3);
+    EXPECT_TRUE(lines.empty());
+
+    vol.AddComponent<HookLog>()->tag = "V";
+    Steps(*w, 1);
+    EXPECT_EQ(lines, (std::vector<std::string>{"V.TriggerStay:Shell"}));
+
+    lines.clear();
+    vol.GetComponent<HookLog>()->SetEnabled(false);
+    ball.AddComponent<HookLog>()->tag = "B";  // the shell's body's object
+    Steps(*w, 1);
+    EXPECT_EQ(lines, (std::vector<std::string>{"B.TriggerStay:Volume"}));
+
+    // Moved under another body, whose object listens: heard there, no longer on the ball.
+    lines.clear();
+    other.AddComponent<HookLog>()->tag = "O";
+    Steps(*w, 1);
+    lines.clear();
+    shell.transform().SetParent(&other.transform(), false);
+    Steps(*w, 2);
+    ASSERT_FALSE(lines.empty());
+    for (const std::string& l : lines) EXPECT_EQ(l.substr(0, 2), "O.") << l;
+}
