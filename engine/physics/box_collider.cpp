@@ -9,6 +9,11 @@ bool BoxCollider::Describe(physics::ShapeDesc& out, std::string&) const {
     return true;
 }
 
+// Describe sets only these (and the kind) over a default description, and never refuses.
+bool BoxCollider::StillDescribes(const physics::ShapeDesc& described) const {
+    return described.center == center && described.size == size;
+}
+
 void BoxCollider::Reflect(TypeInfo<BoxCollider>& t) {
     t.Inherit<Collider>();
     t.Field("center", &BoxCollider::center);

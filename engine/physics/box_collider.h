@@ -9,6 +9,7 @@ class BoxCollider final : public Collider {
     Vector3 center{0, 0, 0};
     Vector3 size{1, 1, 1};  // full extents, metres before scale
     bool Describe(physics::ShapeDesc& out, std::string& why) const override;
+    bool StillDescribes(const physics::ShapeDesc& described) const override;
     static void Reflect(TypeInfo<BoxCollider>& t);
 };
 

@@ -11,6 +11,12 @@ bool CapsuleCollider::Describe(physics::ShapeDesc& out, std::string&) const {
     return true;
 }
 
+// Describe sets only these (and the kind) over a default description, and never refuses.
+bool CapsuleCollider::StillDescribes(const physics::ShapeDesc& described) const {
+    return described.center == center && described.radius == radius && described.height == height &&
+           described.direction == direction;
+}
+
 void CapsuleCollider::Reflect(TypeInfo<CapsuleCollider>& t) {
     t.Inherit<Collider>();
     t.Field("center", &CapsuleCollider::center);

@@ -13,6 +13,12 @@ void Collider::OnDisable() {
     if (auto* p = world().Get<PhysicsSystem>()) p->Unregister(*this);
 }
 
+bool Collider::StillDescribes(const physics::ShapeDesc& described) const {
+    std::string why;
+    physics::ShapeDesc local;
+    return Describe(local, why) && why.empty() && physics::SameDescribed(local, described);
+}
+
 void Collider::Reflect(TypeInfo<Collider>& t) {
     t.Field("isTrigger", &Collider::isTrigger);
     t.Field("material", &Collider::material);

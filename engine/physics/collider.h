@@ -27,6 +27,9 @@ class Collider : public Behaviour {
 
     // The shape in this object's frame, unscaled. False with `why` naming the bad field.
     virtual bool Describe(physics::ShapeDesc& out, std::string& why) const = 0;
+    // Whether Describe would give `described` (an earlier output of its own) again, without a
+    // complaint: asked of every collider at every step, so the primitives answer from their fields.
+    virtual bool StillDescribes(const physics::ShapeDesc& described) const;
 
     void OnEnable() override;
     void OnDisable() override;
@@ -57,6 +60,8 @@ class Collider : public Behaviour {
     physics::MaterialValues mDescribedValues;
     bool mHaveDescribed = false;
     int mLayerSeen = -1;     // of the static body it owns
+    uint64_t mHearingEpoch = 0;  // when mHeard was found
+    uint8_t mHeard = 0;          // the callbacks somebody on its objects has (MissingHook bits)
     std::string mLastError;  // reported once until it changes
 };
 

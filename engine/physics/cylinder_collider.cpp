@@ -11,6 +11,12 @@ bool CylinderCollider::Describe(physics::ShapeDesc& out, std::string&) const {
     return true;
 }
 
+// Describe sets only these (and the kind) over a default description, and never refuses.
+bool CylinderCollider::StillDescribes(const physics::ShapeDesc& described) const {
+    return described.center == center && described.radius == radius && described.height == height &&
+           described.direction == direction;
+}
+
 void CylinderCollider::Reflect(TypeInfo<CylinderCollider>& t) {
     t.Inherit<Collider>();
     t.Field("center", &CylinderCollider::center);

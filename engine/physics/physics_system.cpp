@@ -30,12 +30,6 @@ bool SameMaterial(const physics::MaterialValues& a, const physics::MaterialValue
            a.bounceCombine == b.bounceCombine;
 }
 
-// The fields a Describe fills (its output before scale and pose).
-bool SameDescribed(const ShapeDesc& a, const ShapeDesc& b) {
-    return a.type == b.type && a.center == b.center && a.rotation == b.rotation && a.size == b.size &&
-           a.radius == b.radius && a.height == b.height && a.direction == b.direction && a.mesh == b.mesh;
-}
-
 bool SameShape(const ShapeDesc& a, const ShapeDesc& b) {
     return a.type == b.type && a.center == b.center && a.rotation == b.rotation && a.size == b.size &&
            a.radius == b.radius && a.height == b.height && a.direction == b.direction &&
@@ -286,6 +280,7 @@ bool PhysicsSystem::BuildShape(Collider& c, ShapeDesc& out, bool quiet) {
 
 void PhysicsSystem::Attach(Collider& c, bool quiet) {
     c.mAttached = AttachmentFor(c);
+    ++mHearingEpoch;  // callbacks may now reach another body's object
     RelativePose(c);
     c.mSeenVersion = c.transform().Version();
     ShapeDesc d;
@@ -324,6 +319,7 @@ void PhysicsSystem::Detach(Collider& c) {
     c.mBodyId = 0;
     c.mOwnsBody = false;
     c.mAttached = nullptr;
+    ++mHearingEpoch;
 }
 
 void PhysicsSystem::Register(Collider& c) {
@@ -428,9 +424,7 @@ Collider* PhysicsSystem::FindCollider(physics::ColliderId id) const {
 bool PhysicsSystem::FieldsUnchanged(const Collider& c) {
     if (!c.mHaveDescribed || c.isTrigger != c.mDescribedTrigger || c.material.get() != c.mDescribedMaterial)
         return false;
-    std::string why;
-    ShapeDesc local;
-    if (!c.Describe(local, why) || !why.empty() || !SameDescribed(local, c.mDescribed)) return false;
+    if (!c.StillDescribes(c.mDescribed)) return false;
     return !c.material || SameMaterial(c.material->Values(), c.mDescribedValues);
 }
 
@@ -533,10 +527,10 @@ void PhysicsSystem::FixedStep(World&, float dt) {
 
 void PhysicsSystem::ForgetReceivers(const GameObject& go) {
     mReceivers.erase(&go);
+    ++mHearingEpoch;
 }
 
-void PhysicsSystem::Deliver(GameObject& go, Hook hook, Collider& other, const Collision* col) {
-    if (go.IsDestroyPending() || !go.activeInHierarchy()) return;
+PhysicsSystem::Receivers& PhysicsSystem::ReceiversOf(GameObject& go) {
     auto found = mReceivers.try_emplace(&go).first;
     Receivers* entry = &found->second;
     if (entry->owner.get() != &go || entry->componentCount != go.components().size() || !entry->list) {
@@ -558,11 +552,45 @@ void PhysicsSystem::Deliver(GameObject& go, Hook hook, Collider& other, const Co
             entry = &mReceivers.find(&go)->second;
         }
     }
-    const Behaviour::MissingHook missing = hook == Hook::TriggerEnter     ? Behaviour::kNoTriggerEnter
-                                           : hook == Hook::TriggerStay    ? Behaviour::kNoTriggerStay
-                                           : hook == Hook::TriggerExit    ? Behaviour::kNoTriggerExit
-                                           : hook == Hook::CollisionEnter ? Behaviour::kNoCollisionEnter
-                                                                          : Behaviour::kNoCollisionExit;
+    return *entry;
+}
+
+uint8_t PhysicsSystem::MissingOf(Hook hook) {
+    return hook == Hook::TriggerEnter     ? Behaviour::kNoTriggerEnter
+           : hook == Hook::TriggerStay    ? Behaviour::kNoTriggerStay
+           : hook == Hook::TriggerExit    ? Behaviour::kNoTriggerExit
+           : hook == Hook::CollisionEnter ? Behaviour::kNoCollisionEnter
+                                          : Behaviour::kNoCollisionExit;
+}
+
+bool PhysicsSystem::Hears(GameObject& go, Hook hook) {
+    if (go.IsDestroyPending() || !go.activeInHierarchy()) return false;
+    const Receivers& entry = ReceiversOf(go);
+    return !entry.list->empty() && !(entry.lackedByAll & MissingOf(hook));
+}
+
+// Whether a callback to this collider can reach anybody: its object's behaviours or its rigid
+// body's object's, as DeliverTo would call them.
+bool PhysicsSystem::MayHear(Collider& c, Hook hook) {
+    GameObject& own = c.gameObject();
+    Rigidbody* rb = c.attachedRigidbody();
+    GameObject* body = rb && &rb->gameObject() != &own ? &rb->gameObject() : nullptr;
+    // The hooks somebody on either object has, kept until components, activity or the body
+    // change anywhere. A hook found missing later only sends the question on to Hears.
+    if (c.mHearingEpoch != mHearingEpoch) {
+        uint8_t lacked = ReceiversOf(own).lackedByAll;
+        if (body) lacked &= ReceiversOf(*body).lackedByAll;
+        c.mHeard = uint8_t(~lacked);
+        c.mHearingEpoch = mHearingEpoch;
+    }
+    if (!(c.mHeard & MissingOf(hook))) return false;
+    return Hears(own, hook) || (body && Hears(*body, hook));
+}
+
+void PhysicsSystem::Deliver(GameObject& go, Hook hook, Collider& other, const Collision* col) {
+    if (go.IsDestroyPending() || !go.activeInHierarchy()) return;
+    Receivers* entry = &ReceiversOf(go);
+    const auto missing = Behaviour::MissingHook(MissingOf(hook));
     if (entry->list->empty() || (entry->lackedByAll & missing)) return;
     // Held for the loop: a handler that adds or removes a component drops the cached entry.
     const std::shared_ptr<const std::vector<Ref<Behaviour>>> receivers = entry->list;
@@ -602,21 +630,25 @@ void PhysicsSystem::Dispatch(const physics::PairEvent& ev) {
     Collider* a = FindCollider(ev.a);
     Collider* b = FindCollider(ev.b);
     if (!a || !b) return;
+    const Hook h = ev.type == PairEventType::TriggerEnter     ? Hook::TriggerEnter
+                   : ev.type == PairEventType::TriggerStay    ? Hook::TriggerStay
+                   : ev.type == PairEventType::TriggerExit    ? Hook::TriggerExit
+                   : ev.type == PairEventType::CollisionEnter ? Hook::CollisionEnter
+                                                              : Hook::CollisionExit;
+    // Most events reach nobody (a pin's stay in its set's volume): nothing can run in between,
+    // so asking both sides first is the same as delivering.
+    if (!MayHear(*a, h) && !MayHear(*b, h)) return;
     Ref<Collider> ra(a), rbRef(b);
     switch (ev.type) {
         case PairEventType::TriggerEnter:
         case PairEventType::TriggerStay:
         case PairEventType::TriggerExit: {
-            Hook h = ev.type == PairEventType::TriggerEnter  ? Hook::TriggerEnter
-                     : ev.type == PairEventType::TriggerStay ? Hook::TriggerStay
-                                                             : Hook::TriggerExit;
             DeliverTo(*a, h, *b, nullptr);
             if (ra && rbRef) DeliverTo(*b, h, *a, nullptr);
             break;
         }
         case PairEventType::CollisionEnter:
         case PairEventType::CollisionExit: {
-            Hook h = ev.type == PairEventType::CollisionEnter ? Hook::CollisionEnter : Hook::CollisionExit;
             auto make = [&](Collider& self, Collider& other, bool first) {
                 Collision c;
                 c.collider = &other;
@@ -649,6 +681,7 @@ void PhysicsSystem::DispatchPending() {
     // Handlers may add or remove colliders; their own events come out in a nested pass.
     auto events = mPhys->TakeEvents();
     for (auto& ev : events) Dispatch(ev);
+    mPhys->RecycleEvents(std::move(events));
     --mDispatchDepth;
     if (mDispatchDepth == 0) {
         if (mPhys->HasEvents()) DispatchPending();

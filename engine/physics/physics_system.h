@@ -85,6 +85,11 @@ class PhysicsSystem final : public Service, public Subsystem {
     enum class Hook { TriggerEnter, TriggerStay, TriggerExit, CollisionEnter, CollisionExit };
     void DeliverTo(Collider& self, Hook hook, Collider& other, const Collision* col);
     void Deliver(GameObject& go, Hook hook, Collider& other, const Collision* col);
+    struct Receivers;
+    Receivers& ReceiversOf(GameObject& go);
+    static uint8_t MissingOf(Hook hook);  // the hook's Behaviour::MissingHook bit
+    bool Hears(GameObject& go, Hook hook);
+    bool MayHear(Collider& c, Hook hook);
     void ForgetReceivers(const GameObject& go);
     void RegisterExisting(GameObject& go);
 
@@ -98,7 +103,7 @@ class PhysicsSystem final : public Service, public Subsystem {
     std::unordered_map<const GameObject*, Rigidbody*> mBodyOf;
     // What each registered component type is to physics, found by one cast per type.
     std::unordered_map<const ComponentTypeInfo*, Role> mRoles;
-    std::map<physics::ColliderId, Collider*> mById;
+    std::unordered_map<physics::ColliderId, Collider*> mById;
     std::map<physics::ColliderId, Collider*> mRetired;  // removed, until their exits are out
     int mDispatchDepth = 0;
 
@@ -113,6 +118,7 @@ class PhysicsSystem final : public Service, public Subsystem {
     };
     std::unordered_map<const GameObject*, Receivers> mReceivers;
     size_t mReceiversSwept = 64;  // size at which dead owners are next swept out
+    uint64_t mHearingEpoch = 1;   // bumped when any receivers or attachments change
 };
 
 // The classic static-style queries, for scene scripts.

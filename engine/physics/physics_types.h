@@ -70,6 +70,12 @@ struct ShapeDesc {
     MaterialValues material;
 };
 
+// The fields a collider's Describe fills (its output before scale and pose).
+inline bool SameDescribed(const ShapeDesc& a, const ShapeDesc& b) {
+    return a.type == b.type && a.center == b.center && a.rotation == b.rotation && a.size == b.size &&
+           a.radius == b.radius && a.height == b.height && a.direction == b.direction && a.mesh == b.mesh;
+}
+
 struct RaycastHitData {
     Vector3 point{0, 0, 0};
     Vector3 normal{0, 0, 0};

@@ -381,19 +381,21 @@ void PhysicsWorld::CollectPairs() {
             last0 = c0;
             last1 = c1;
             const bool swapped = c0 > c1;
-            auto key = swapped ? std::make_pair(c1, c0) : std::make_pair(c0, c1);
-            auto it = mPairs.find(key);
-            if (it != mPairs.end()) {
-                if (it->second.stamp != stamp) {
-                    it->second.stamp = stamp;
-                    it->second.awake = awake;
+            const PairKey key = swapped ? PairKey(c1, c0) : PairKey(c0, c1);
+            auto it = std::lower_bound(mPairs.begin(), mPairs.end(), key,
+                                       [](const PairState& st, const PairKey& k) { return st.key < k; });
+            if (it != mPairs.end() && it->key == key) {
+                if (it->stamp != stamp) {
+                    it->stamp = stamp;
+                    it->awake = awake;
                 }
-                it->second.awake |= awake;
+                it->awake |= awake;
                 continue;
             }
             // A new pair: its points (normal from the key's second towards its first) and the
             // approach velocity from before the solver.
-            PairState& st = mPairs[key];
+            PairState& st = *mPairs.insert(it, PairState{});
+            st.key = key;
             st.trigger = trigger;
             st.stamp = stamp;
             st.awake = awake;
@@ -424,22 +426,15 @@ void PhysicsWorld::CollectPairs() {
     }
 
     // Exits first (pairs gone), then enters and stays, each in id order.
-    for (auto it = mPairs.begin(); it != mPairs.end();) {
-        if (it->second.stamp == stamp) {
-            ++it;
-            continue;
-        }
+    std::erase_if(mPairs, [&](const PairState& st) {
+        if (st.stamp == stamp) return false;
+        PushExit(st);
+        return true;
+    });
+    for (PairState& st : mPairs) {
         PairEvent ev;
-        ev.type = it->second.trigger ? PairEventType::TriggerExit : PairEventType::CollisionExit;
-        ev.a = it->first.first;
-        ev.b = it->first.second;
-        mEvents.push_back(std::move(ev));
-        it = mPairs.erase(it);
-    }
-    for (auto& [key, st] : mPairs) {
-        PairEvent ev;
-        ev.a = key.first;
-        ev.b = key.second;
+        ev.a = st.key.first;
+        ev.b = st.key.second;
         if (st.fresh) {
             st.fresh = false;
             ev.type = st.trigger ? PairEventType::TriggerEnter : PairEventType::CollisionEnter;
@@ -455,25 +450,32 @@ void PhysicsWorld::CollectPairs() {
     }
 }
 
+void PhysicsWorld::PushExit(const PairState& st) {
+    PairEvent ev;
+    ev.type = st.trigger ? PairEventType::TriggerExit : PairEventType::CollisionExit;
+    ev.a = st.key.first;
+    ev.b = st.key.second;
+    mEvents.push_back(std::move(ev));
+}
+
 void PhysicsWorld::EmitExitsFor(ColliderId id) {
-    for (auto it = mPairs.begin(); it != mPairs.end();) {
-        if (it->first.first != id && it->first.second != id) {
-            ++it;
-            continue;
-        }
-        PairEvent ev;
-        ev.type = it->second.trigger ? PairEventType::TriggerExit : PairEventType::CollisionExit;
-        ev.a = it->first.first;
-        ev.b = it->first.second;
-        mEvents.push_back(std::move(ev));
-        it = mPairs.erase(it);
-    }
+    std::erase_if(mPairs, [&](const PairState& st) {
+        if (st.key.first != id && st.key.second != id) return false;
+        PushExit(st);
+        return true;
+    });
 }
 
 std::vector<PairEvent> PhysicsWorld::TakeEvents() {
     std::vector<PairEvent> out;
     out.swap(mEvents);
+    mEvents.swap(mSpareEvents);  // a buffer handed back keeps its room: no allocation per step
     return out;
+}
+
+void PhysicsWorld::RecycleEvents(std::vector<PairEvent>&& used) {
+    used.clear();
+    if (used.capacity() > mSpareEvents.capacity()) mSpareEvents = std::move(used);
 }
 
 // ---- queries ------------------------------------------------------------------------------------

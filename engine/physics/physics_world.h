@@ -195,6 +195,8 @@ class PhysicsWorld {
     size_t BodyCount() const { return mBodies.size(); }
     // Events since the last call, in order.
     std::vector<PairEvent> TakeEvents();
+    // Gives a buffer TakeEvents returned back for the next steps' events (optional).
+    void RecycleEvents(std::vector<PairEvent>&& used);
     bool HasEvents() const { return !mEvents.empty(); }
 
     // ---- queries ----
@@ -250,7 +252,9 @@ class PhysicsWorld {
     int mStepCount = 0;
     std::array<uint64_t, 32> mLayerVersions{};
 
+    using PairKey = std::pair<ColliderId, ColliderId>;  // the lower id first
     struct PairState {
+        PairKey key{0, 0};
         bool trigger = false;
         bool awake = false;
         bool fresh = false;  // entered this step; points and relVel wait for the event
@@ -258,8 +262,10 @@ class PhysicsWorld {
         Vector3 relVel{0, 0, 0};
         std::vector<ContactPointData> points;
     };
-    std::map<std::pair<ColliderId, ColliderId>, PairState> mPairs;
+    std::vector<PairState> mPairs;  // sorted by key: walked every step, searched per contact
     std::vector<PairEvent> mEvents;
+    std::vector<PairEvent> mSpareEvents;
+    void PushExit(const PairState& st);
 };
 
 }  // namespace engine::physics

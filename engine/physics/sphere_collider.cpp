@@ -9,6 +9,11 @@ bool SphereCollider::Describe(physics::ShapeDesc& out, std::string&) const {
     return true;
 }
 
+// Describe sets only these (and the kind) over a default description, and never refuses.
+bool SphereCollider::StillDescribes(const physics::ShapeDesc& described) const {
+    return described.center == center && described.radius == radius;
+}
+
 void SphereCollider::Reflect(TypeInfo<SphereCollider>& t) {
     t.Inherit<Collider>();
     t.Field("center", &SphereCollider::center);

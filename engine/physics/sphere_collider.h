@@ -9,6 +9,7 @@ class SphereCollider final : public Collider {
     Vector3 center{0, 0, 0};
     float radius = 0.5f;  // scales with the largest axis of the object's scale
     bool Describe(physics::ShapeDesc& out, std::string& why) const override;
+    bool StillDescribes(const physics::ShapeDesc& described) const override;
     static void Reflect(TypeInfo<SphereCollider>& t);
 };
 

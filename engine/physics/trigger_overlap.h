@@ -8,6 +8,10 @@
 
 namespace engine::physics {
 
+// Whether two convex parts overlap, margins included, as GJK on their cores judges it; the cases
+// whose answer is clear are settled in closed form first (the tests hold them to GJK's answer).
+bool ConvexPartsOverlap(const btConvexShape* a, const btTransform& ta, const btConvexShape* b, const btTransform& tb);
+
 class TriggerDispatcher final : public btCollisionDispatcher {
   public:
     using btCollisionDispatcher::btCollisionDispatcher;

@@ -2,6 +2,8 @@
 // still synced when their body also moved, sleeping bodies wake when hit, trigger overlaps are
 // exact for every pair of shapes, and callbacks reach the behaviours (only) in component order
 // while components come and go.
+#include <functional>
+
 #include "engine/core/world.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/capsule_collider.h"
@@ -95,6 +97,58 @@ TEST_F(Step, StaticColliderResizedInPlaceIsSeenByQueries) {
     Steps(*w, 1);
     ASSERT_TRUE(Physics::Raycast(*w, {0, 5, 0}, {0, -1, 0}, hit));
     EXPECT_NEAR(hit.point.y, 1.0f, 1e-4f);
+}
+
+// Every field a primitive's shape is made of, changed in place on a collider nothing moves: the
+// step must see it (it compares the fields, not a redescribed shape). Queries then hit what a
+// collider made with the new fields from the start is hit at.
+TEST(StepFields, EachShapeFieldChangedInPlaceIsSeenLikeAFreshCollider) {
+    struct Case {
+        const char* name;
+        std::function<Collider*(GameObject&)> make;
+        std::function<void(Collider&)> change;
+    };
+    auto box = [](GameObject& g) -> Collider* { return g.AddComponent<BoxCollider>(); };
+    auto sphere = [](GameObject& g) -> Collider* { return g.AddComponent<SphereCollider>(); };
+    auto capsule = [](GameObject& g) -> Collider* { return g.AddComponent<CapsuleCollider>(); };
+    auto cylinder = [](GameObject& g) -> Collider* { return g.AddComponent<CylinderCollider>(); };
+    const Case cases[] = {
+        {"box center", box, [](Collider& c) { static_cast<BoxCollider&>(c).center = {0, 0.4f, 0}; }},
+        {"box size", box, [](Collider& c) { static_cast<BoxCollider&>(c).size = {1, 2, 1}; }},
+        {"sphere center", sphere, [](Collider& c) { static_cast<SphereCollider&>(c).center = {0, 0.3f, 0}; }},
+        {"sphere radius", sphere, [](Collider& c) { static_cast<SphereCollider&>(c).radius = 0.8f; }},
+        {"capsule center", capsule, [](Collider& c) { static_cast<CapsuleCollider&>(c).center = {0, 0.3f, 0}; }},
+        {"capsule radius", capsule, [](Collider& c) { static_cast<CapsuleCollider&>(c).radius = 0.8f; }},
+        {"capsule height", capsule, [](Collider& c) { static_cast<CapsuleCollider&>(c).height = 3; }},
+        {"capsule direction", capsule, [](Collider& c) { static_cast<CapsuleCollider&>(c).direction = 0; }},
+        {"cylinder center", cylinder, [](Collider& c) { static_cast<CylinderCollider&>(c).center = {0, 0.3f, 0}; }},
+        {"cylinder radius", cylinder, [](Collider& c) { static_cast<CylinderCollider&>(c).radius = 0.8f; }},
+        {"cylinder height", cylinder, [](Collider& c) { static_cast<CylinderCollider&>(c).height = 3; }},
+        {"cylinder direction", cylinder, [](Collider& c) { static_cast<CylinderCollider&>(c).direction = 0; }},
+    };
+    // Where a ray from above and one from the side meet the shape.
+    auto top = [](World& w) {
+        RaycastHit down, side;
+        EXPECT_TRUE(Physics::Raycast(w, {0.45f, 5, 0.1f}, {0, -1, 0}, down));
+        EXPECT_TRUE(Physics::Raycast(w, {5, 0.2f, 0.1f}, {-1, 0, 0}, side));
+        return down.point.y + 10 * side.point.x;
+    };
+    for (const Case& c : cases) {
+        phystest::TempAssets assets;
+        auto changed = phystest::MakeWorld(assets);
+        Collider* collider = c.make(changed->CreateGameObject("Shape"));
+        Steps(*changed, 2);
+        const float before = top(*changed);
+        c.change(*collider);
+        Steps(*changed, 1);
+
+        phystest::TempAssets freshAssets;
+        auto fresh = phystest::MakeWorld(freshAssets);
+        c.change(*c.make(fresh->CreateGameObject("Shape")));
+        Steps(*fresh, 1);
+        EXPECT_GT(std::abs(top(*fresh) - before), 0.02f) << c.name << ": the case must change the shape";
+        EXPECT_NEAR(top(*changed), top(*fresh), 1e-4f) << c.name;
+    }
 }
 
 TEST_F(Step, ASleepingBodyWakesWhenHitAndMoves) {
@@ -247,4 +301,43 @@ TEST_F(Step, CallbacksReachTheBehavioursInOrderAsTheyComeAndGo) {
     vol.SetActive(true);
     Steps(*w, 2);
     EXPECT_EQ(lines, (std::vector<std::string>{"B.TriggerEnter:Ball", "B.TriggerStay:Ball"}));
+}
+
+// Events nobody could hear are passed over; that answer must follow every change that gives
+// them a listener: a behaviour added on the collider's object or on its body's, or a new body.
+TEST_F(Step, CallbacksNobodyHeardReachAListenerAsSoonAsThereIsOne) {
+    GameObject& vol = w->CreateGameObject("Volume");
+    auto* box = vol.AddComponent<BoxCollider>();
+    box->size = {2, 2, 2};
+    box->isTrigger = true;
+    GameObject& ball = w->CreateGameObject("Ball");
+    ball.AddComponent<Rigidbody>()->useGravity = false;
+    GameObject& shell = w->CreateGameObject("Shell");
+    shell.transform().SetParent(&ball.transform(), false);
+    shell.AddComponent<SphereCollider>()->radius = 0.2f;
+    GameObject& other = w->CreateGameObject("Other");
+    other.AddComponent<Rigidbody>()->useGravity = false;
+    auto& lines = J(*w).lines;
+    Steps(*w, 3);
+    EXPECT_TRUE(lines.empty());
+
+    vol.AddComponent<HookLog>()->tag = "V";
+    Steps(*w, 1);
+    EXPECT_EQ(lines, (std::vector<std::string>{"V.TriggerStay:Shell"}));
+
+    lines.clear();
+    vol.GetComponent<HookLog>()->SetEnabled(false);
+    ball.AddComponent<HookLog>()->tag = "B";  // the shell's body's object
+    Steps(*w, 1);
+    EXPECT_EQ(lines, (std::vector<std::string>{"B.TriggerStay:Volume"}));
+
+    // Moved under another body, whose object listens: heard there, no longer on the ball.
+    lines.clear();
+    other.AddComponent<HookLog>()->tag = "O";
+    Steps(*w, 1);
+    lines.clear();
+    shell.transform().SetParent(&other.transform(), false);
+    Steps(*w, 2);
+    ASSERT_FALSE(lines.empty());
+    for (const std::string& l : lines) EXPECT_EQ(l.substr(0, 2), "O.") << l;
 }
