@@ -10,7 +10,7 @@ namespace engine {
 void GuiSampleBoard::Start() {
     mJapanese = world().platform().language == SystemLanguage::Japanese;
     for (auto& s : languageSprites)
-        if (s) s->SetSprite(s->spriteName + (mJapanese ? "_jp" : "_en"));
+        if (s) s->SetSprite(s->CurrentSprite() + (mJapanese ? "_jp" : "_en"));
     if (caption) caption->SetText(mJapanese ? captionJp : captionEn);
     Show();
 }

@@ -114,6 +114,26 @@ const std::string& GuiSystem::SortingLayerName(int index) const {
 void GuiSystem::Register(Sprite& s) {
     mSprites.emplace_back(&s);
 }
+void GuiSystem::NoteUnchecked(Sprite& s) {
+    if (s.mUnchecked) return;
+    s.mUnchecked = true;
+    mUnchecked.emplace_back(&s);
+}
+
+// The sprites that could have a name to report: every other one was looked up under the name it
+// has (a name changes only through SetSprite, which lists it again). With `lookUp` the shown
+// ones are looked up, as a drawn frame would; those looked up leave the list either way.
+void GuiSystem::CheckShownNames(bool lookUp) {
+    std::erase_if(mUnchecked, [lookUp](Ref<Sprite>& ref) {
+        Sprite* s = ref.get();
+        if (!s) return true;
+        if (lookUp && !s->Resolved() && s->IsVisible()) s->Frame();
+        if (!s->Resolved()) return false;
+        s->mUnchecked = false;
+        return true;
+    });
+}
+
 void GuiSystem::Register(TextMesh& t) {
     mTexts.emplace_back(&t);
 }
@@ -196,10 +216,7 @@ void GuiSystem::Render(World& world) {
     if (device && !device->TakesDraws()) {
         // Nothing is seen: no draw list, but names are still checked as a drawn frame would
         // (an unknown sprite is reported headless too).
-        if (!MainCamera()) return;
-        // A sprite already looked up under its current name has nothing to check.
-        for (auto& s : mSprites)
-            if (s && !s->Resolved() && s->IsVisible()) s->Frame();
+        if (MainCamera()) CheckShownNames(true);
         return;
     }
     if (mDevice) {
@@ -209,6 +226,7 @@ void GuiSystem::Render(World& world) {
         mRenderer->Draw(*rs->device(), world.platform().screenWidth, world.platform().screenHeight,
                         rs->device());
     }
+    CheckShownNames(false);  // drawing looked the shown ones up
 }
 
 }  // namespace engine

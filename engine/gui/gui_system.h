@@ -59,6 +59,8 @@ class GuiSystem final : public Service, public Subsystem {
 
     // ---- what is alive (components register themselves when they wake) ----
     void Register(Sprite& s);
+    // A sprite woke or took another name: its name is looked up once it shows (see Render).
+    void NoteUnchecked(Sprite& s);
     void Register(TextMesh& t);
     void Register(Button& b);
     void Register(GuiCamera& c);
@@ -89,6 +91,7 @@ class GuiSystem final : public Service, public Subsystem {
 
   private:
     void LoadIndex();
+    void CheckShownNames(bool lookUp);
     template <class T>
     static std::vector<T*> Alive(std::vector<Ref<T>>& list);
 
@@ -104,6 +107,7 @@ class GuiSystem final : public Service, public Subsystem {
     std::unordered_map<std::string, std::string> mFontFiles;
     FontCache mFonts;
     std::vector<Ref<Sprite>> mSprites;
+    std::vector<Ref<Sprite>> mUnchecked;  // not yet looked up under their current names
     std::vector<Ref<TextMesh>> mTexts;
     std::vector<Ref<Button>> mButtons;
     std::vector<Ref<GuiCamera>> mCameras;

@@ -191,7 +191,7 @@ void KeyNavigator::DrawFrame(GuiCamera&) {
         GameObject& frame = mGui.world().CreateGameObject("KeyFocus");
         for (int i = 0; i < kBars; ++i) {
             GameObject& bar = mGui.world().CreateGameObject("Bar" + std::to_string(i), &frame.transform());
-            bar.AddComponent<Sprite>()->spriteName = spriteName;
+            bar.AddComponent<Sprite>()->SetSprite(spriteName);
         }
         mFrame = Ref<GameObject>(&frame);
     }

@@ -12,11 +12,16 @@ namespace engine {
 // The name is looked up when first drawn or measured, so a script may still change it before
 // the first frame (language variants) without an error for the name it replaces.
 void Sprite::Awake() {
-    GuiSystem::Of(world()).Register(*this);
+    mAwake = true;
+    GuiSystem& gui = GuiSystem::Of(world());
+    gui.Register(*this);
+    gui.NoteUnchecked(*this);
 }
 
 void Sprite::SetSprite(const std::string& name) {
+    if (name == spriteName) return;
     spriteName = name;
+    if (mAwake) GuiSystem::Of(world()).NoteUnchecked(*this);
 }
 
 void Sprite::Resolve() {

@@ -15,9 +15,8 @@ namespace engine {
 
 class Sprite final : public Behaviour {
   public:
-    // Designer fields.
+    // Designer fields (the name goes through SetSprite, so a new name is checked when it shows).
     std::string atlas;  // atlas searched first ("Hud"); empty: any atlas
-    std::string spriteName;
     Color color{1, 1, 1, 1};      // multiplies the picture; alpha fades it
     Vector3 scale{1, 1, 1};       // sprite scale (the game's resolution scaling changes this)
     Vector2 pivot{0.5f, 0.5f};    // point of the frame at the transform: (0, 0) bottom-left, (1, 1) top-right
@@ -46,6 +45,10 @@ class Sprite final : public Behaviour {
 
   private:
     void Resolve();
+    friend class GuiSystem;
+    std::string spriteName;
+    bool mAwake = false;
+    bool mUnchecked = false;  // in GuiSystem's list of sprites to look up when shown
     std::string mResolvedName;
     bool mResolved = false;
     std::shared_ptr<SpriteAtlas> mAtlas;

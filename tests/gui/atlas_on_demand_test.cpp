@@ -151,6 +151,19 @@ TEST(GuiAtlasOnDemand, HeadlessKnowsFramesWithoutUploadingOrDrawing) {
     g.Get("Typo")->rendererEnabled = true;
     g.world.Step(1.0f / 60);
     EXPECT_EQ(g.world.log().CountPart("Sprite \"icon_coin_typo3\" is not in any atlas"), 1);
+    // Renamed again after its check; and one made on an inactive object, renamed, then shown.
+    g.Get("Coin")->SetSprite("icon_coin");
+    g.world.Step(1.0f / 60);
+    g.Get("Coin")->SetSprite("icon_coin_typo4");
+    GameObject& late = g.world.CreateGameObject("Late");
+    late.SetActive(false);
+    late.AddComponent<Sprite>()->SetSprite("icon_coin_typo5");
+    g.world.Step(1.0f / 60);
+    EXPECT_EQ(g.world.log().CountPart("Sprite \"icon_coin_typo4\" is not in any atlas"), 1);
+    EXPECT_EQ(g.world.log().CountPart("Sprite \"icon_coin_typo5\" is not in any atlas"), 0);
+    late.SetActive(true);
+    g.world.Step(1.0f / 60);
+    EXPECT_EQ(g.world.log().CountPart("Sprite \"icon_coin_typo5\" is not in any atlas"), 1);
     EXPECT_EQ(g.Get("Thumb")->FrameSize(), Vector2(176, 120));
     EXPECT_EQ(g.Get("Thumb")->Atlas()->name, "Thumbs");
     EXPECT_EQ(g.Get("Thumb")->GetBounds().size, Vector3(176, 120, 0));

@@ -22,7 +22,7 @@ TEST_P(SampleGuiScene, ButtonPressChangesTheLabelInTheDeviceLanguage) {
     auto* counter = world.Find("Panel/Counter")->GetComponent<TextMesh>();
     auto* press = world.Find("Panel/PressButton")->GetComponent<Sprite>();
     EXPECT_EQ(counter->text, japanese ? "0回押しました" : "Pressed 0 times");
-    EXPECT_EQ(press->spriteName, japanese ? "botton_start_jp" : "botton_start_en");
+    EXPECT_EQ(press->CurrentSprite(), japanese ? "botton_start_jp" : "botton_start_en");
     EXPECT_TRUE(press->HasFrame());
 
     GuiCamera* cam = world.Find("GUICamera")->GetComponent<GuiCamera>();
@@ -36,9 +36,9 @@ TEST_P(SampleGuiScene, ButtonPressChangesTheLabelInTheDeviceLanguage) {
         world.Step(1.0f / 60);
     }
     EXPECT_EQ(counter->text, japanese ? "2回押しました" : "Pressed 2 times");
-    EXPECT_EQ(world.Find("Panel/Stars/Star2")->GetComponent<Sprite>()->spriteName, "frame_star_on");
-    EXPECT_EQ(world.Find("Panel/Stars/Star3")->GetComponent<Sprite>()->spriteName, "frame_star_off");
-    EXPECT_EQ(world.Find("Panel/Digit")->GetComponent<Sprite>()->spriteName, "num_l_2");
+    EXPECT_EQ(world.Find("Panel/Stars/Star2")->GetComponent<Sprite>()->CurrentSprite(), "frame_star_on");
+    EXPECT_EQ(world.Find("Panel/Stars/Star3")->GetComponent<Sprite>()->CurrentSprite(), "frame_star_off");
+    EXPECT_EQ(world.Find("Panel/Digit")->GetComponent<Sprite>()->CurrentSprite(), "num_l_2");
     EXPECT_EQ(world.log().ErrorCount(), 0);
 }
 

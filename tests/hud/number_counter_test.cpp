@@ -32,7 +32,7 @@ struct Rig {
             auto& d = world.CreateGameObject("D" + std::to_string(i), &go.transform());
             d.transform().SetLocalPosition(engine::Vector3(30.0f * i, 5, 0));
             auto* s = d.AddComponent<engine::Sprite>();
-            s->spriteName = prefix + "0";
+            s->SetSprite(prefix + "0");
             sprites.emplace_back(s);
         }
         auto* c = go.AddComponent<NumberCounter>();

@@ -277,7 +277,7 @@ TEST(CourseLabel, ALineClosesUpAroundItsShownWordsCentredOnItsPoint) {
         auto& go = w.CreateGameObject(n, &line.transform());
         go.transform().SetLocalPosition({500, 7, 3});
         auto* s = go.AddComponent<engine::Sprite>();
-        s->spriteName = n;
+        s->SetSprite(n);
         sprites.push_back(s);
         words.push_back(&go);
     }

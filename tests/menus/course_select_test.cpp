@@ -115,7 +115,7 @@ TEST(CourseSelect, WindowsShowCostFreeMarkStarsClearIconAndLocks) {
     m.Tap("ClassSelect/FlatButton");
     auto stars = [&](int k) {
         int on = 0;
-        for (auto& s : Window(m, k).resultStarts) on += s->spriteName == "frame_star_on";
+        for (auto& s : Window(m, k).resultStarts) on += s->CurrentSprite() == "frame_star_on";
         return on;
     };
     EXPECT_TRUE(m.Shown("CourseSelect/Window0/Free"));
@@ -141,9 +141,9 @@ TEST(CourseSelect, WindowsShowCostFreeMarkStarsClearIconAndLocks) {
     EXPECT_TRUE(m.Shown("CourseSelect/Window1/ClearIcon"));
     EXPECT_EQ(stars(2), 0);
     EXPECT_TRUE(m.Shown("CourseSelect/Window2/ClearIcon"));
-    EXPECT_EQ(Window(m, 0).frameSprite->spriteName, "frame_flat");
-    EXPECT_EQ(Window(m, 1).courseMap->spriteName, "samune_course_102");
-    EXPECT_EQ(Window(m, 1).pin->spriteName, "samune_pin_101");
+    EXPECT_EQ(Window(m, 0).frameSprite->CurrentSprite(), "frame_flat");
+    EXPECT_EQ(Window(m, 1).courseMap->CurrentSprite(), "samune_course_102");
+    EXPECT_EQ(Window(m, 1).pin->CurrentSprite(), "samune_pin_101");
     // The first three courses of every class open on a fresh save; the fourth does not.
     for (auto c : {game::ClassType::Flat, game::ClassType::UpDown, game::ClassType::Special})
         for (int s = 0; s < 3; ++s) EXPECT_TRUE(m.Gm().IsUnlockStage(c, s)) << int(c) << " " << s;

@@ -17,7 +17,7 @@ namespace {
 FallBouncingAnimation* Banner(StageWorld& s, const char* name, const char* endMethod) {
     auto& go = s.world().CreateGameObject(name);
     go.transform().SetPosition({0, 800, 0});
-    go.AddComponent<engine::Sprite>()->spriteName = "moji_failed_en";
+    go.AddComponent<engine::Sprite>()->SetSprite("moji_failed_en");
     go.AddComponent<AutoScaleSprite>();
     go.SetActive(false);
     auto* fall = go.AddComponent<FallBouncingAnimation>();

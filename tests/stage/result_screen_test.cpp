@@ -74,7 +74,7 @@ ResultWidgets Dress(StageWorld& s, int starSprites = 3) {
     auto child = [&](const char* name) { return &w.CreateGameObject(name, &screen.transform()); };
     for (int i = 0; i < starSprites; ++i) {
         auto* star = child("Star")->AddComponent<engine::Sprite>();
-        star->spriteName = "result_ster_off";
+        star->SetSprite("result_ster_off");
         screen.starts.push_back(star);
         r.stars.push_back(star);
     }
@@ -298,7 +298,7 @@ TEST(ResultFrameFigures, SevenFramesStandFiveCentredAboveTwoCentred) {
     for (int i = 0; i < 10; ++i) {
         auto& box = w.CreateGameObject("Box" + std::to_string(i), &sheet.transform());
         box.transform().SetLocalPosition({float(i) * 96, 0, 2});
-        w.CreateGameObject("Face", &box.transform()).AddComponent<engine::Sprite>()->spriteName = "frame_star_off";
+        w.CreateGameObject("Face", &box.transform()).AddComponent<engine::Sprite>()->SetSprite("frame_star_off");
         box.SetActive(i >= 3);  // a seven-frame stage shows the last seven boxes
         figures->frameSprite.push_back(&box);
         boxes.push_back(&box);
