@@ -119,9 +119,18 @@ private:
     SequenceRunner mSequences;
 };
 
+// Whether T's Hook is still Behaviour's own: decltype(&T::Hook) names the class that last declared
+// it. A hook not visible from here (a private override) counts as T's own.
+#define ENGINE_DEFAULT_HOOK(T, Hook, Signature)                                   \
+    [] {                                                                          \
+        if constexpr (requires { &T::Hook; })                                     \
+            return std::is_same_v<decltype(&T::Hook), Signature>;                 \
+        else                                                                      \
+            return false;                                                         \
+    }()
+
 // The hooks T leaves to Behaviour's empty defaults, read off its type, so the frame never calls
-// them (it would stop after their first call anyway). decltype(&T::Hook) names the class that last
-// declared the hook; a hook not visible from here (a private override) counts as present.
+// them (it would stop after their first call anyway).
 template <class T>
 uint8_t AbsentHooks() {
     if constexpr (!std::is_base_of_v<Behaviour, T>) {
@@ -131,40 +140,30 @@ uint8_t AbsentHooks() {
         using OnTrigger = void (Behaviour::*)(Collider&);
         using OnCollision = void (Behaviour::*)(const Collision&);
         uint8_t m = 0;
-        if constexpr (requires { &T::Update; }) m |= std::is_same_v<decltype(&T::Update), Frame> ? Behaviour::kNoUpdate : 0;
-        if constexpr (requires { &T::FixedUpdate; })
-            m |= std::is_same_v<decltype(&T::FixedUpdate), Frame> ? Behaviour::kNoFixedUpdate : 0;
-        if constexpr (requires { &T::LateUpdate; })
-            m |= std::is_same_v<decltype(&T::LateUpdate), Frame> ? Behaviour::kNoLateUpdate : 0;
-        if constexpr (requires { &T::OnTriggerEnter; })
-            m |= std::is_same_v<decltype(&T::OnTriggerEnter), OnTrigger> ? Behaviour::kNoTriggerEnter : 0;
-        if constexpr (requires { &T::OnTriggerStay; })
-            m |= std::is_same_v<decltype(&T::OnTriggerStay), OnTrigger> ? Behaviour::kNoTriggerStay : 0;
-        if constexpr (requires { &T::OnTriggerExit; })
-            m |= std::is_same_v<decltype(&T::OnTriggerExit), OnTrigger> ? Behaviour::kNoTriggerExit : 0;
-        if constexpr (requires { &T::OnCollisionEnter; })
-            m |= std::is_same_v<decltype(&T::OnCollisionEnter), OnCollision> ? Behaviour::kNoCollisionEnter : 0;
-        if constexpr (requires { &T::OnCollisionExit; })
-            m |= std::is_same_v<decltype(&T::OnCollisionExit), OnCollision> ? Behaviour::kNoCollisionExit : 0;
+        if (ENGINE_DEFAULT_HOOK(T, Update, Frame)) m |= Behaviour::kNoUpdate;
+        if (ENGINE_DEFAULT_HOOK(T, FixedUpdate, Frame)) m |= Behaviour::kNoFixedUpdate;
+        if (ENGINE_DEFAULT_HOOK(T, LateUpdate, Frame)) m |= Behaviour::kNoLateUpdate;
+        if (ENGINE_DEFAULT_HOOK(T, OnTriggerEnter, OnTrigger)) m |= Behaviour::kNoTriggerEnter;
+        if (ENGINE_DEFAULT_HOOK(T, OnTriggerStay, OnTrigger)) m |= Behaviour::kNoTriggerStay;
+        if (ENGINE_DEFAULT_HOOK(T, OnTriggerExit, OnTrigger)) m |= Behaviour::kNoTriggerExit;
+        if (ENGINE_DEFAULT_HOOK(T, OnCollisionEnter, OnCollision)) m |= Behaviour::kNoCollisionEnter;
+        if (ENGINE_DEFAULT_HOOK(T, OnCollisionExit, OnCollision)) m |= Behaviour::kNoCollisionExit;
         return m;
     }
 }
 
 // Whether T has OnPreRender or OnPostRender of its own (the cameras' objects are asked every
-// frame); read off the type the same way, a private override counting as one.
+// frame), read off the type the same way.
 template <class T>
 bool HasRenderHooks() {
     if constexpr (!std::is_base_of_v<Behaviour, T>) {
         return false;
     } else {
         using Frame = void (Behaviour::*)();
-        bool has = false;
-        if constexpr (requires { &T::OnPreRender; }) has |= !std::is_same_v<decltype(&T::OnPreRender), Frame>;
-        else has = true;
-        if constexpr (requires { &T::OnPostRender; }) has |= !std::is_same_v<decltype(&T::OnPostRender), Frame>;
-        else has = true;
-        return has;
+        return !ENGINE_DEFAULT_HOOK(T, OnPreRender, Frame) || !ENGINE_DEFAULT_HOOK(T, OnPostRender, Frame);
     }
 }
+
+#undef ENGINE_DEFAULT_HOOK
 
 }  // namespace engine
