@@ -563,10 +563,11 @@ uint8_t PhysicsSystem::MissingOf(Hook hook) {
                                           : Behaviour::kNoCollisionExit;
 }
 
-bool PhysicsSystem::Hears(GameObject& go, Hook hook) {
-    if (go.IsDestroyPending() || !go.activeInHierarchy()) return false;
+// The receivers of a callback on this object, or none when nobody there can have it.
+const PhysicsSystem::Receivers* PhysicsSystem::HearersOf(GameObject& go, Hook hook) {
+    if (go.IsDestroyPending() || !go.activeInHierarchy()) return nullptr;
     const Receivers& entry = ReceiversOf(go);
-    return !entry.list->empty() && !(entry.lackedByAll & MissingOf(hook));
+    return entry.list->empty() || (entry.lackedByAll & MissingOf(hook)) ? nullptr : &entry;
 }
 
 // Whether a callback to this collider can reach anybody: its object's behaviours or its rigid
@@ -576,7 +577,7 @@ bool PhysicsSystem::MayHear(Collider& c, Hook hook) {
     Rigidbody* rb = c.attachedRigidbody();
     GameObject* body = rb && &rb->gameObject() != &own ? &rb->gameObject() : nullptr;
     // The hooks somebody on either object has, kept until components, activity or the body
-    // change anywhere. A hook found missing later only sends the question on to Hears.
+    // change anywhere. A hook found missing later only sends the question on to HearersOf.
     if (c.mHearingEpoch != mHearingEpoch) {
         uint8_t lacked = ReceiversOf(own).lackedByAll;
         if (body) lacked &= ReceiversOf(*body).lackedByAll;
@@ -584,14 +585,13 @@ bool PhysicsSystem::MayHear(Collider& c, Hook hook) {
         c.mHearingEpoch = mHearingEpoch;
     }
     if (!(c.mHeard & MissingOf(hook))) return false;
-    return Hears(own, hook) || (body && Hears(*body, hook));
+    return HearersOf(own, hook) || (body && HearersOf(*body, hook));
 }
 
 void PhysicsSystem::Deliver(GameObject& go, Hook hook, Collider& other, const Collision* col) {
-    if (go.IsDestroyPending() || !go.activeInHierarchy()) return;
-    Receivers* entry = &ReceiversOf(go);
+    const Receivers* entry = HearersOf(go, hook);
+    if (!entry) return;
     const auto missing = Behaviour::MissingHook(MissingOf(hook));
-    if (entry->list->empty() || (entry->lackedByAll & missing)) return;
     // Held for the loop: a handler that adds or removes a component drops the cached entry.
     const std::shared_ptr<const std::vector<Ref<Behaviour>>> receivers = entry->list;
     for (auto& r : *receivers) {

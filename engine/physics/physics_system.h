@@ -88,7 +88,7 @@ class PhysicsSystem final : public Service, public Subsystem {
     struct Receivers;
     Receivers& ReceiversOf(GameObject& go);
     static uint8_t MissingOf(Hook hook);  // the hook's Behaviour::MissingHook bit
-    bool Hears(GameObject& go, Hook hook);
+    const Receivers* HearersOf(GameObject& go, Hook hook);
     bool MayHear(Collider& c, Hook hook);
     void ForgetReceivers(const GameObject& go);
     void RegisterExisting(GameObject& go);
