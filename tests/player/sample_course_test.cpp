@@ -37,6 +37,10 @@ struct Course {
         Run(90);  // the fade-in
         player = w.FindObjectOfType<game::Player>();
     }
+    ~Course() {
+        std::error_code ec;
+        std::filesystem::remove_all(w.platform().dataDirectory, ec);
+    }
     engine::Vector2 Knob(float dx, float dy) {
         auto* cam = w.Find("GUICamera")->GetComponent<engine::GuiCamera>();
         auto* pad = w.FindObjectOfType<game::ShotAreaButton>();
