@@ -166,7 +166,7 @@ std::vector<Button*> GuiSystem::Buttons() {
 std::vector<GuiCamera*> GuiSystem::Cameras() {
     std::vector<GuiCamera*> out;
     for (GuiCamera* c : Alive(mCameras))
-        if (c->enabled() && c->gameObject().activeInHierarchy()) out.push_back(c);
+        if (c->isActiveAndEnabled()) out.push_back(c);
     std::stable_sort(out.begin(), out.end(), [](GuiCamera* a, GuiCamera* b) { return a->depth < b->depth; });
     return out;
 }
@@ -179,7 +179,7 @@ GuiCamera* GuiSystem::MainCamera() {
     for (auto& r : mCameras) {
         GuiCamera* c = r.get();
         dead |= !c;
-        if (c && c->enabled() && c->gameObject().activeInHierarchy() && (!best || c->depth < best->depth)) best = c;
+        if (c && c->isActiveAndEnabled() && (!best || c->depth < best->depth)) best = c;
     }
     if (dead) std::erase_if(mCameras, [](const Ref<GuiCamera>& r) { return !r; });
     return best;

@@ -37,6 +37,12 @@ bool SameShape(const ShapeDesc& a, const ShapeDesc& b) {
            SameMaterial(a.material, b.material);
 }
 
+// A collider's callbacks go to its own object and to its rigid body's, when that is another.
+GameObject* BodyObjectOf(Collider& c) {
+    Rigidbody* rb = c.attachedRigidbody();
+    return rb && &rb->gameObject() != &c.gameObject() ? &rb->gameObject() : nullptr;
+}
+
 }  // namespace
 
 bool PhysicsSystem::IsController(const Collider& c) {
@@ -574,8 +580,7 @@ const PhysicsSystem::Receivers* PhysicsSystem::HearersOf(GameObject& go, Hook ho
 // body's object's, as DeliverTo would call them.
 bool PhysicsSystem::MayHear(Collider& c, Hook hook) {
     GameObject& own = c.gameObject();
-    Rigidbody* rb = c.attachedRigidbody();
-    GameObject* body = rb && &rb->gameObject() != &own ? &rb->gameObject() : nullptr;
+    GameObject* body = BodyObjectOf(c);
     // The hooks somebody on either object has, kept until components, activity or the body
     // change anywhere. A hook found missing later only sends the question on to HearersOf.
     if (c.mHearingEpoch != mHearingEpoch) {
@@ -620,8 +625,7 @@ void PhysicsSystem::Deliver(GameObject& go, Hook hook, Collider& other, const Co
 // The collider's object, then its rigid body's object when that is another one.
 void PhysicsSystem::DeliverTo(Collider& self, Hook hook, Collider& other, const Collision* col) {
     Ref<GameObject> own(&self.gameObject());
-    Rigidbody* rb = self.attachedRigidbody();
-    Ref<GameObject> body(rb && &rb->gameObject() != &self.gameObject() ? &rb->gameObject() : nullptr);
+    Ref<GameObject> body(BodyObjectOf(self));
     Deliver(*own, hook, other, col);
     if (body) Deliver(*body, hook, other, col);
 }

@@ -1,9 +1,6 @@
 // The sample course as the game opens it: aim with a drag on the pad, release to throw with the
 // character's throw animation, and a sideways pull walks the character.
 #include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <filesystem>
 
 #include "engine/anim/animator.h"
 #include "engine/core/game_object.h"
@@ -11,35 +8,24 @@
 #include "engine/core/world.h"
 #include "engine/gui/gui_camera.h"
 #include "engine/input/input_script.h"
-#include "engine/physics/physics_system.h"
 #include "game/actors/map_singletons.h"
 #include "game/actors/player.h"
 #include "game/hud/shot_area_button.h"
 #include "game/stage/stage_flow_base.h"
+#include "support/course_world.h"
 
 namespace {
 
 using engine::Json;
 
 struct Course {
-    engine::World w;
+    testsupport::CourseWorld cw{"SampleCourse", "strike-course"};
+    engine::World& w = cw.w;
     game::Player* player = nullptr;
     engine::InputScriptPlayer script;
     Course() {
-        w.log().SetCapture(true);
-        w.log().SetStderrLevel(engine::LogLevel::None);
-        w.platform().dataDirectory =
-            (std::filesystem::temp_directory_path() / ("strike-course-" + std::to_string(::getpid()) + "/"))
-                .string();
-        std::filesystem::create_directories(w.platform().dataDirectory);
-        engine::PhysicsSystem::Install(w);
-        EXPECT_TRUE(w.LoadSceneNow("SampleCourse"));
         Run(90);  // the fade-in
         player = w.FindObjectOfType<game::Player>();
-    }
-    ~Course() {
-        std::error_code ec;
-        std::filesystem::remove_all(w.platform().dataDirectory, ec);
     }
     engine::Vector2 Knob(float dx, float dy) {
         auto* cam = w.Find("GUICamera")->GetComponent<engine::GuiCamera>();
